@@ -1,0 +1,27 @@
+# Two entry points: `make run` starts the program, `make test` builds everything and runs every
+# suite. The Makefile only delegates to scripts/.
+.PHONY: run test build bench bootstrap format clean
+
+BUILD_DIR ?= build
+
+bootstrap:
+	@bash scripts/bootstrap
+
+build: bootstrap
+	@bash scripts/build $(BUILD_DIR)
+
+run: build
+	@./$(BUILD_DIR)/quillmere $(ARGS)
+
+test: bootstrap
+	@bash scripts/test
+
+bench: build
+	@bash scripts/bench
+
+format:
+	@clang-format -i $$(git ls-files 'src/*.cpp' 'src/*.h' 'package/*.cpp' 'package/*.h' 'tests/host/*.cpp' 'tests/host/*.h')
+	@npx prettier --write --log-level warn "web/**/*.{ts,tsx,css,html}" "tests/e2e/**/*.mjs" "bench/**/*.mjs"
+
+clean:
+	rm -rf build build-asan dist

@@ -1,0 +1,137 @@
+// The application shell: one window with a web view serving the embedded page, the command
+// bridge, events to the page and the services the page calls. Only src/shell/ includes GTK or
+// WebKit headers; everything here is plain C++ so the host can use it by role.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/result.h"
+
+namespace package {
+struct PackageContext;
+}
+
+namespace shell {
+
+using Json = nlohmann::json;
+
+// Receives events for the page. The real shell posts them to the main loop; tests may supply
+// their own sink.
+class EventSink {
+ public:
+  virtual ~EventSink() = default;
+  // Delivers `payload` to every page listener of `event`; false when it could not be queued.
+  virtual bool emit(std::string_view event, const Json& payload) = 0;
+  // Closes the window with this label once the current main-loop iteration has finished.
+  virtual void close_window(std::string_view label) = 0;
+};
+
+// The shell's copyable reference to the running application. Safe to use from any thread.
+class ShellHandle {
+ public:
+  explicit ShellHandle(std::shared_ptr<EventSink> sink) : m_sink(std::move(sink)) {}
+  bool emit_to_page(std::string_view event, const Json& payload) const {
+    return m_sink && m_sink->emit(event, payload);
+  }
+  void close_window(std::string_view label) const {
+    if (m_sink) m_sink->close_window(label);
+  }
+
+ private:
+  std::shared_ptr<EventSink> m_sink;
+};
+
+inline ShellHandle clone_shell_handle(const ShellHandle& handle) { return handle; }
+
+// Window events the host sees. `close_requested` comes from the window manager's close button,
+// from gtk_window_close and from the web view's own "close" signal.
+enum class WindowEventKind { close_requested };
+struct WindowEvent {
+  std::string window_label;
+  WindowEventKind kind;
+};
+// Returns true to hold the close back.
+using WindowEventHandler = std::function<bool(const ShellHandle&, const WindowEvent&)>;
+
+// A page command: the answer is a JSON value or an error text. std::nullopt declines the command
+// (the bridge then answers "Command " + name + " not found").
+struct CommandCall {
+  std::string name;
+  Json args;  // always an object
+  std::string window_label;
+};
+using CommandResult = platform::Result<Json>;
+using CommandDispatcher =
+    std::function<std::optional<CommandResult>(const ShellHandle&, const CommandCall&)>;
+
+using SetupStep = std::function<void(const ShellHandle&)>;
+
+enum class ServiceKind { file_access, dialog, updater, process };
+
+class ShellApp;
+
+class ShellBuilder {
+ public:
+  ShellBuilder& add_shell_service(ServiceKind kind);
+  ShellBuilder& install_window_event_handler(WindowEventHandler handler);
+  ShellBuilder& install_command_dispatcher(CommandDispatcher dispatcher);
+  ShellBuilder& install_setup_step(SetupStep step);
+
+ private:
+  friend platform::Result<std::unique_ptr<ShellApp>> build_shell_app(
+      ShellBuilder builder, std::unique_ptr<package::PackageContext> context);
+  std::vector<ServiceKind> m_services;
+  WindowEventHandler m_window_events;
+  CommandDispatcher m_commands;
+  SetupStep m_setup;
+};
+
+// Options that come from the command line of the program rather than from the package.
+struct RunOptions {
+  bool automation = false;  // let WebKitWebDriver drive the window
+};
+void set_run_options(RunOptions options);
+
+// Initialises GTK, creates the web context with the asset scheme and the bridge. The main window
+// is created by run_event_loop, which then runs the setup step once.
+platform::Result<std::unique_ptr<ShellApp>> build_shell_app(
+    ShellBuilder builder, std::unique_ptr<package::PackageContext> context);
+
+// Runs the GTK main loop; ends the process with exit code 0 once the last window has closed.
+[[noreturn]] void run_event_loop(std::unique_ptr<ShellApp> app);
+
+// Runs `task` on the shell's asynchronous task workers (a small thread pool).
+void spawn_task(std::function<void()> task);
+
+// A joinable thread with a chosen stack size and name (0 = the system's default stack).
+class ThreadHandle {
+ public:
+  ThreadHandle() = default;
+  ThreadHandle(ThreadHandle&&) noexcept;
+  ThreadHandle& operator=(ThreadHandle&&) noexcept;
+  ThreadHandle(const ThreadHandle&) = delete;
+  ThreadHandle& operator=(const ThreadHandle&) = delete;
+  ~ThreadHandle();  // detaches a thread nobody joined
+
+  struct Impl;
+
+ private:
+  friend platform::Result<ThreadHandle> spawn_thread(std::string name, std::size_t stack_size,
+                                                     std::function<void()> body);
+  friend platform::Status join_thread(ThreadHandle handle);
+  std::unique_ptr<Impl> m_impl;
+};
+
+platform::Result<ThreadHandle> spawn_thread(std::string name, std::size_t stack_size,
+                                            std::function<void()> body);
+// Waits for the thread; an error when its body threw.
+platform::Status join_thread(ThreadHandle handle);
+
+}  // namespace shell

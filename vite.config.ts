@@ -1,0 +1,28 @@
+import { defineConfig } from 'vite';
+import react from '@vitejs/plugin-react';
+
+// The page is served from memory by the host, so the build must be self-contained:
+// relative asset URLs, no inline scripts (the page's policy refuses them), stable chunk roles.
+export default defineConfig({
+  root: 'web',
+  base: './',
+  plugins: [react()],
+  build: {
+    outDir: '../dist',
+    emptyOutDir: true,
+    assetsInlineLimit: 0,
+    modulePreload: { polyfill: false },
+    chunkSizeWarningLimit: 2000,
+    rollupOptions: {
+      output: {
+        manualChunks(id: string) {
+          if (!id.includes('node_modules')) return undefined;
+          if (/node_modules\/(react|react-dom|scheduler)\//.test(id)) return 'react-vendor';
+          if (id.includes('node_modules/marked/')) return 'markdown-vendor';
+          if (id.includes('node_modules/html2canvas/')) return 'ui-vendor';
+          return undefined;
+        },
+      },
+    },
+  },
+});
