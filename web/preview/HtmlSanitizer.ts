@@ -1,0 +1,58 @@
+import createDOMPurify from 'dompurify';
+
+/** The tags a rendered document may keep; everything else is removed and leaves its text. */
+export const SANITIZER_ALLOWED_TAGS = [
+  'p',
+  'br',
+  'b',
+  'i',
+  'u',
+  's',
+  'strong',
+  'em',
+  'h1',
+  'h2',
+  'h3',
+  'h4',
+  'h5',
+  'h6',
+  'ul',
+  'ol',
+  'li',
+  'blockquote',
+  'pre',
+  'code',
+  'table',
+  'thead',
+  'tbody',
+  'tr',
+  'th',
+  'td',
+  'hr',
+  'img',
+  'a',
+  'span',
+  'div',
+];
+
+export const SANITIZER_ALLOWED_ATTR = ['class', 'id', 'href', 'src', 'alt', 'title', 'data-line', 'start'];
+
+/** DOMPurify's default address expression without the sms: and matrix: schemes. */
+export const SANITIZER_URI_REGEXP =
+  /^(?:(?:(?:f|ht)tps?|mailto|tel|callto|cid|xmpp):|[^a-z]|[a-z+.\-]+(?:[^a-z+.\-:]|$))/i;
+
+// A private instance: nothing else in the page can change the configuration it was given.
+const purifier = createDOMPurify(window);
+purifier.setConfig({
+  ALLOWED_TAGS: SANITIZER_ALLOWED_TAGS,
+  ALLOWED_ATTR: SANITIZER_ALLOWED_ATTR,
+  ADD_ATTR: ['target'],
+  ALLOWED_URI_REGEXP: SANITIZER_URI_REGEXP,
+  ADD_DATA_URI_TAGS: [],
+  SAFE_FOR_TEMPLATES: false,
+});
+
+/** Sanitised HTML: scripts, styles, event handlers and unsafe addresses never survive. */
+export function HtmlSanitizer(html: string): string {
+  return purifier.sanitize(html);
+}

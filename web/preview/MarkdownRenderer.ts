@@ -1,0 +1,27 @@
+import { Marked } from 'marked';
+import { HtmlSanitizer } from './HtmlSanitizer';
+import { renderCache } from './renderCache';
+import { renderCodeBlock } from './renderCodeBlock';
+
+// GitHub-flavoured Markdown with hard line breaks; only the code-block renderer is ours.
+const markdown = new Marked();
+markdown.setOptions({ gfm: true, breaks: true });
+markdown.use({ renderer: { code: renderCodeBlock } });
+
+/** Markdown to sanitised HTML without the cache. Throws when the text cannot be converted. */
+export function convertMarkdown(text: string): string {
+  return HtmlSanitizer(markdown.parse(text) as string);
+}
+
+/**
+ * Markdown to sanitised HTML, answered from the render cache for 30 seconds.
+ * Throws when conversion or sanitising fails; callers that show the result contain that.
+ */
+export function MarkdownRenderer(text: string): string {
+  if (text === '') return '';
+  const cached = renderCache.lookup(text, Date.now());
+  if (cached !== undefined) return cached;
+  const html = convertMarkdown(text);
+  renderCache.store(text, html, Date.now());
+  return html;
+}
