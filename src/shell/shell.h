@@ -20,7 +20,9 @@ struct PackageContext;
 
 namespace shell {
 
-using Json = nlohmann::json;
+// Objects keep their members in insertion order: the page's records (a folder tree node, a read
+// file) list their members in a fixed order.
+using Json = nlohmann::ordered_json;
 
 // Receives events for the page. The real shell posts them to the main loop; tests may supply
 // their own sink.
