@@ -1,13 +1,19 @@
 import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
+import { App } from './workspace/App';
+import { ErrorBoundary } from './workspace/ErrorBoundary';
+import { installGlobalErrorLogging } from './workspace/globalErrorLogging';
 import './styles/index.css';
 
-function Placeholder() {
-  return <div data-testid="app-root">Quillmere</div>;
-}
+installGlobalErrorLogging();
 
-createRoot(document.getElementById('root')!).render(
+const root = document.getElementById('root');
+if (!root) throw new Error('page has no #root element');
+
+createRoot(root).render(
   <StrictMode>
-    <Placeholder />
+    <ErrorBoundary>
+      <App />
+    </ErrorBoundary>
   </StrictMode>,
 );

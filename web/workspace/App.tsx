@@ -1,0 +1,84 @@
+// The top of the page: builds the one shared state object and lays out the window.
+// A subsystem joins by adding one hook call below (its hook returns `{ slice, ... }`), one spread
+// of that slice into `value`, and its slice type to the intersection in AppContext.ts. Values that
+// only some parts need (setters, refs) travel beside the slice and are handed over here directly.
+import { useEffect, useMemo, useRef, type CSSProperties } from 'react';
+import { EditorPane } from '../editor/EditorPane';
+import { AppContext, type AppContextValue } from './AppContext';
+import { FocusExitButton } from './FocusExitButton';
+import { useGlobalShortcuts } from './globalKeys';
+import { useSaveKey, type SaveTab } from './saveKey';
+import { removeStoredVersions } from './storedVersions';
+import { Toast } from './Toast';
+import { useFocusMode, useFocusModeEscape } from './useFocusMode';
+import { useSettings, useToolbarConfigWriteBack } from './useSettings';
+import { useTabs } from './useTabs';
+import { useToast } from './useToast';
+
+// Until the welcome dialog lands, a first start opens an empty editable tab in its place.
+const WELCOME_DOCUMENT = '';
+
+function shellStyle(darkMode: boolean): CSSProperties {
+  return darkMode ? { background: '#111827', color: '#f3f4f6' } : { background: '#ffffff', color: '#111827' };
+}
+
+export function App() {
+  // Slices, in dependency order: a later hook may take values of earlier ones.
+  const toast = useToast();
+  const settings = useSettings(toast.showToast);
+  const tabs = useTabs(WELCOME_DOCUMENT);
+  const focus = useFocusMode();
+
+  // Filled on every render by the document-saving part; the save key reads it when pressed.
+  const saveFileRef = useRef<SaveTab | null>(null);
+
+  const value: AppContextValue = {
+    ...tabs.slice,
+    ...settings.slice,
+    ...focus.slice,
+    ...toast.slice,
+  };
+
+  // Start effects. After the first commit React runs the effects of the components below App,
+  // then these in the order they are declared; each part adds its own at its place.
+  // 1. The toolbar configuration is written back, completed to every item.
+  useToolbarConfigWriteBack(settings.slice.toolbarConfig);
+  // 2.-4. Preview text debounce, highlighter load, outline.
+  // 5. Callbacks registered once reach the current tab opener.
+  const { openNewTab, openNewTabRef } = tabs;
+  useEffect(() => {
+    openNewTabRef.current = openNewTab;
+  }, [openNewTab, openNewTabRef]);
+  // 6.-8. Highlight style link, update check, scroll synchronisation.
+  // 9. Native bridge wiring; the page-wide save key is installed here, not by the bridge.
+  useSaveKey(saveFileRef, tabs.tabsRef, tabs.activeTabIdRef);
+  // 10.-11. Autosave timer, outside-press closer.
+  // 12. Version lists of earlier releases are removed; the autosave draft is reopened right after.
+  useEffect(removeStoredVersions, []);
+  // 13. Context-menu closer.
+  // 14. Page-wide shortcuts.
+  useGlobalShortcuts(value);
+  // 15. Escape ends focus mode.
+  useFocusModeEscape(focus.slice.focusMode, focus.exitFocusMode);
+
+  const { darkMode } = settings.slice;
+  const style = useMemo(() => shellStyle(darkMode), [darkMode]);
+
+  return (
+    <AppContext.Provider value={value}>
+      <div data-testid="app-shell" className="flex flex-col h-screen overflow-hidden" style={style}>
+        {/* Toolbar and TabBar, not in focus mode. */}
+        <div className="flex flex-1 min-h-0 overflow-hidden">
+          {/* Sidebar, not in focus mode. */}
+          <EditorPane />
+        </div>
+        {/* StatusBar, not in focus mode. */}
+        {/* The OverlayLayer will draw the Toast with every popup and dialog; until then it is drawn here. */}
+        <Toast />
+        {value.focusMode && <FocusExitButton darkMode={darkMode} onExit={focus.exitFocusMode} />}
+      </div>
+    </AppContext.Provider>
+  );
+}
+
+export default App;

@@ -1,0 +1,16 @@
+// The page's one shared state object. Its type is the intersection of the slices that each page
+// subsystem's hook returns, so a key missing from App's value, or misspelt, fails to compile.
+import { createContext, useContext } from 'react';
+import type { SettingsSlice } from './useSettings';
+import type { TabsSlice } from './useTabs';
+import type { FocusModeSlice } from './useFocusMode';
+import type { ToastSlice } from './useToast';
+
+export type AppContextValue = TabsSlice & SettingsSlice & FocusModeSlice & ToastSlice;
+
+// Outside App the context is an empty object; every component that reads it lives below App.
+export const AppContext = createContext<AppContextValue>({} as AppContextValue);
+
+export function useAppContext(): AppContextValue {
+  return useContext(AppContext);
+}

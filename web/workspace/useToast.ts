@@ -1,0 +1,49 @@
+import { useCallback, useEffect, useRef, useState, type MutableRefObject } from 'react';
+
+export const TOAST_DURATION_MS = 2000;
+
+export interface ToastSlice {
+  copyToast: boolean;
+  toastMessage: string;
+}
+
+export interface ToastState {
+  slice: ToastSlice;
+  showToast: (message: string) => void;
+  /** `showToast` for callbacks registered once; refreshed on every render. */
+  showToastRef: MutableRefObject<(message: string) => void>;
+}
+
+/**
+ * The page's one-line outcome report. There is exactly one hide timer: each message replaces the
+ * previous one at once and restarts the full display time. The text stays after hiding so the
+ * box does not flash empty while it fades.
+ */
+export function useToast(): ToastState {
+  const [copyToast, setCopyToast] = useState(false);
+  const [toastMessage, setToastMessage] = useState('');
+  const toastTimer = useRef<ReturnType<typeof setTimeout> | null>(null);
+
+  const showToast = useCallback((message: string) => {
+    setToastMessage(message);
+    setCopyToast(true);
+    if (toastTimer.current !== null) clearTimeout(toastTimer.current);
+    toastTimer.current = setTimeout(() => {
+      toastTimer.current = null;
+      setCopyToast(false);
+    }, TOAST_DURATION_MS);
+  }, []);
+
+  const showToastRef = useRef(showToast);
+  showToastRef.current = showToast;
+
+  useEffect(
+    () => () => {
+      if (toastTimer.current !== null) clearTimeout(toastTimer.current);
+      toastTimer.current = null;
+    },
+    [],
+  );
+
+  return { slice: { copyToast, toastMessage }, showToast, showToastRef };
+}
