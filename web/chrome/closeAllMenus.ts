@@ -1,0 +1,38 @@
+// The tracked popups close together on a mouse press outside every `data-menu` element. A press
+// inside any of them closes none, not even the others.
+
+import { useEffect, useRef } from 'react';
+
+export const MENU_ATTRIBUTE = 'data-menu';
+
+export function isInsideMenu(target: EventTarget | null): boolean {
+  return target instanceof Element && target.closest(`[${MENU_ATTRIBUTE}]`) !== null;
+}
+
+/** One tracked popup: whether it is open and how to close it. */
+export interface TrackedPopup {
+  open: boolean;
+  close(): void;
+}
+
+/**
+ * Listens for presses on the whole document while at least one tracked popup is open, and closes
+ * them all on a press outside every menu. The listener is attached again whenever the set of open
+ * popups changes, and removed as soon as none is open.
+ */
+export function useCloseAllMenus(popups: readonly TrackedPopup[], target: Document = document): void {
+  const popupsRef = useRef(popups);
+  popupsRef.current = popups;
+  const openSet = popups.map((popup) => (popup.open ? '1' : '0')).join('');
+  const anyOpen = openSet.includes('1');
+
+  useEffect(() => {
+    if (!anyOpen) return undefined;
+    const onMouseDown = (event: MouseEvent) => {
+      if (isInsideMenu(event.target)) return;
+      for (const popup of popupsRef.current) popup.close();
+    };
+    target.addEventListener('mousedown', onMouseDown);
+    return () => target.removeEventListener('mousedown', onMouseDown);
+  }, [anyOpen, openSet, target]);
+}

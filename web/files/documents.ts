@@ -1,0 +1,182 @@
+// Opening documents into tabs and writing them back: the open dialog, opening by path, re-opening
+// a recent file and saving. Written against a small set of capabilities so it runs the same in the
+// page and in tests; none of the operations throws to its caller.
+
+import { baseName, isAbsolutePath } from './fileNames';
+import { hasPath, type RecentFile } from './recentFiles';
+import { chooseSaveTarget, originOfRead, type FileOrigin } from './saveTarget';
+
+export interface DialogFilter {
+  name: string;
+  extensions: string[];
+}
+
+export interface OpenDialogOptions {
+  multiple: boolean;
+  filters: DialogFilter[];
+}
+
+export interface SaveDialogOptions {
+  defaultPath: string;
+  filters: DialogFilter[];
+}
+
+export const OPEN_DIALOG_OPTIONS: OpenDialogOptions = {
+  multiple: true,
+  filters: [{ name: 'Markdown / HTML', extensions: ['md', 'markdown', 'html', 'htm'] }],
+};
+
+const SAVE_FILTERS: DialogFilter[] = [{ name: 'Markdown', extensions: ['md', 'markdown'] }];
+
+export const AUTOSAVE_DRAFT_KEY = 'quillmere-autosave-latest';
+
+export interface FileServices {
+  pickOpenPaths(options: OpenDialogOptions): Promise<string | string[] | null>;
+  pickSavePath(options: SaveDialogOptions): Promise<string | null>;
+  loadTextFile(path: string): Promise<string>;
+  saveTextFile(path: string, text: string): Promise<void>;
+}
+
+/** The part of a tab record that opening and saving read and write. */
+export interface TabRecord {
+  id: number;
+  content: string;
+  currentFile: string | null;
+  initialSavedContent: string;
+}
+
+export interface DocumentEnv<T extends TabRecord> {
+  files: FileServices;
+  /** Appends a new tab, makes it active and remembers where its text came from. */
+  openTab(content: string, currentFile: string, readOnly: boolean, origin: FileOrigin | null): void;
+  originOf(tabId: number): FileOrigin | undefined;
+  rememberOrigin(tabId: number, origin: FileOrigin): void;
+  activeTab(): T | undefined;
+  updateTabs(update: (tabs: T[]) => T[]): void;
+  addRecentFile(name: string, content: string, path: string | null): void;
+  closeRecentFiles(): void;
+  showToast(message: string): void;
+  removeDraft(): void;
+}
+
+export interface DocumentActions<T extends TabRecord> {
+  handleOpenFile(): Promise<void>;
+  openFileFromPath(path: string): Promise<boolean>;
+  openRecentFile(entry: RecentFile): Promise<void>;
+  handleSaveFile(tab?: T): Promise<boolean>;
+}
+
+export function createDocumentActions<T extends TabRecord>(env: DocumentEnv<T>): DocumentActions<T> {
+  // The only way a path reaches the file services: a bare name would be resolved against the
+  // program's working folder, which is never the folder the user meant.
+  async function readDocument(path: string): Promise<string> {
+    if (!isAbsolutePath(path)) throw new Error(`not an absolute path: ${path}`);
+    return env.files.loadTextFile(path);
+  }
+
+  function openFromDisk(path: string, text: string) {
+    const name = baseName(path);
+    env.openTab(text, name, false, originOfRead(path, text));
+    env.addRecentFile(name, text, path);
+  }
+
+  async function handleOpenFile() {
+    let picked: string | string[] | null;
+    try {
+      picked = await env.files.pickOpenPaths(OPEN_DIALOG_OPTIONS);
+    } catch (error) {
+      console.error('打开文件对话框失败:', error);
+      env.showToast('打开文件失败，请重试');
+      return;
+    }
+    if (picked === null || picked === undefined) return;
+    const paths = Array.isArray(picked) ? picked : [picked];
+    for (const path of paths) {
+      let text: string;
+      try {
+        text = await readDocument(path);
+      } catch (error) {
+        console.error('读取文件失败:', path, error);
+        env.showToast(`读取文件失败: ${path}`);
+        continue;
+      }
+      openFromDisk(path, text);
+    }
+  }
+
+  async function openFileFromPath(path: string) {
+    let text: string;
+    try {
+      text = await readDocument(path);
+    } catch (error) {
+      console.error('按路径打开文件失败:', path, error);
+      env.showToast(`打开文件失败: ${path}`);
+      return false;
+    }
+    openFromDisk(path, text);
+    return true;
+  }
+
+  async function openRecentFile(entry: RecentFile) {
+    if (!hasPath(entry)) {
+      env.openTab(entry.content ?? '', entry.name, true, null);
+      env.closeRecentFiles();
+      return;
+    }
+    let text: string;
+    try {
+      text = await readDocument(entry.path);
+    } catch (error) {
+      console.error('重新读取最近文件失败:', entry.path, error);
+      env.showToast(`无法打开「${entry.name}」（文件可能已被移动或删除）`);
+      return;
+    }
+    env.openTab(text, entry.name, true, originOfRead(entry.path, text));
+    env.closeRecentFiles();
+  }
+
+  async function handleSaveFile(given?: T) {
+    const tab = given ?? env.activeTab();
+    if (!tab) return false;
+    try {
+      const target = chooseSaveTarget(tab, env.originOf(tab.id));
+      let path: string;
+      if (target.kind === 'file') {
+        path = target.path;
+      } else {
+        const picked = await env.files.pickSavePath({
+          defaultPath: target.defaultPath,
+          filters: SAVE_FILTERS,
+        });
+        if (!picked) return false;
+        path = picked;
+      }
+      const text = tab.content;
+      await env.files.saveTextFile(path, text);
+      env.rememberOrigin(tab.id, { path, faithful: true });
+      // A write back to the tab's own file keeps the name it shows; a file chosen in the dialog
+      // becomes the tab's file.
+      const currentFile = target.kind === 'dialog' ? path : undefined;
+      env.updateTabs((tabs) =>
+        tabs.map((t) =>
+          t.id === tab.id
+            ? { ...t, initialSavedContent: text, currentFile: currentFile ?? t.currentFile }
+            : t,
+        ),
+      );
+      try {
+        env.removeDraft();
+      } catch {
+        // The draft is only a safety copy; a storage that refuses the removal changes nothing here.
+      }
+      env.showToast('文件已保存');
+      return true;
+    } catch (error) {
+      console.error('保存失败:', error);
+      env.showToast('保存失败');
+      return false;
+    }
+  }
+
+  return { handleOpenFile, openFileFromPath, openRecentFile, handleSaveFile };
+}

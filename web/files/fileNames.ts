@@ -1,0 +1,22 @@
+// Names and paths of documents as the page sees them. The page never resolves a path itself:
+// only an absolute path is handed to the file services, so nothing ends up relative to the
+// program's working folder.
+
+const DOC_SUFFIXES = ['.md', '.markdown', '.html', '.htm'];
+
+/** Whether a file name names a document the page opens from a browser drop. */
+export function isDocFile(name: string | null | undefined): boolean {
+  if (!name) return false;
+  const lower = name.toLowerCase();
+  return DOC_SUFFIXES.some((suffix) => lower.endsWith(suffix));
+}
+
+/** The last component of a path; both separators count, a name without one is its own base name. */
+export function baseName(path: string): string {
+  const afterBackslash = path.slice(path.lastIndexOf('\\') + 1);
+  return afterBackslash.slice(afterBackslash.lastIndexOf('/') + 1);
+}
+
+export function isAbsolutePath(path: string | null | undefined): path is string {
+  return typeof path === 'string' && path.startsWith('/');
+}

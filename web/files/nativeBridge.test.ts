@@ -1,0 +1,136 @@
+import { beforeEach, describe, expect, it } from 'vitest';
+import { pathsOfHandOver, startNativeBridge, type BridgeEnv } from './nativeBridge';
+
+// A host whose subscriptions and commands complete when the test says so, so the order of the
+// wiring and its removal can be observed step by step.
+class Host {
+  log: string[] = [];
+  handlers = new Map<string, (payload: unknown) => void>();
+  private pending: (() => void)[] = [];
+  cliFiles: unknown = ['/d/a.md', '', '/d/b.md'];
+
+  env(isDesktop = true): BridgeEnv {
+    return {
+      isDesktop,
+      onFileDrop: (handler) => this.subscribe('file-drop', handler),
+      onEvent: (event, handler) => this.subscribe(event, handler),
+      callHost: (command) =>
+        this.later(() => {
+          this.log.push(`call ${command}`);
+          if (command === 'get_cli_files') return this.cliFiles;
+          return null;
+        }),
+      openFileFromPath: (path) => this.log.push(`open ${path}`),
+      onCloseRequested: () => this.log.push('close requested'),
+      installSaveKey: () => {
+        this.log.push('save key on');
+        return () => this.log.push('save key off');
+      },
+    };
+  }
+
+  private subscribe(event: string, handler: (payload: unknown) => void) {
+    return this.later(() => {
+      this.log.push(`subscribed ${event}`);
+      this.handlers.set(event, handler);
+      return () => {
+        this.log.push(`unsubscribed ${event}`);
+        this.handlers.delete(event);
+      };
+    });
+  }
+
+  private later<T>(complete: () => T): Promise<T> {
+    return new Promise((resolve) => this.pending.push(() => resolve(complete())));
+  }
+
+  /** Completes every request made so far, in the order they were made. */
+  async settle() {
+    while (this.pending.length) {
+      for (const complete of this.pending.splice(0)) complete();
+      await new Promise((r) => setTimeout(r, 0));
+    }
+  }
+
+  emit(event: string, payload: unknown) {
+    this.handlers.get(event)?.(payload);
+  }
+}
+
+let host: Host;
+beforeEach(() => {
+  host = new Host();
+});
+
+describe('startNativeBridge', () => {
+  it('subscribes, opens the command-line files and only then reports ready', async () => {
+    startNativeBridge(host.env());
+    await host.settle();
+    expect(host.log).toEqual([
+      'save key on',
+      'subscribed file-drop',
+      'subscribed open-file-from-instance',
+      'call get_cli_files',
+      'subscribed close-requested',
+      'open /d/a.md',
+      'open /d/b.md',
+      'call frontend_ready',
+    ]);
+  });
+
+  it('hands over every dropped path, whatever its type, and asks on a close request', async () => {
+    startNativeBridge(host.env());
+    await host.settle();
+    host.log = [];
+    host.emit('file-drop', { paths: ['/d/x.png', '/d/folder', '/d/x.png'] });
+    host.emit('file-drop', {});
+    host.emit('close-requested', null);
+    expect(host.log).toEqual(['open /d/x.png', 'open /d/folder', 'open /d/x.png', 'close requested']);
+  });
+
+  it('removed before anything completed: cancels late subscriptions, ignores the answer, never ready', async () => {
+    const remove = startNativeBridge(host.env());
+    remove();
+    await host.settle();
+    expect(host.log).toContain('save key off');
+    expect(host.log).not.toContain('call frontend_ready');
+    expect(host.log.filter((l) => l.startsWith('open'))).toEqual([]);
+    expect(host.handlers.size).toBe(0);
+  });
+
+  it('removed after start: every stored subscription is cancelled', async () => {
+    const remove = startNativeBridge(host.env());
+    await host.settle();
+    remove();
+    expect(host.handlers.size).toBe(0);
+  });
+
+  it('outside the desktop program only installs the save key', async () => {
+    startNativeBridge(host.env(false));
+    await host.settle();
+    expect(host.log).toEqual(['save key on']);
+  });
+
+  it('ignores a command-line answer that is not a list', async () => {
+    host.cliFiles = 'oops';
+    startNativeBridge(host.env());
+    await host.settle();
+    expect(host.log.filter((l) => l.startsWith('open'))).toEqual([]);
+    expect(host.log).toContain('call frontend_ready');
+  });
+});
+
+describe('pathsOfHandOver', () => {
+  it.each([
+    ['/d/a.md', ['/d/a.md']],
+    ['', ['']],
+    [
+      ['/d/a.md', '', null, false, 0, '/d/b.md'],
+      ['/d/a.md', '/d/b.md'],
+    ],
+    [{ path: '/d/a.md' }, []],
+    [null, []],
+  ])('%j -> %j', (payload, expected) => {
+    expect(pathsOfHandOver(payload)).toEqual(expected);
+  });
+});
