@@ -1,39 +1,10 @@
 import createDOMPurify from 'dompurify';
 
 /** The tags a rendered document may keep; everything else is removed and leaves its text. */
-export const SANITIZER_ALLOWED_TAGS = [
-  'p',
-  'br',
-  'b',
-  'i',
-  'u',
-  's',
-  'strong',
-  'em',
-  'h1',
-  'h2',
-  'h3',
-  'h4',
-  'h5',
-  'h6',
-  'ul',
-  'ol',
-  'li',
-  'blockquote',
-  'pre',
-  'code',
-  'table',
-  'thead',
-  'tbody',
-  'tr',
-  'th',
-  'td',
-  'hr',
-  'img',
-  'a',
-  'span',
-  'div',
-];
+export const SANITIZER_ALLOWED_TAGS = (
+  'p br b i u s strong em h1 h2 h3 h4 h5 h6 ul ol li blockquote pre code ' +
+  'table thead tbody tr th td hr img a span div'
+).split(' ');
 
 export const SANITIZER_ALLOWED_ATTR = ['class', 'id', 'href', 'src', 'alt', 'title', 'data-line', 'start'];
 

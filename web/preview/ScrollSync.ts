@@ -1,0 +1,121 @@
+import { useEffect, useRef, type MutableRefObject } from 'react';
+import { isHtmlFile, type DocumentTab } from '../workspace/documentTab';
+
+/**
+ * Moves `to` to the same proportion of its scroll range as `from`. Nothing happens while either
+ * element has no range. The assignment raises a scroll event on `to`, whose handler assigns the
+ * same proportion back; the exchange ends once an assignment changes nothing.
+ */
+export function syncScroll(from: HTMLElement, to: HTMLElement): void {
+  const fromRange = from.scrollHeight - from.clientHeight;
+  const toRange = to.scrollHeight - to.clientHeight;
+  if (fromRange <= 0 || toRange <= 0) return;
+  to.scrollTop = (from.scrollTop / fromRange) * toRange;
+}
+
+export type ScrollContainers = Record<string | number, HTMLElement | null | undefined>;
+
+export interface ScrollSyncInput {
+  /** The editor's scroll container per tab id. */
+  editorScrollRefs: MutableRefObject<ScrollContainers>;
+  previewRef: MutableRefObject<HTMLElement | null>;
+  activeTabId: number;
+  tabsRef: MutableRefObject<DocumentTab[]>;
+  activeTabIdRef: MutableRefObject<number>;
+}
+
+interface Binding {
+  tabId: number;
+  htmlDocument: boolean;
+  editor: HTMLElement | null;
+  preview: HTMLElement | null;
+  teardown: () => void;
+}
+
+function isHtmlTab(tabs: readonly DocumentTab[], id: number): boolean {
+  const tab = tabs.find((t) => t.id === id);
+  return tab !== undefined && isHtmlFile(tab.currentFile);
+}
+
+/**
+ * Keeps the editor's and the preview's scroll positions in proportion. The listeners follow the
+ * containers that currently exist: after a tab switch, or when a container is created anew (preview
+ * shown again, reading view left), they move to the new elements. HTML documents are never synced.
+ */
+export function useScrollSync({
+  editorScrollRefs,
+  previewRef,
+  activeTabId,
+  tabsRef,
+  activeTabIdRef,
+}: ScrollSyncInput): void {
+  const binding = useRef<Binding | null>(null);
+
+  // Runs after every render of the owner: cheap when nothing changed, and the only moment at which
+  // a container created by a child's commit can be seen.
+  useEffect(() => {
+    const next = {
+      tabId: activeTabId,
+      htmlDocument: isHtmlTab(tabsRef.current, activeTabId),
+      editor: editorScrollRefs.current[activeTabId] ?? null,
+      preview: previewRef.current,
+    };
+    const bound = binding.current;
+    if (
+      bound &&
+      bound.tabId === next.tabId &&
+      bound.htmlDocument === next.htmlDocument &&
+      bound.editor === next.editor &&
+      bound.preview === next.preview
+    ) {
+      return;
+    }
+    bound?.teardown();
+    binding.current = {
+      ...next,
+      teardown: listen(next, editorScrollRefs, previewRef, tabsRef, activeTabIdRef),
+    };
+  });
+
+  useEffect(
+    () => () => {
+      binding.current?.teardown();
+      binding.current = null;
+    },
+    [],
+  );
+}
+
+function listen(
+  { editor, preview, htmlDocument }: Omit<Binding, 'teardown' | 'tabId'>,
+  editorScrollRefs: MutableRefObject<ScrollContainers>,
+  previewRef: MutableRefObject<HTMLElement | null>,
+  tabsRef: MutableRefObject<DocumentTab[]>,
+  activeTabIdRef: MutableRefObject<number>,
+): () => void {
+  // Handlers resolve the tab and both elements at event time, so a scroll during a tab switch
+  // acts on whatever is current then.
+  const current = () => {
+    const id = activeTabIdRef.current;
+    if (isHtmlTab(tabsRef.current, id)) return null;
+    const e = editorScrollRefs.current[id];
+    const p = previewRef.current;
+    return e && p ? { editor: e, preview: p } : null;
+  };
+  const onEditorScroll = () => {
+    const pair = current();
+    if (pair) syncScroll(pair.editor, pair.preview);
+  };
+  const onPreviewScroll = () => {
+    const pair = current();
+    if (pair) syncScroll(pair.preview, pair.editor);
+  };
+  // An HTML document's preview is a sandboxed frame that follows nothing.
+  const previewListened = htmlDocument ? null : preview;
+  editor?.addEventListener('scroll', onEditorScroll, { passive: true });
+  previewListened?.addEventListener('scroll', onPreviewScroll, { passive: true });
+  return () => {
+    editor?.removeEventListener('scroll', onEditorScroll);
+    previewListened?.removeEventListener('scroll', onPreviewScroll);
+  };
+}

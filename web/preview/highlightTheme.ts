@@ -1,0 +1,46 @@
+// Each highlight style is an asset of its own, fetched only when the user's choice points at it.
+import atomOneDark from 'highlight.js/styles/atom-one-dark.min.css?url';
+import githubDark from 'highlight.js/styles/github-dark.min.css?url';
+import github from 'highlight.js/styles/github.min.css?url';
+import monokai from 'highlight.js/styles/monokai.min.css?url';
+import nord from 'highlight.js/styles/nord.min.css?url';
+import obsidian from 'highlight.js/styles/obsidian.min.css?url';
+import stackoverflowDark from 'highlight.js/styles/stackoverflow-dark.min.css?url';
+
+export const FALLBACK_HIGHLIGHT_THEME = 'github-dark';
+
+/** Style sheet address per `highlightTheme` id. */
+export const HIGHLIGHT_STYLE_SHEETS: Readonly<Record<string, string>> = {
+  'github-dark': githubDark,
+  'atom-one-dark': atomOneDark,
+  monokai,
+  github,
+  'stackoverflow-dark': stackoverflowDark,
+  obsidian,
+  nord,
+};
+
+export const HIGHLIGHT_LINK_ID = 'hljs-theme';
+
+export function highlightStyleSheet(themeId: string): string {
+  return Object.prototype.hasOwnProperty.call(HIGHLIGHT_STYLE_SHEETS, themeId)
+    ? HIGHLIGHT_STYLE_SHEETS[themeId]
+    : HIGHLIGHT_STYLE_SHEETS[FALLBACK_HIGHLIGHT_THEME];
+}
+
+/**
+ * Points the page's one highlight style link at the chosen style; an unknown id gets the
+ * fallback style, so code is never left without colours.
+ */
+export function applyHighlightTheme(themeId: string): void {
+  // Only a link in the head counts: a rendered document may carry an element with the same id.
+  let link = document.head.querySelector<HTMLLinkElement>(`link#${HIGHLIGHT_LINK_ID}`);
+  if (!link) {
+    link = document.createElement('link');
+    link.id = HIGHLIGHT_LINK_ID;
+    link.rel = 'stylesheet';
+    document.head.appendChild(link);
+  }
+  const href = highlightStyleSheet(themeId);
+  if (link.getAttribute('href') !== href) link.setAttribute('href', href);
+}
