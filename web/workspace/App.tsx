@@ -4,6 +4,7 @@
 // only some parts need (setters, refs) travel beside the slice and are handed over here directly.
 import { useEffect, useMemo, useRef, type CSSProperties } from 'react';
 import { EditorPane } from '../editor/EditorPane';
+import { applyHighlightTheme } from '../preview/highlightTheme';
 import { AppContext, type AppContextValue } from './AppContext';
 import { FocusExitButton } from './FocusExitButton';
 import { useGlobalShortcuts } from './globalKeys';
@@ -49,7 +50,10 @@ export function App() {
   useEffect(() => {
     openNewTabRef.current = openNewTab;
   }, [openNewTab, openNewTabRef]);
-  // 6.-8. Highlight style link, update check, scroll synchronisation.
+  // 6. The highlight style link follows the chosen style (an unknown id shows the fallback style).
+  const { highlightTheme } = settings.slice;
+  useEffect(() => applyHighlightTheme(highlightTheme), [highlightTheme]);
+  // 7.-8. Update check, scroll synchronisation.
   // 9. Native bridge wiring; the page-wide save key is installed here, not by the bridge.
   useSaveKey(saveFileRef, tabs.tabsRef, tabs.activeTabIdRef);
   // 10.-11. Autosave timer, outside-press closer.
