@@ -12,7 +12,6 @@ import type { DocumentTab } from '../workspace/documentTab';
 import { useDebouncedValue } from './DebouncedValue';
 import { scheduleHighlighterLoad } from './highlighter';
 import { renderPreviewHtml } from './previewHtml';
-import { useScrollSync, type ScrollContainers } from './ScrollSync';
 
 /** Above this many UTF-16 code units a document waits for a longer quiet and is never forced through. */
 export const LARGE_DOCUMENT_CODE_UNITS = 120_000;
@@ -36,31 +35,19 @@ export interface PreviewSlice {
 export interface PreviewSliceInput {
   activeTab: DocumentTab | undefined;
   activeTabId: number;
-  tabsRef: MutableRefObject<DocumentTab[]>;
-  activeTabIdRef: MutableRefObject<number>;
-  /** The editor's scroll container per tab id. */
-  editorScrollRefs: MutableRefObject<ScrollContainers>;
 }
 
 /**
  * The preview's state: view flags, the debounced text and its rendering (only while a view shows
- * it), the highlighter's idle load and the scroll synchronisation between editor and preview.
+ * it) and the highlighter's idle load.
  */
-export function usePreviewSlice({
-  activeTab,
-  activeTabId,
-  tabsRef,
-  activeTabIdRef,
-  editorScrollRefs,
-}: PreviewSliceInput): PreviewSlice {
+export function usePreviewSlice({ activeTab, activeTabId }: PreviewSliceInput): {
+  slice: PreviewSlice;
+} {
   const [showPreview, setShowPreview] = useState(true);
   const [readingMode, setReadingMode] = useState(false);
   const toggleReadingMode = useCallback(() => setReadingMode((on) => !on), []);
   const previewRef = useRef<HTMLDivElement | null>(null);
-
-  // The highlighter version last seen; its change re-renders the document with highlighting.
-  const [highlighterSeen, setHighlighterSeen] = useState(0);
-  useEffect(() => scheduleHighlighterLoad(setHighlighterSeen), []);
 
   const activeContent = activeTab?.content ?? '';
   const large = activeContent.length > LARGE_DOCUMENT_CODE_UNITS;
@@ -71,6 +58,10 @@ export function usePreviewSlice({
     large ? 0 : PREVIEW_MAX_WAIT_MS,
   );
 
+  // The highlighter version last seen; its change renders the document again, now highlighted.
+  const [highlighterSeen, setHighlighterSeen] = useState(0);
+  useEffect(() => scheduleHighlighterLoad(setHighlighterSeen), []);
+
   const shown = showPreview || readingMode || (activeTab?.readOnly ?? false);
   const parsedHtml = useMemo(
     () => (shown ? renderPreviewHtml(previewContent) : ''),
@@ -78,9 +69,7 @@ export function usePreviewSlice({
     [previewContent, shown, highlighterSeen],
   );
 
-  useScrollSync({ editorScrollRefs, previewRef, activeTabId, tabsRef, activeTabIdRef });
-
-  return useMemo(
+  const slice = useMemo(
     () => ({
       previewContent,
       parsedHtml,
@@ -92,4 +81,5 @@ export function usePreviewSlice({
     }),
     [previewContent, parsedHtml, showPreview, readingMode, toggleReadingMode],
   );
+  return { slice };
 }

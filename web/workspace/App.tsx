@@ -5,6 +5,7 @@
 import { useEffect, useMemo, useRef, type CSSProperties } from 'react';
 import { EditorPane } from '../editor/EditorPane';
 import { applyHighlightTheme } from '../preview/highlightTheme';
+import { usePreviewSlice } from '../preview/previewSlice';
 import { AppContext, type AppContextValue } from './AppContext';
 import { FocusExitButton } from './FocusExitButton';
 import { useGlobalShortcuts } from './globalKeys';
@@ -29,6 +30,10 @@ export function App() {
   const settings = useSettings(toast.showToast);
   const tabs = useTabs(WELCOME_DOCUMENT);
   const focus = useFocusMode();
+  const preview = usePreviewSlice({ activeTab: tabs.slice.activeTab, activeTabId: tabs.slice.activeTabId });
+
+  // Later parts join the tab operations by assigning `tabs.links.current` here on every render
+  // (popups closed on a switch, the unsaved-changes question, clean-up after a close).
 
   // Filled on every render by the document-saving part; the save key reads it when pressed.
   const saveFileRef = useRef<SaveTab | null>(null);
@@ -38,6 +43,7 @@ export function App() {
     ...settings.slice,
     ...focus.slice,
     ...toast.slice,
+    ...preview.slice,
   };
 
   // Start effects. After the first commit React runs the effects of the components below App,

@@ -5,8 +5,9 @@ import type { SettingsSlice } from './useSettings';
 import type { TabsSlice } from './useTabs';
 import type { FocusModeSlice } from './useFocusMode';
 import type { ToastSlice } from './useToast';
+import type { PreviewSlice } from '../preview/previewSlice';
 
-export type AppContextValue = TabsSlice & SettingsSlice & FocusModeSlice & ToastSlice;
+export type AppContextValue = TabsSlice & SettingsSlice & FocusModeSlice & ToastSlice & PreviewSlice;
 
 // Outside App the context is an empty object; every component that reads it lives below App.
 export const AppContext = createContext<AppContextValue>({} as AppContextValue);

@@ -1,0 +1,43 @@
+import { useMemo, type CSSProperties } from 'react';
+import { useAppContext } from '../workspace/AppContext';
+import { RenderedDocument } from './RenderedDocument';
+
+interface PaneColours {
+  pane: CSSProperties;
+  header: CSSProperties;
+}
+
+function paneColours(darkMode: boolean, editorWidth: number): PaneColours {
+  const background = darkMode ? '#111827' : '#ffffff';
+  return {
+    // The pane yields the split handle's width; the editor column never shrinks.
+    pane: { flex: `0 1 ${100 - editorWidth}%`, minWidth: 0, background },
+    header: {
+      padding: '8px 16px',
+      fontSize: 14,
+      background: darkMode ? '#1f2937' : '#f9fafb',
+      borderBottom: `1px solid ${darkMode ? '#374151' : '#e5e7eb'}`,
+    },
+  };
+}
+
+/** The live preview beside the editor; its scroll container is `previewRef`. */
+export function PreviewPane() {
+  const { darkMode, editorWidth, previewRef } = useAppContext();
+  const colours = useMemo(() => paneColours(darkMode, editorWidth), [darkMode, editorWidth]);
+  return (
+    <div data-testid="preview-pane" className="flex flex-col" style={colours.pane}>
+      <div className="flex items-center justify-between" style={colours.header}>
+        <span className="font-medium">预览</span>
+      </div>
+      <div
+        data-testid="preview-scroll"
+        ref={previewRef}
+        className="flex-1 overflow-auto"
+        style={{ background: colours.pane.background }}
+      >
+        <RenderedDocument className="preview-content p-6" />
+      </div>
+    </div>
+  );
+}

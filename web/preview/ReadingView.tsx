@@ -1,0 +1,71 @@
+import { BookOpen, Pencil } from 'lucide-react';
+import { useMemo, type CSSProperties } from 'react';
+import { useAppContext } from '../workspace/AppContext';
+import { RenderedDocument } from './RenderedDocument';
+
+export const UNTITLED_DOCUMENT = '未命名文档';
+
+/** `readOnly`: the view of a read-only tab; `readingMode`: the full-pane reading mode. */
+export type ReadingViewForm = 'readOnly' | 'readingMode';
+
+const COLUMN_STYLE: CSSProperties = {
+  maxWidth: 768,
+  padding: 24,
+  fontFamily: '-apple-system, BlinkMacSystemFont, "Segoe UI", sans-serif',
+  lineHeight: 1.8,
+};
+
+function readingStyles(darkMode: boolean): { area: CSSProperties; header: CSSProperties } {
+  return {
+    area: { background: darkMode ? '#111827' : '#ffffff' },
+    header: {
+      fontSize: 14,
+      paddingBottom: 8,
+      marginBottom: 16,
+      color: darkMode ? '#9ca3af' : '#6b7280',
+      borderBottom: `1px solid ${darkMode ? '#374151' : '#e5e7eb'}`,
+    },
+  };
+}
+
+const BUTTON_CLASS = 'flex items-center gap-1 px-2 py-1 rounded hover:bg-gray-500/10';
+
+/** The rendered document alone, in a centred reading column. */
+export function ReadingView({ form }: { form: ReadingViewForm }) {
+  const { activeTab, darkMode, toggleTabReadOnly, toggleReadingMode } = useAppContext();
+  const styles = useMemo(() => readingStyles(darkMode), [darkMode]);
+  const name = activeTab?.currentFile || UNTITLED_DOCUMENT;
+  const readOnlyForm = form === 'readOnly';
+  const title = readOnlyForm ? `阅读模式 · ${name}` : `阅读模式 - ${name}`;
+  const startEditing = () => {
+    if (activeTab) toggleTabReadOnly(activeTab.id);
+  };
+
+  return (
+    <div data-testid="reading-view" className="flex-1 min-w-0 overflow-auto" style={styles.area}>
+      <div className="mx-auto" style={COLUMN_STYLE}>
+        <div className="flex items-center justify-between" style={styles.header}>
+          <span data-testid="reading-view-title" className="flex items-center gap-2">
+            {readOnlyForm && <BookOpen size={16} />}
+            {title}
+          </span>
+          <span className="flex items-center gap-2">
+            {readOnlyForm ? (
+              <button data-testid="start-editing" className={BUTTON_CLASS} onClick={startEditing}>
+                <Pencil size={14} />
+                开始编辑
+              </button>
+            ) : (
+              <button data-testid="exit-reading-mode" className={BUTTON_CLASS} onClick={toggleReadingMode}>
+                退出阅读模式
+              </button>
+            )}
+          </span>
+        </div>
+        <div className="preview-content">
+          <RenderedDocument className="preview-content" />
+        </div>
+      </div>
+    </div>
+  );
+}
