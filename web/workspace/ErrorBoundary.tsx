@@ -1,4 +1,4 @@
-import { Component, type CSSProperties, type ErrorInfo, type ReactNode } from 'react';
+import { Component, useEffect, type CSSProperties, type ErrorInfo, type ReactNode } from 'react';
 
 // The error page is always light and depends on nothing of the page's state, which may be what
 // failed; its look is therefore fixed here rather than taken from the theme.
@@ -51,10 +51,44 @@ export function describeFailure(error: unknown): string {
   return String(error);
 }
 
-interface Props {
-  children: ReactNode;
+type Teardown = () => void;
+
+interface PageProps {
   /** Reloads the page; replaceable so the button can be checked without navigating. */
   reload?: () => void;
+  /**
+   * Runs while the error page is shown, in place of the page's own wiring that went away with
+   * it (the window's close request); returns its teardown.
+   */
+  whileShown?: () => Teardown | void;
+}
+
+interface Props extends PageProps {
+  children: ReactNode;
+}
+
+function defaultReload(): void {
+  window.location.reload();
+}
+
+function ErrorPage({ error, reload = defaultReload, whileShown }: PageProps & { error: unknown }) {
+  useEffect(() => whileShown?.(), [whileShown]);
+  const detail = error == null ? null : describeFailure(error);
+  return (
+    <div role="alert" data-testid="error-page" style={pageStyle}>
+      <div style={signStyle}>⚠️</div>
+      <h1 style={headingStyle}>应用遇到问题</h1>
+      <p style={textStyle}>界面渲染时发生意外错误。你的数据通常已自动保存，可尝试重新加载继续工作。</p>
+      {detail !== null && (
+        <pre data-testid="error-detail" style={detailStyle}>
+          {detail}
+        </pre>
+      )}
+      <button type="button" style={buttonStyle} onClick={reload}>
+        重新加载
+      </button>
+    </div>
+  );
 }
 
 interface State {
@@ -74,28 +108,10 @@ export class ErrorBoundary extends Component<Props, State> {
     console.error('应用渲染异常:', error, info.componentStack);
   }
 
-  private readonly onReload = () => {
-    (this.props.reload ?? (() => window.location.reload()))();
-  };
-
   render(): ReactNode {
     if (!this.state.hasError) return this.props.children;
-    const { error } = this.state;
-    const detail = error == null ? null : describeFailure(error);
     return (
-      <div role="alert" data-testid="error-page" style={pageStyle}>
-        <div style={signStyle}>⚠️</div>
-        <h1 style={headingStyle}>应用遇到问题</h1>
-        <p style={textStyle}>界面渲染时发生意外错误。你的数据通常已自动保存，可尝试重新加载继续工作。</p>
-        {detail !== null && (
-          <pre data-testid="error-detail" style={detailStyle}>
-            {detail}
-          </pre>
-        )}
-        <button type="button" style={buttonStyle} onClick={this.onReload}>
-          重新加载
-        </button>
-      </div>
+      <ErrorPage error={this.state.error} reload={this.props.reload} whileShown={this.props.whileShown} />
     );
   }
 }

@@ -71,6 +71,21 @@ describe('error page', () => {
     expect(reload).toHaveBeenCalledTimes(1);
   });
 
+  it('runs its stand-in wiring only while it is shown', () => {
+    vi.spyOn(console, 'error').mockImplementation(() => {});
+    const teardown = vi.fn();
+    const whileShown = vi.fn(() => teardown);
+    const page = (failing: boolean) => (
+      <ErrorBoundary whileShown={whileShown}>{failing ? <Broken failure="x" /> : <p>fine</p>}</ErrorBoundary>
+    );
+    const { rerender, unmount } = render(page(false));
+    expect(whileShown).not.toHaveBeenCalled();
+    rerender(page(true));
+    expect(whileShown).toHaveBeenCalledTimes(1);
+    unmount();
+    expect(teardown).toHaveBeenCalledTimes(1);
+  });
+
   it.each([
     ['an error without stack', Object.assign(new Error('only message'), { stack: '' }), 'only message'],
     ['a thrown text', 'plain text', 'plain text'],
