@@ -1,18 +1,29 @@
-import { useState } from 'react';
+// The editing area beside the sidebar. It shows the active tab in one of three views: the
+// rendered document alone in reading mode, the reading view of a read-only tab, or the split of
+// the editor column and, while the preview is shown, the preview column.
 
-// First cut of the editing area so the page can mount it; it grows into the layered editor.
+import type { CSSProperties } from 'react';
+import { EditorHeader } from './EditorHeader';
+import { EditorSurface } from './EditorSurface';
+import { usePaneContext } from './paneContext';
+
+function editorColumnStyle(showPreview: boolean, editorWidth: number): CSSProperties {
+  return showPreview ? { flex: `0 0 ${editorWidth}%` } : { flex: '1 1 0%' };
+}
+
 export function EditorPane() {
-  const [text, setText] = useState('');
+  const { editorWidth, showPreview = false } = usePaneContext();
   return (
-    <div className="flex-1 min-h-0 flex flex-col" data-testid="editor-pane">
-      <textarea
-        data-testid="editor-textarea"
-        className="flex-1 w-full resize-none outline-none p-2"
-        value={text}
-        spellCheck={false}
-        placeholder="开始编写..."
-        onChange={(e) => setText(e.target.value)}
-      />
+    <div data-testid="editor-pane" className="editor-preview-container flex flex-1 min-w-0 min-h-0 h-full">
+      <div
+        data-testid="editor-column"
+        className="flex flex-col min-w-0 min-h-0"
+        style={editorColumnStyle(showPreview, editorWidth)}
+      >
+        <EditorHeader />
+        {/* The find bar sits here, between the header and the text; it takes no room while closed. */}
+        <EditorSurface />
+      </div>
     </div>
   );
 }

@@ -4,6 +4,7 @@
 // only some parts need (setters, refs) travel beside the slice and are handed over here directly.
 import { useEffect, useMemo, useRef, type CSSProperties } from 'react';
 import { EditorPane } from '../editor/EditorPane';
+import { useEditorSlice } from '../editor/useEditorSlice';
 import { applyHighlightTheme } from '../preview/highlightTheme';
 import { usePreviewSlice } from '../preview/previewSlice';
 import { AppContext, type AppContextValue } from './AppContext';
@@ -30,6 +31,7 @@ export function App() {
   const settings = useSettings(toast.showToast);
   const tabs = useTabs(WELCOME_DOCUMENT);
   const focus = useFocusMode();
+  const editor = useEditorSlice(settings.slice.editorFontSize);
   const preview = usePreviewSlice({ activeTab: tabs.slice.activeTab, activeTabId: tabs.slice.activeTabId });
 
   // Later parts join the tab operations by assigning `tabs.links.current` here on every render
@@ -44,6 +46,7 @@ export function App() {
     ...focus.slice,
     ...toast.slice,
     ...preview.slice,
+    ...editor.slice,
   };
 
   // Start effects. After the first commit React runs the effects of the components below App,

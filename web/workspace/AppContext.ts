@@ -6,8 +6,14 @@ import type { TabsSlice } from './useTabs';
 import type { FocusModeSlice } from './useFocusMode';
 import type { ToastSlice } from './useToast';
 import type { PreviewSlice } from '../preview/previewSlice';
+import type { EditorSlice } from '../editor/useEditorSlice';
 
-export type AppContextValue = TabsSlice & SettingsSlice & FocusModeSlice & ToastSlice & PreviewSlice;
+export type AppContextValue = TabsSlice &
+  SettingsSlice &
+  FocusModeSlice &
+  ToastSlice &
+  PreviewSlice &
+  EditorSlice;
 
 // Outside App the context is an empty object; every component that reads it lives below App.
 export const AppContext = createContext<AppContextValue>({} as AppContextValue);

@@ -1,0 +1,41 @@
+import { Trash2 } from 'lucide-react';
+import { CopyButton } from './CopyButton';
+import { usePaneContext } from './paneContext';
+import { useCopyFlag } from './useCopyFlag';
+
+export const UNTITLED_NAME = '未命名.md';
+
+function headerColours(darkMode: boolean): string {
+  return darkMode ? 'bg-gray-800 border-gray-700 text-gray-100' : 'bg-gray-50 border-gray-200 text-gray-900';
+}
+
+export function EditorHeader() {
+  const { activeTab, isHtmlDoc, darkMode, handleCopySource, handleClearContent } = usePaneContext();
+  const [sourceCopied, copySource] = useCopyFlag(handleCopySource);
+  const fileName = activeTab?.currentFile || UNTITLED_NAME;
+  const copyTitle = isHtmlDoc ? '复制 HTML 源码' : '复制 Markdown 源码';
+  return (
+    <div
+      data-testid="editor-header"
+      className={`flex items-center gap-2 px-4 py-2 border-b text-sm shrink-0 ${headerColours(darkMode)}`}
+    >
+      <span className="font-medium shrink-0">编辑</span>
+      <span data-testid="editor-file-name" className="text-gray-500 truncate min-w-0 flex-1">
+        {fileName}
+      </span>
+      {handleCopySource && (
+        <CopyButton onClick={copySource} copied={sourceCopied} darkMode={darkMode} title={copyTitle} />
+      )}
+      {handleClearContent && (
+        <button
+          type="button"
+          title="清空内容"
+          className="p-1 rounded text-red-500 hover:bg-red-500/10"
+          onClick={handleClearContent}
+        >
+          <Trash2 size={14} />
+        </button>
+      )}
+    </div>
+  );
+}

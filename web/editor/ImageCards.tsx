@@ -1,0 +1,113 @@
+// Cards over the folded image lines: the line number, the alternative text and, where the image
+// commands exist, buttons to replace or delete the picture. The card hides the fold text and the
+// gutter number beneath it; presses elsewhere on a card fall through to the text area.
+
+import { memo, useState, type MouseEvent } from 'react';
+import { Image, Pen, Trash2 } from 'lucide-react';
+import type { ImageLineInfo } from './useDisplayModel';
+
+export interface ImageCommands {
+  onEdit?: (index: number) => void;
+  onDelete?: (index: number) => void;
+}
+
+interface ImageCardsProps extends ImageCommands {
+  images: readonly ImageLineInfo[];
+  lineHeight: number;
+  darkMode: boolean;
+}
+
+function runOwnClick(event: MouseEvent, run: () => void): void {
+  event.preventDefault();
+  event.stopPropagation();
+  run();
+}
+
+function boxClass(darkMode: boolean, active: boolean): string {
+  const colours = darkMode ? 'bg-gray-700 text-gray-200' : 'bg-gray-100 text-gray-700';
+  const outline = active ? 'outline outline-1 outline-blue-500' : '';
+  return `flex items-center gap-1 h-5 px-1.5 rounded text-xs min-w-0 ${colours} ${outline}`;
+}
+
+interface ImageCardProps extends ImageCommands {
+  index: number;
+  alt: string;
+  lineHeight: number;
+  darkMode: boolean;
+}
+
+function ImageCard({ index, alt, lineHeight, darkMode, onEdit, onDelete }: ImageCardProps) {
+  const [overButton, setOverButton] = useState(false);
+  const buttonEvents = {
+    onMouseEnter: () => setOverButton(true),
+    onMouseLeave: () => setOverButton(false),
+    onMouseDown: (event: MouseEvent) => event.preventDefault(),
+  };
+  const buttonClass = 'pointer-events-auto p-0.5 rounded hover:bg-black/10';
+  return (
+    <div
+      data-testid="image-card"
+      className="absolute left-0 right-0 flex items-center gap-2"
+      style={{
+        top: 8 + index * lineHeight,
+        height: lineHeight,
+        paddingLeft: 48,
+        paddingRight: 8,
+        background: darkMode ? '#111827' : '#ffffff',
+      }}
+    >
+      <span className="text-xs text-gray-400 text-right select-none shrink-0" style={{ width: 40 }}>
+        {index + 1}
+      </span>
+      <span className={boxClass(darkMode, overButton)}>
+        <Image size={12} className="shrink-0" />
+        <span className="truncate">📷 {alt}</span>
+        {onEdit && (
+          <button
+            type="button"
+            title="替换图片"
+            className={buttonClass}
+            {...buttonEvents}
+            onClick={(e) => runOwnClick(e, () => onEdit(index))}
+          >
+            <Pen size={12} />
+          </button>
+        )}
+        {onDelete && (
+          <button
+            type="button"
+            title="删除图片"
+            className={buttonClass}
+            {...buttonEvents}
+            onClick={(e) => runOwnClick(e, () => onDelete(index))}
+          >
+            <Trash2 size={12} />
+          </button>
+        )}
+      </span>
+    </div>
+  );
+}
+
+export const ImageCards = memo(function ImageCards(props: ImageCardsProps) {
+  const { images, lineHeight, darkMode, onEdit, onDelete } = props;
+  return (
+    <div
+      data-testid="image-cards"
+      className="absolute inset-x-0 top-0 pointer-events-none"
+      style={{ zIndex: 20, height: 0 }}
+    >
+      {images.map(({ index, label }) => (
+        <ImageCard
+          key={index}
+          index={index}
+          alt={label}
+          lineHeight={lineHeight}
+          darkMode={darkMode}
+          onEdit={onEdit}
+          onDelete={onDelete}
+        />
+      ))}
+    </div>
+  );
+});

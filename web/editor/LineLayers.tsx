@@ -1,0 +1,101 @@
+// The two layers under the text area: the highlighted copy of the lines and the line numbers.
+// Only the lines of the drawn range exist; the inner boxes keep the full height, so the scroll
+// range is that of the whole text.
+
+import { memo, type CSSProperties, type Ref } from 'react';
+import { lineHighlighter } from './lineHighlighter';
+import './editorHighlight.css';
+
+export interface LineLayerProps {
+  lines: readonly string[];
+  first: number;
+  end: number;
+  lineHeight: number;
+  textStyle: CSSProperties;
+}
+
+function lineBoxStyle(index: number, lineHeight: number): CSSProperties {
+  return { position: 'absolute', top: index * lineHeight, left: 0, right: 0, height: lineHeight };
+}
+
+/** A CRLF line's carriage return belongs to its line break, not to the text drawn. */
+function lineText(line: string): string {
+  return line.endsWith('\r') ? line.slice(0, -1) : line;
+}
+
+interface HighlightLayerProps extends LineLayerProps {
+  /** The inner box, moved sideways when the text area scrolls its long lines. */
+  innerRef: Ref<HTMLDivElement>;
+}
+
+export const HighlightLayer = memo(function HighlightLayer(props: HighlightLayerProps) {
+  const { lines, first, end, lineHeight, textStyle, innerRef } = props;
+  const rows = [];
+  for (let i = first; i < end; i++) {
+    rows.push(
+      <div
+        key={i}
+        style={lineBoxStyle(i, lineHeight)}
+        dangerouslySetInnerHTML={{ __html: lineHighlighter.highlight(lineText(lines[i])) }}
+      />,
+    );
+  }
+  const height = lines.length * lineHeight;
+  return (
+    <div
+      data-testid="editor-highlight"
+      aria-hidden="true"
+      className="absolute overflow-hidden pointer-events-none whitespace-pre"
+      style={{ ...textStyle, zIndex: 1, top: 0, left: 48, right: 0, height: height + 16, paddingTop: 8 }}
+    >
+      <div ref={innerRef} className="relative" style={{ height }}>
+        {rows}
+      </div>
+    </div>
+  );
+});
+
+export interface GutterProps extends LineLayerProps {
+  darkMode: boolean;
+}
+
+export const Gutter = memo(function Gutter({
+  lines,
+  first,
+  end,
+  lineHeight,
+  textStyle,
+  darkMode,
+}: GutterProps) {
+  const rows = [];
+  for (let i = first; i < end; i++) {
+    rows.push(
+      <div key={i} className="text-right" style={{ ...lineBoxStyle(i, lineHeight), paddingRight: 12 }}>
+        {i + 1}
+      </div>,
+    );
+  }
+  const height = lines.length * lineHeight;
+  const colour = darkMode ? '#4b5563' : '#9ca3af';
+  return (
+    <div
+      data-testid="editor-gutter"
+      aria-hidden="true"
+      className="absolute overflow-hidden pointer-events-none select-none"
+      style={{
+        ...textStyle,
+        zIndex: 2,
+        top: 0,
+        left: 0,
+        width: 48,
+        height: height + 16,
+        padding: '8px 0',
+        color: colour,
+      }}
+    >
+      <div className="relative" style={{ height }}>
+        {rows}
+      </div>
+    </div>
+  );
+});

@@ -1,0 +1,89 @@
+// Draws one editor line again as HTML with coloured spans, for the layer under the transparent
+// text area. The visible characters of the result are exactly the line's characters, so every
+// character lands where the text area puts it. Each line is classified by its own text alone.
+
+import { FifoCache } from './fifoCache';
+import { foldText } from './imageRef';
+
+const IMAGE_START = [/^!\[.*\]\(data:image\//, /^!\[.*\]\(https?:\/\//];
+const HEADING = /^(#{1,6})(\s+)(.*)$/;
+const QUOTE = /^(>\s+)(.*)$/;
+const BULLET = /^(\s*[-*+]\s+)(.*)$/;
+const NUMBER = /^(\s*\d+\.\s+)(.*)$/;
+const RULE = /^[-*_]{3,}$/;
+
+const INLINE_RULES: ReadonlyArray<[RegExp, string]> = [
+  [/`[^`]+`/g, 'md-inline-code'],
+  [/\*\*([^*]+)\*\*/g, 'md-bold'],
+  [/__([^_]+)__/g, 'md-bold'],
+  [/(?<!\*)\*([^*]+)\*(?!\*)/g, 'md-italic'],
+  [/(?<!__)_([^_]+)_(?!_)/g, 'md-italic'],
+  [/\[([^\]]+)\]\(([^)]+)\)/g, 'md-link'],
+];
+
+const ESCAPES: Record<string, string> = { '&': '&amp;', '<': '&lt;', '>': '&gt;', '\u00a0': '&nbsp;' };
+
+function span(className: string, html: string): string {
+  return `<span class="${className}">${html}</span>`;
+}
+
+export class LineHighlighter {
+  readonly lineCache = new FifoCache({ kind: 'drop-oldest', max: 500, drop: 100 });
+  readonly inlineCache = new FifoCache({ kind: 'drop-oldest', max: 500, drop: 100 });
+  readonly escapeCache = new FifoCache({ kind: 'clear', max: 1000 });
+
+  /** Escapes a text as the web view serialises a text node (quotes stay as they are). */
+  escape(text: string): string {
+    const cached = this.escapeCache.get(text);
+    if (cached !== undefined) return cached;
+    const escaped = text.replace(/[&<>\u00a0]/g, (c) => ESCAPES[c]);
+    this.escapeCache.set(text, escaped);
+    return escaped;
+  }
+
+  inline(fragment: string): string {
+    if (fragment === '') return '';
+    const cached = this.inlineCache.get(fragment);
+    if (cached !== undefined) return cached;
+    let html = this.escape(fragment);
+    for (const [pattern, className] of INLINE_RULES) {
+      html = html.replace(pattern, (match) => span(className, match));
+    }
+    this.inlineCache.set(fragment, html);
+    return html;
+  }
+
+  highlight(line: string): string {
+    const cached = this.lineCache.get(line);
+    if (cached !== undefined) return cached;
+    const html = this.classify(line);
+    this.lineCache.set(line, html);
+    return html;
+  }
+
+  private classify(line: string): string {
+    // A data or web image at the line start shows as the same fold text the text area holds. A
+    // malformed reference is not folded there, so it is drawn like any other line.
+    if (IMAGE_START.some((p) => p.test(line))) {
+      const fold = foldText(line);
+      if (fold !== null) return span('md-image-line', this.escape(fold));
+    }
+    if (line.startsWith('    ')) return span('md-code-content', this.escape(line));
+    if (line.startsWith('```')) return span('md-code-block', this.escape(line));
+    let m = HEADING.exec(line);
+    if (m) {
+      // The marker keeps the whitespace the line has, so the heading text stays aligned.
+      const marker = span(`md-heading md-h${m[1].length}`, this.escape(m[1] + m[2]));
+      return marker + this.inline(m[3]);
+    }
+    m = QUOTE.exec(line);
+    if (m) return span('md-quote', this.escape(m[1])) + this.inline(m[2]);
+    m = BULLET.exec(line) ?? NUMBER.exec(line);
+    if (m) return span('md-list-mark', this.escape(m[1])) + this.inline(m[2]);
+    if (RULE.test(line)) return span('md-hr', this.escape(line));
+    return this.inline(line);
+  }
+}
+
+/** The page's one highlighter: its caches are shared by all tabs and live as long as the page. */
+export const lineHighlighter = new LineHighlighter();

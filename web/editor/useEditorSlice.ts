@@ -1,0 +1,31 @@
+import { useMemo, useRef, type MutableRefObject } from 'react';
+import { isImageLine, parseImage } from './imageRef';
+import { lineHeightFor } from './visibleWindow';
+
+/** Elements by tab id. One text area and one scroll container serve every tab, so entries are
+ * never removed: the ids of earlier tabs keep pointing to the same elements. */
+export type ElementsByTab<T extends HTMLElement> = Record<string | number, T | undefined>;
+
+export interface EditorSlice {
+  /** Height of one editor line in CSS pixels. */
+  lineHeightPx: number;
+  editorRefs: MutableRefObject<ElementsByTab<HTMLTextAreaElement>>;
+  editorScrollRefs: MutableRefObject<ElementsByTab<HTMLDivElement>>;
+  isImageLine: typeof isImageLine;
+  parseImage: typeof parseImage;
+}
+
+export interface EditorState {
+  slice: EditorSlice;
+}
+
+export function useEditorSlice(editorFontSize: number): EditorState {
+  const editorRefs = useRef<ElementsByTab<HTMLTextAreaElement>>({});
+  const editorScrollRefs = useRef<ElementsByTab<HTMLDivElement>>({});
+  const lineHeightPx = lineHeightFor(editorFontSize);
+  const slice = useMemo(
+    () => ({ lineHeightPx, editorRefs, editorScrollRefs, isImageLine, parseImage }),
+    [lineHeightPx],
+  );
+  return { slice };
+}

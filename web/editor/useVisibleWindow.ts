@@ -1,0 +1,39 @@
+import { useCallback, useEffect, useLayoutEffect, useRef, useState, type RefObject } from 'react';
+import { INITIAL_WINDOW, scrolledWindow, type VisibleWindow } from './visibleWindow';
+
+/**
+ * The part of the text the scroll container shows. Scroll events are folded into at most one
+ * update per animation frame. `remeasure` changes every time the container should be measured
+ * again (every change of the active tab's record); a new height takes the current scroll top.
+ */
+export function useVisibleWindow(
+  container: RefObject<HTMLDivElement>,
+  remeasure: unknown,
+): { visible: VisibleWindow; onScroll: () => void } {
+  const [visible, setVisible] = useState<VisibleWindow>(INITIAL_WINDOW);
+  const frame = useRef<number | null>(null);
+
+  const onScroll = useCallback(() => {
+    if (frame.current !== null) return;
+    frame.current = requestAnimationFrame(() => {
+      frame.current = null;
+      const el = container.current;
+      if (el) setVisible((w) => scrolledWindow(w, el.scrollTop, el.clientHeight));
+    });
+  }, [container]);
+
+  useEffect(
+    () => () => {
+      if (frame.current !== null) cancelAnimationFrame(frame.current);
+    },
+    [],
+  );
+
+  useLayoutEffect(() => {
+    const el = container.current;
+    if (!el || el.clientHeight === 0) return;
+    setVisible((w) => (el.clientHeight === w.height ? w : { top: el.scrollTop, height: el.clientHeight }));
+  }, [container, remeasure]);
+
+  return { visible, onScroll };
+}

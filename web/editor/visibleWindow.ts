@@ -1,0 +1,42 @@
+// Geometry of the editor's lines and the window of lines that is drawn.
+
+/** Lines drawn above and below the visible part, so fast scrolling does not show gaps. */
+export const OVERSCAN_LINES = 12;
+/** The window before the scroll container has been measured. */
+export const INITIAL_WINDOW: VisibleWindow = { top: 0, height: 800 };
+
+export interface VisibleWindow {
+  top: number;
+  height: number;
+}
+
+export function lineHeightFor(fontSize: number): number {
+  return Math.max(fontSize + 8, 24);
+}
+
+/** Text area height in lines: two spare lines, never fewer than 20. */
+export function textAreaLines(lineCount: number): number {
+  return Math.max(lineCount + 2, 20);
+}
+
+/** The drawn lines, [first, end). */
+export function drawnRange(
+  window: VisibleWindow,
+  lineHeight: number,
+  lineCount: number,
+): { first: number; end: number } {
+  const first = Math.max(0, Math.floor(window.top / lineHeight) - OVERSCAN_LINES);
+  const end = Math.min(lineCount, Math.ceil((window.top + window.height) / lineHeight) + OVERSCAN_LINES);
+  return { first, end };
+}
+
+/** The window after a scroll, or the same object when it moved less than a pixel. */
+export function scrolledWindow(
+  current: VisibleWindow,
+  scrollTop: number,
+  clientHeight: number,
+): VisibleWindow {
+  const height = clientHeight === 0 ? INITIAL_WINDOW.height : clientHeight;
+  if (Math.abs(current.top - scrollTop) < 1 && height === current.height) return current;
+  return { top: scrollTop, height };
+}
