@@ -22,10 +22,11 @@ export const HIGHLIGHT_STYLE_SHEETS: Readonly<Record<string, string>> = {
 
 export const HIGHLIGHT_LINK_ID = 'hljs-theme';
 
-export function highlightStyleSheet(themeId: string): string {
+/** The style a `highlightTheme` id shows: itself when the page ships it, else the fallback. */
+export function resolveHighlightTheme(themeId: string): string {
   return Object.prototype.hasOwnProperty.call(HIGHLIGHT_STYLE_SHEETS, themeId)
-    ? HIGHLIGHT_STYLE_SHEETS[themeId]
-    : HIGHLIGHT_STYLE_SHEETS[FALLBACK_HIGHLIGHT_THEME];
+    ? themeId
+    : FALLBACK_HIGHLIGHT_THEME;
 }
 
 /**
@@ -41,6 +42,6 @@ export function applyHighlightTheme(themeId: string): void {
     link.rel = 'stylesheet';
     document.head.appendChild(link);
   }
-  const href = highlightStyleSheet(themeId);
+  const href = HIGHLIGHT_STYLE_SHEETS[resolveHighlightTheme(themeId)];
   if (link.getAttribute('href') !== href) link.setAttribute('href', href);
 }

@@ -1,0 +1,89 @@
+import { fireEvent, render, screen } from '@testing-library/react';
+import { createRef } from 'react';
+import { describe, expect, it, vi } from 'vitest';
+import { AppContext, type AppContextValue } from '../workspace/AppContext';
+import { createTab } from '../workspace/documentTab';
+import { PreviewPane } from './PreviewPane';
+import { ReadingView, type ReadingViewForm } from './ReadingView';
+
+function withContext(ui: React.ReactElement, values: Partial<AppContextValue>) {
+  const context = {
+    darkMode: false,
+    editorWidth: 50,
+    isHtmlDoc: false,
+    previewContent: '',
+    parsedHtml: '',
+    previewRef: createRef<HTMLDivElement>(),
+    toggleTabReadOnly: vi.fn(),
+    toggleReadingMode: vi.fn(),
+    ...values,
+  } as AppContextValue;
+  render(<AppContext.Provider value={context}>{ui}</AppContext.Provider>);
+  return context;
+}
+
+describe('RenderedDocument in the preview pane', () => {
+  it('shows sanitised HTML in the preview-content block and hands its scroll container to previewRef', () => {
+    const context = withContext(<PreviewPane />, { parsedHtml: '<h1>Title</h1>' });
+    const document = screen.getByTestId('rendered-document');
+    expect(document.innerHTML).toBe('<h1>Title</h1>');
+    expect(document.classList).toContain('preview-content');
+    expect(context.previewRef.current).toBe(screen.getByTestId('preview-scroll'));
+    expect(screen.getByText('预览')).toBeTruthy();
+  });
+
+  it('shows an HTML document only in a frame whose sandbox grants nothing', () => {
+    const source = '<script>parent.document.title = "owned"</script><p>page</p>';
+    withContext(<PreviewPane />, { isHtmlDoc: true, previewContent: source, parsedHtml: '<p>unused</p>' });
+    const frame = screen.getByTestId('html-preview-frame') as HTMLIFrameElement;
+    expect(frame.getAttribute('sandbox')).toBe('');
+    expect(frame.getAttribute('srcdoc')).toBe(source);
+    expect(frame.title).toBe('HTML 预览（沙箱模式，脚本已禁用）');
+    expect(frame.hasAttribute('src')).toBe(false);
+    expect(screen.queryByTestId('rendered-document')).toBeNull();
+  });
+
+  it('marks the document for the dark variants in the dark scheme', () => {
+    withContext(<PreviewPane />, { darkMode: true, parsedHtml: '<p>x</p>' });
+    expect(screen.getByTestId('rendered-document').classList).toContain('preview-content-dark');
+  });
+});
+
+describe('ReadingView', () => {
+  it.each<[ReadingViewForm, string | null, string, string]>([
+    ['readOnly', 'notes.md', '阅读模式 · notes.md', '开始编辑'],
+    ['readOnly', null, '阅读模式 · 未命名文档', '开始编辑'],
+    ['readingMode', 'notes.md', '阅读模式 - notes.md', '退出阅读模式'],
+    ['readingMode', null, '阅读模式 - 未命名文档', '退出阅读模式'],
+  ])('%s form of %s reads "%s" and offers "%s"', (form, file, title, button) => {
+    withContext(<ReadingView form={form} />, {
+      activeTab: createTab('# x', file, true),
+      parsedHtml: '<h1>x</h1>',
+    });
+    expect(screen.getByTestId('reading-view-title').textContent).toBe(title);
+    expect(screen.getByRole('button').textContent).toBe(button);
+    expect(screen.getByTestId('rendered-document').innerHTML).toBe('<h1>x</h1>');
+  });
+
+  it('"开始编辑" makes the active tab editable', () => {
+    const tab = createTab('# x', 'notes.md', true);
+    const context = withContext(<ReadingView form="readOnly" />, { activeTab: tab });
+    fireEvent.click(screen.getByText('开始编辑'));
+    expect(context.toggleTabReadOnly).toHaveBeenCalledWith(tab.id);
+  });
+
+  it('"退出阅读模式" leaves reading mode', () => {
+    const context = withContext(<ReadingView form="readingMode" />, { activeTab: createTab('# x') });
+    fireEvent.click(screen.getByText('退出阅读模式'));
+    expect(context.toggleReadingMode).toHaveBeenCalledTimes(1);
+  });
+
+  it('uses the sandboxed frame for HTML documents too', () => {
+    withContext(<ReadingView form="readingMode" />, {
+      activeTab: createTab('<p>x</p>', 'a.htm'),
+      isHtmlDoc: true,
+      previewContent: '<p>x</p>',
+    });
+    expect(screen.getByTestId('html-preview-frame').getAttribute('sandbox')).toBe('');
+  });
+});
