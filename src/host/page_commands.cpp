@@ -1,0 +1,134 @@
+#include "host/page_commands.h"
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+
+#include "host/cli_files.h"
+#include "host/close_handshake.h"
+#include "host/file_association.h"
+#include "host/folder_scan.h"
+#include "platform/atomic_write.h"
+#include "platform/file_read.h"
+#include "platform/text_codec.h"
+#include "shell/services_args.h"
+
+namespace host {
+
+namespace {
+
+using platform::Error;
+using shell::CommandCall;
+using shell::CommandResult;
+using shell::Json;
+
+CommandResult read_dir_by_path(const CommandCall& call) {
+  auto path = shell::path_argument(call.args, call.name, "path");
+  if (!path) return Error{path.error()};
+  std::error_code ec;
+  if (!std::filesystem::is_directory(path.value(), ec)) {
+    return Error{"不是有效目录: " + path.value()};
+  }
+  std::size_t file_count = 0;
+  auto nodes = read_dir_tree(path.value(), 0, file_count);
+  return nodes ? std::move(*nodes) : Json::array();
+}
+
+std::string last_component(const std::string& path) {
+  const std::string name = std::filesystem::path(path).filename().string();
+  return name.empty() ? "untitled.md" : platform::to_valid_utf8(name);
+}
+
+CommandResult read_file_by_path(const CommandCall& call) {
+  auto path = shell::path_argument(call.args, call.name, "path");
+  if (!path) return Error{path.error()};
+  const std::string& target = path.value();
+  // The type test comes first, so an unsupported path is refused without touching the disk.
+  if (!is_supported(target)) return Error{"不支持的文件类型: " + target};
+  std::error_code ec;
+  const auto status = std::filesystem::status(target, ec);
+  if (ec || !std::filesystem::exists(status)) return Error{"file not found: " + target};
+  auto file = platform::open_for_reading(target);
+  if (!file) return Error{"open failed: " + file.error()};
+  auto bytes = platform::read_to_end(file.value());
+  if (!bytes) return Error{"read failed: " + bytes.error()};
+  if (const auto flaw = platform::find_utf8_flaw(bytes.value())) {
+    return Error{"read failed: stream did not contain valid UTF-8 (invalid byte at offset " +
+                 std::to_string(flaw->offset) + ")"};
+  }
+  Json content;
+  content["path"] = target;
+  content["content"] = std::move(bytes.value());
+  content["name"] = last_component(target);
+  return content;
+}
+
+CommandResult write_file(const std::string& path, std::string_view bytes) {
+  if (auto written = platform::write_file_atomically(path, bytes); !written) {
+    return Error{"写入文件失败: " + written.error()};
+  }
+  return Json(nullptr);
+}
+
+CommandResult write_file_by_path(const CommandCall& call) {
+  auto path = shell::path_argument(call.args, call.name, "path");
+  if (!path) return Error{path.error()};
+  auto content = shell::string_argument(call.args, call.name, "content");
+  if (!content) return Error{content.error()};
+  return write_file(path.value(), content.value());
+}
+
+CommandResult write_binary_file_by_path(const CommandCall& call) {
+  auto path = shell::path_argument(call.args, call.name, "path");
+  if (!path) return Error{path.error()};
+  auto content = shell::bytes_argument(call.args, call.name, "content");
+  if (!content) return Error{content.error()};
+  return write_file(path.value(), content.value());
+}
+
+CommandResult get_cli_files() {
+  Json files = Json::array();
+  for (const std::string& file : collect_cli_files()) files.push_back(file);
+  return files;
+}
+
+CommandResult register_file_assoc_cmd() {
+  if (auto registered = register_file_associations(); !registered) {
+    return Error{registered.error()};
+  }
+  return Json("注册成功");
+}
+
+using Command = std::function<CommandResult(const shell::ShellHandle&, const CommandCall&)>;
+
+const std::map<std::string, Command, std::less<>>& commands() {
+  static const std::map<std::string, Command, std::less<>> table = {
+      {"cancel_close", [](const auto&, const auto&) -> CommandResult { return cancel_close(); }},
+      {"continue_close",
+       [](const auto& shell, const auto&) -> CommandResult { return continue_close(shell); }},
+      {"frontend_ready",
+       [](const auto&, const auto&) -> CommandResult { return frontend_ready(); }},
+      {"get_cli_files", [](const auto&, const auto&) { return get_cli_files(); }},
+      {"read_dir_by_path", [](const auto&, const auto& call) { return read_dir_by_path(call); }},
+      {"read_file_by_path", [](const auto&, const auto& call) { return read_file_by_path(call); }},
+      {"register_file_assoc_cmd",
+       [](const auto&, const auto&) { return register_file_assoc_cmd(); }},
+      {"write_binary_file_by_path",
+       [](const auto&, const auto& call) { return write_binary_file_by_path(call); }},
+      {"write_file_by_path",
+       [](const auto&, const auto& call) { return write_file_by_path(call); }},
+  };
+  return table;
+}
+
+}  // namespace
+
+std::optional<CommandResult> dispatch_command(const shell::ShellHandle& shell,
+                                              const CommandCall& call) {
+  const auto found = commands().find(call.name);
+  if (found == commands().end()) return std::nullopt;
+  return found->second(shell, call);
+}
+
+}  // namespace host

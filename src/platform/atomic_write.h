@@ -1,0 +1,20 @@
+// Replacing a file's content so that no failure leaves a damaged file behind.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/result.h"
+
+namespace platform {
+
+// Replaces the content of the file at `path` with `bytes`, creating the file when it does not
+// exist. The bytes go to a temporary file in the target's folder, which is flushed to disk and
+// then renamed over the target, so the file holds either its old or its new content, never a
+// part. A symbolic link is followed: its target is replaced and the link stays. An existing file
+// keeps its permission bits (and its owner where the system allows). On failure the target is
+// untouched, no temporary file remains, and the error is the system's text ("... (os error N)").
+// Targets that are not regular files (a device, a pipe) are written in place.
+Status write_file_atomically(const std::string& path, std::string_view bytes);
+
+}  // namespace platform

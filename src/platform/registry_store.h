@@ -1,0 +1,40 @@
+// The current user's registry, kept as files: each key is a folder and each string value a file
+// inside it, under $XDG_CONFIG_HOME (else $HOME/.config)/quillmere-registry/HKEY_CURRENT_USER/.
+// Key paths are written with backslashes ("Software\Classes\.md"). The key's default value is
+// the file "@", a named value the file "@" + its name, so values never clash with subkeys.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "platform/result.h"
+
+namespace platform {
+
+// An open key: the folder that holds it.
+class RegistryKey {
+ public:
+  explicit RegistryKey(std::filesystem::path folder) : m_folder(std::move(folder)) {}
+  const std::filesystem::path& folder() const { return m_folder; }
+
+ private:
+  std::filesystem::path m_folder;
+};
+
+// The folder of HKEY_CURRENT_USER; "no data dir" when neither variable is set.
+Result<std::filesystem::path> registry_current_user_folder();
+
+// Opens an existing key below HKEY_CURRENT_USER.
+Result<RegistryKey> registry_open_key(std::string_view key_path);
+// Opens a key, creating it and every missing key above it first.
+Result<RegistryKey> registry_create_key(std::string_view key_path);
+Result<RegistryKey> registry_create_key(const RegistryKey& parent, std::string_view subkey_path);
+
+// A string value; the empty name is the key's default value. A value whose bytes are not text
+// (not UTF-8) is an error.
+Result<std::string> registry_get_string(const RegistryKey& key, std::string_view name);
+// Each write stands on its own: a reader sees the old or the new value, never a part.
+Status registry_set_string(const RegistryKey& key, std::string_view name, std::string_view value);
+
+}  // namespace platform

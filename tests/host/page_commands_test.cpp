@@ -1,0 +1,182 @@
+#include "host/page_commands.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "commands_test_support.h"
+
+namespace {
+
+using namespace commands_test;
+using shell::Json;
+
+std::optional<shell::CommandResult> call(const std::string& name, Json args = Json::object()) {
+  return host::dispatch_command(shell::ShellHandle(nullptr), {name, std::move(args), "main"});
+}
+
+// The answer of a command that must be handled.
+shell::CommandResult run(const std::string& name, Json args = Json::object()) {
+  auto result = call(name, std::move(args));
+  if (!result) return platform::Error{"<declined>"};
+  return std::move(*result);
+}
+
+std::string error_of(const std::string& name, Json args) {
+  auto result = run(name, std::move(args));
+  return result ? "<succeeded: " + result.value().dump() + ">" : result.error();
+}
+
+TEST(PageCommands, NamesMatchExactly) {
+  for (const char* name : {"Read_dir_by_path", "read_dir_by_path ", "read_dir", "",
+                           "READ_FILE_BY_PATH", "fs:read_text_file"}) {
+    SCOPED_TRACE(name);
+    EXPECT_FALSE(call(name, {{"path", "/"}}));
+  }
+}
+
+TEST(PageCommands, ArgumentErrorsComeBeforeAnyEffect) {
+  TempFolder dir;
+  write_bytes(dir / "keep.md", "kept");
+  const std::string fresh = dir / "fresh.md";
+  const struct {
+    const char* command;
+    Json args;
+    std::string error;
+  } cases[] = {
+      {"read_dir_by_path", Json::object(),
+       "missing argument \"path\" for command read_dir_by_path"},
+      {"read_dir_by_path",
+       {{"path", 7}},
+       "invalid argument \"path\" for command read_dir_by_path: expected a string"},
+      {"read_file_by_path",
+       {{"path", nullptr}},
+       "invalid argument \"path\" for command read_file_by_path: expected a string"},
+      {"write_file_by_path",
+       {{"path", fresh}},
+       "missing argument \"content\" for command write_file_by_path"},
+      {"write_file_by_path",
+       {{"path", fresh}, {"content", Json::array({1})}},
+       "invalid argument \"content\" for command write_file_by_path: expected a string"},
+      {"write_file_by_path",
+       {{"path", std::string("a\0.md", 5)}, {"content", ""}},
+       "invalid argument \"path\" for command write_file_by_path: expected a path without NUL "
+       "characters"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args.dump());
+    EXPECT_EQ(error_of(c.command, c.args), c.error);
+  }
+  const std::string bytes_error =
+      "invalid argument \"content\" for command write_binary_file_by_path: expected an array of "
+      "integers 0 to 255";
+  for (const Json& content : {Json::array({137, 256}), Json::array({-1}), Json::array({1.5}),
+                              Json::array({"1"}), Json("PNG")}) {
+    SCOPED_TRACE(content.dump());
+    EXPECT_EQ(error_of("write_binary_file_by_path", {{"path", fresh}, {"content", content}}),
+              bytes_error);
+    EXPECT_EQ(
+        error_of("write_binary_file_by_path", {{"path", dir / "keep.md"}, {"content", content}}),
+        bytes_error);
+  }
+  EXPECT_FALSE(fs::exists(fresh));
+  EXPECT_EQ(read_bytes(dir / "keep.md"), "kept");
+}
+
+TEST(PageCommands, WritesTextAndBytes) {
+  TempFolder dir;
+  ASSERT_TRUE(run("write_binary_file_by_path",
+                  {{"path", dir / "image.png"}, {"content", {137, 80, 78, 71}}}));
+  EXPECT_EQ(read_bytes(dir / "image.png"), "\x89PNG");
+
+  auto written = run("write_file_by_path",
+                     {{"path", dir / "page.html"}, {"content", "<p>中文</p>\r\n"}, {"extra", 1}});
+  ASSERT_TRUE(written);
+  EXPECT_TRUE(written.value().is_null());
+  EXPECT_EQ(read_bytes(dir / "page.html"), "<p>中文</p>\r\n");
+
+  EXPECT_EQ(error_of("write_file_by_path", {{"path", dir / "missing/x.html"}, {"content", "x"}}),
+            "写入文件失败: No such file or directory (os error 2)");
+}
+
+TEST(PageCommands, ReadFileByPath) {
+  TempFolder dir;
+  write_bytes(dir / "notes.txt", "\xEF\xBB\xBFline\r\n");
+  write_bytes(dir / "broken.md", "ok\xFF");
+  fs::create_directories(dir.path() / "folder.md");
+
+  auto read = run("read_file_by_path", {{"path", dir / "notes.txt"}});
+  ASSERT_TRUE(read) << read.error();
+  // Members in order; the mark and the line end stay as they are.
+  EXPECT_EQ(read.value().dump(), Json({{"path", dir / "notes.txt"},
+                                       {"content", "\xEF\xBB\xBFline\r\n"},
+                                       {"name", "notes.txt"}})
+                                     .dump());
+
+  // The type test runs before the disk is touched: a PNG in a folder that does not exist is
+  // refused for its type, not reported missing.
+  const std::string png = "/nonexistent-folder/picture.png";
+  EXPECT_EQ(error_of("read_file_by_path", {{"path", png}}), "不支持的文件类型: " + png);
+  EXPECT_EQ(error_of("read_file_by_path", {{"path", dir / "missing.md"}}),
+            "file not found: " + dir / "missing.md");
+  EXPECT_EQ(error_of("read_file_by_path", {{"path", dir / "broken.md"}}),
+            "read failed: stream did not contain valid UTF-8 (invalid byte at offset 2)");
+  EXPECT_EQ(error_of("read_file_by_path", {{"path", dir / "folder.md"}}),
+            "read failed: Is a directory (os error 21)");
+}
+
+TEST(PageCommands, ReadDirByPath) {
+  TempFolder dir;
+  write_bytes(dir / "a.md", "");
+  EXPECT_EQ(error_of("read_dir_by_path", {{"path", dir / "a.md"}}),
+            "不是有效目录: " + dir / "a.md");
+  EXPECT_EQ(error_of("read_dir_by_path", {{"path", dir / "nope"}}),
+            "不是有效目录: " + dir / "nope");
+  auto listed = run("read_dir_by_path", {{"path", dir.path().string()}});
+  ASSERT_TRUE(listed);
+  EXPECT_EQ(listed.value().size(), 1u);
+}
+
+// A folder that exists but cannot be listed gives an empty list. Root lists every folder, so the
+// call runs in a child that gives up root first.
+TEST(PageCommands, UnreadableFolderGivesEmptyList) {
+  TempFolder dir;
+  ::chmod(dir.path().c_str(), 0755);
+  const fs::path locked = dir.path() / "locked";
+  fs::create_directories(locked);
+  write_bytes(locked / "secret.md", "");
+  ::chmod(locked.c_str(), 0);
+
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(2);
+    auto result = run("read_dir_by_path", {{"path", locked.string()}});
+    ::_exit(result && result.value() == Json::array() ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+TEST(PageCommands, CliFilesAreTheSameOnEveryCall) {
+  auto first = run("get_cli_files");
+  ASSERT_TRUE(first);
+  EXPECT_TRUE(first.value().is_array());
+  EXPECT_EQ(run("get_cli_files").value(), first.value());
+}
+
+TEST(PageCommands, RegisterFileAssocAnswersSuccess) {
+  FreshProfile profile;
+  auto answer = run("register_file_assoc_cmd");
+  ASSERT_TRUE(answer) << answer.error();
+  EXPECT_EQ(answer.value(), "注册成功");
+  fs::remove_all(profile.config());
+  write_bytes(profile.config(), "a file where the folder should be");
+  EXPECT_EQ(error_of("register_file_assoc_cmd", Json::object()),
+            "create progid failed: Not a directory (os error 20)");
+}
+
+}  // namespace
