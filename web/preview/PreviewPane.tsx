@@ -1,6 +1,10 @@
 import { useMemo, type CSSProperties } from 'react';
+import { CopyButton } from '../editor/CopyButton';
 import { useAppContext } from '../workspace/AppContext';
 import { RenderedDocument } from './RenderedDocument';
+import type { RichCopySlot } from './richCopy';
+
+export const PREVIEW_COPY_TITLE = '复制预览为富文本（所见即所得）';
 
 interface PaneColours {
   pane: CSSProperties;
@@ -22,13 +26,21 @@ function paneColours(darkMode: boolean, editorWidth: number): PaneColours {
 }
 
 /** The live preview beside the editor; its scroll container is `previewRef`. */
-export function PreviewPane() {
+export function PreviewPane({ richCopied = false, onCopyRich }: RichCopySlot) {
   const { darkMode, editorWidth, previewRef } = useAppContext();
   const colours = useMemo(() => paneColours(darkMode, editorWidth), [darkMode, editorWidth]);
   return (
     <div data-testid="preview-pane" className="flex flex-col" style={colours.pane}>
       <div className="flex items-center justify-between" style={colours.header}>
         <span className="font-medium">预览</span>
+        {onCopyRich && (
+          <CopyButton
+            onClick={onCopyRich}
+            copied={richCopied}
+            darkMode={darkMode}
+            title={PREVIEW_COPY_TITLE}
+          />
+        )}
       </div>
       <div
         data-testid="preview-scroll"

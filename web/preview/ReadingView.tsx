@@ -1,9 +1,12 @@
 import { BookOpen, Pencil } from 'lucide-react';
 import { useMemo, type CSSProperties } from 'react';
+import { CopyButton } from '../editor/CopyButton';
 import { useAppContext } from '../workspace/AppContext';
 import { RenderedDocument } from './RenderedDocument';
+import type { RichCopySlot } from './richCopy';
 
 export const UNTITLED_DOCUMENT = '未命名文档';
+export const READING_COPY_TITLE = '复制阅读内容为富文本（所见即所得）';
 
 /** `readOnly`: the view of a read-only tab; `readingMode`: the full-pane reading mode. */
 export type ReadingViewForm = 'readOnly' | 'readingMode';
@@ -31,7 +34,11 @@ function readingStyles(darkMode: boolean): { area: CSSProperties; header: CSSPro
 const BUTTON_CLASS = 'flex items-center gap-1 px-2 py-1 rounded hover:bg-gray-500/10';
 
 /** The rendered document alone, in a centred reading column. */
-export function ReadingView({ form }: { form: ReadingViewForm }) {
+export function ReadingView({
+  form,
+  richCopied = false,
+  onCopyRich,
+}: { form: ReadingViewForm } & RichCopySlot) {
   const { activeTab, darkMode, toggleTabReadOnly, toggleReadingMode } = useAppContext();
   const styles = useMemo(() => readingStyles(darkMode), [darkMode]);
   const name = activeTab?.currentFile || UNTITLED_DOCUMENT;
@@ -50,6 +57,14 @@ export function ReadingView({ form }: { form: ReadingViewForm }) {
             {title}
           </span>
           <span className="flex items-center gap-2">
+            {onCopyRich && (
+              <CopyButton
+                onClick={onCopyRich}
+                copied={richCopied}
+                darkMode={darkMode}
+                title={READING_COPY_TITLE}
+              />
+            )}
             {readOnlyForm ? (
               <button data-testid="start-editing" className={BUTTON_CLASS} onClick={startEditing}>
                 <Pencil size={14} />

@@ -5,6 +5,7 @@ import { AppContext, type AppContextValue } from '../workspace/AppContext';
 import { createTab } from '../workspace/documentTab';
 import { PreviewPane } from './PreviewPane';
 import { ReadingView, type ReadingViewForm } from './ReadingView';
+import type { RichCopySlot } from './richCopy';
 
 function withContext(ui: React.ReactElement, values: Partial<AppContextValue>) {
   const context = {
@@ -85,5 +86,33 @@ describe('ReadingView', () => {
       previewContent: '<p>x</p>',
     });
     expect(screen.getByTestId('html-preview-frame').getAttribute('sandbox')).toBe('');
+  });
+});
+
+describe('rich-copy button', () => {
+  it.each([
+    ['preview pane', (slot: RichCopySlot) => <PreviewPane {...slot} />, '复制预览为富文本（所见即所得）'],
+    [
+      'read-only view',
+      (slot: RichCopySlot) => <ReadingView form="readOnly" {...slot} />,
+      '复制阅读内容为富文本（所见即所得）',
+    ],
+    [
+      'reading mode',
+      (slot: RichCopySlot) => <ReadingView form="readingMode" {...slot} />,
+      '复制阅读内容为富文本（所见即所得）',
+    ],
+  ])("in the %s shows the editor pane's flag and runs its copy", (_name, view, title) => {
+    const onCopyRich = vi.fn();
+    withContext(view({ richCopied: true, onCopyRich }), { activeTab: createTab('x') });
+    const button = screen.getByTitle(title);
+    expect(button.textContent).toBe('已复制');
+    fireEvent.click(button);
+    expect(onCopyRich).toHaveBeenCalledTimes(1);
+  });
+
+  it('is not drawn without a copy operation', () => {
+    withContext(<PreviewPane />, {});
+    expect(screen.queryByText('复制')).toBeNull();
   });
 });

@@ -7,6 +7,7 @@ import { EditorPane } from '../editor/EditorPane';
 import { useEditorSlice } from '../editor/useEditorSlice';
 import { applyHighlightTheme } from '../preview/highlightTheme';
 import { usePreviewSlice } from '../preview/previewSlice';
+import { useScrollSync } from '../preview/ScrollSync';
 import { AppContext, type AppContextValue } from './AppContext';
 import { FocusExitButton } from './FocusExitButton';
 import { useGlobalShortcuts } from './globalKeys';
@@ -62,7 +63,15 @@ export function App() {
   // 6. The highlight style link follows the chosen style (an unknown id shows the fallback style).
   const { highlightTheme } = settings.slice;
   useEffect(() => applyHighlightTheme(highlightTheme), [highlightTheme]);
-  // 7.-8. Update check, scroll synchronisation.
+  // 7. Update check.
+  // 8. Editor and preview scroll together.
+  useScrollSync({
+    editorScrollRefs: editor.slice.editorScrollRefs,
+    previewRef: preview.slice.previewRef,
+    activeTabId: tabs.slice.activeTabId,
+    tabsRef: tabs.tabsRef,
+    activeTabIdRef: tabs.activeTabIdRef,
+  });
   // 9. Native bridge wiring; the page-wide save key is installed here, not by the bridge.
   useSaveKey(saveFileRef, tabs.tabsRef, tabs.activeTabIdRef);
   // 10.-11. Autosave timer, outside-press closer.
