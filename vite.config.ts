@@ -20,6 +20,8 @@ export default defineConfig({
           if (/node_modules\/(react|react-dom|scheduler)\//.test(id)) return 'react-vendor';
           if (id.includes('node_modules/marked/')) return 'markdown-vendor';
           if (id.includes('node_modules/html2canvas/')) return 'ui-vendor';
+          // The highlighter's core and grammars; the lazily imported language-set module stays the "common" chunk.
+          if (/node_modules\/highlight\.js\/(es|lib)\/(?!common\.js)/.test(id)) return 'highlight-vendor';
           return undefined;
         },
       },

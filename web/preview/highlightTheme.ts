@@ -1,11 +1,11 @@
-// Each highlight style is an asset of its own, fetched only when the user's choice points at it.
-import atomOneDark from 'highlight.js/styles/atom-one-dark.min.css?url';
-import githubDark from 'highlight.js/styles/github-dark.min.css?url';
-import github from 'highlight.js/styles/github.min.css?url';
-import monokai from 'highlight.js/styles/monokai.min.css?url';
-import nord from 'highlight.js/styles/nord.min.css?url';
-import obsidian from 'highlight.js/styles/obsidian.min.css?url';
-import stackoverflowDark from 'highlight.js/styles/stackoverflow-dark.min.css?url';
+// Each highlight style is an asset of its own (minified by the build), fetched only when chosen.
+import atomOneDark from 'highlight.js/styles/atom-one-dark.css?url';
+import githubDark from 'highlight.js/styles/github-dark.css?url';
+import github from 'highlight.js/styles/github.css?url';
+import monokai from 'highlight.js/styles/monokai.css?url';
+import nord from 'highlight.js/styles/nord.css?url';
+import obsidian from 'highlight.js/styles/obsidian.css?url';
+import stackoverflowDark from 'highlight.js/styles/stackoverflow-dark.css?url';
 
 export const FALLBACK_HIGHLIGHT_THEME = 'github-dark';
 
