@@ -3,16 +3,33 @@
 // the editor column and, while the preview is shown, the preview column.
 
 import type { CSSProperties } from 'react';
+import { PreviewPane } from '../preview/PreviewPane';
+import { ReadingView } from '../preview/ReadingView';
 import { EditorHeader } from './EditorHeader';
 import { EditorSurface } from './EditorSurface';
 import { usePaneContext } from './paneContext';
+
+export type PaneView = 'readingMode' | 'readOnly' | 'split';
+
+export function choosePaneView(readingMode: boolean, readOnly: boolean): PaneView {
+  if (readingMode) return 'readingMode';
+  return readOnly ? 'readOnly' : 'split';
+}
 
 function editorColumnStyle(showPreview: boolean, editorWidth: number): CSSProperties {
   return showPreview ? { flex: `0 0 ${editorWidth}%` } : { flex: '1 1 0%' };
 }
 
 export function EditorPane() {
-  const { editorWidth, showPreview = false } = usePaneContext();
+  const { activeTab, editorWidth, showPreview, readingMode, startResizeEditor } = usePaneContext();
+  const view = choosePaneView(readingMode, activeTab?.readOnly === true);
+  if (view !== 'split') {
+    return (
+      <div data-testid="editor-pane" className="flex flex-1 min-w-0 min-h-0 h-full">
+        <ReadingView form={view} />
+      </div>
+    );
+  }
   return (
     <div data-testid="editor-pane" className="editor-preview-container flex flex-1 min-w-0 min-h-0 h-full">
       <div
@@ -24,6 +41,17 @@ export function EditorPane() {
         {/* The find bar sits here, between the header and the text; it takes no room while closed. */}
         <EditorSurface />
       </div>
+      {showPreview && (
+        <>
+          <div
+            data-testid="split-handle"
+            className="shrink-0 cursor-col-resize bg-gray-300 hover:bg-blue-500"
+            style={{ width: 4 }}
+            onMouseDown={startResizeEditor}
+          />
+          <PreviewPane />
+        </>
+      )}
     </div>
   );
 }

@@ -16,7 +16,7 @@ interface Pos {
 }
 
 /** The changed stretch: it starts at `start` in both texts and ends at `oldEnd` / `newEnd`. */
-export interface LineEdit {
+interface LineEdit {
   start: Pos;
   oldEnd: Pos;
   newEnd: Pos;
@@ -31,24 +31,6 @@ function commonPrefix(a: readonly string[], b: readonly string[], aEnd: Pos, bEn
   let n = 0;
   while (n < limit && x.charCodeAt(n) === y.charCodeAt(n)) n++;
   return { line: i, col: n };
-}
-
-function commonSuffix(a: readonly string[], b: readonly string[], start: Pos): { aEnd: Pos; bEnd: Pos } {
-  let ia = a.length - 1;
-  let ib = b.length - 1;
-  while (ia > start.line && ib > start.line && a[ia] === b[ib]) {
-    ia--;
-    ib--;
-  }
-  const x = a[ia];
-  const y = b[ib];
-  const limit = Math.min(
-    x.length - (ia === start.line ? start.col : 0),
-    y.length - (ib === start.line ? start.col : 0),
-  );
-  let n = 0;
-  while (n < limit && x.charCodeAt(x.length - 1 - n) === y.charCodeAt(y.length - 1 - n)) n++;
-  return { aEnd: { line: ia, col: x.length - n }, bEnd: { line: ib, col: y.length - n } };
 }
 
 function positionOf(lines: readonly string[], offset: number): Pos | null {
@@ -81,27 +63,6 @@ function editEndingAtCaret(
   if (!oldLines[oldLine].endsWith(tail)) return null;
   const oldEnd = { line: oldLine, col: oldLines[oldLine].length - tail.length };
   return { start: commonPrefix(oldLines, newLines, oldEnd, newEnd), oldEnd, newEnd };
-}
-
-function smallestEdit(oldLines: readonly string[], newLines: readonly string[]): LineEdit {
-  const last = (lines: readonly string[]) => ({
-    line: lines.length - 1,
-    col: lines[lines.length - 1].length,
-  });
-  const start = commonPrefix(oldLines, newLines, last(oldLines), last(newLines));
-  const { aEnd, bEnd } = commonSuffix(oldLines, newLines, start);
-  return { start, oldEnd: aEnd, newEnd: bEnd };
-}
-
-/** Locates the one stretch a change replaced, using the caret after the change when it fits. */
-export function locateEdit(
-  oldLines: readonly string[],
-  newLines: readonly string[],
-  caret?: number,
-): LineEdit {
-  return (
-    (caret !== undefined && editEndingAtCaret(oldLines, newLines, caret)) || smallestEdit(oldLines, newLines)
-  );
 }
 
 // Which old line each of the changed new lines still is, unchanged. A change inside one line
@@ -142,31 +103,99 @@ export interface RestoreInput {
   caret?: number;
 }
 
+/** New lines [head, newLength - tail) changed; `pairs` maps some of them to the old line they
+ * still are. Lines outside that range are unchanged, counted from the top and from the bottom. */
+interface Alignment {
+  head: number;
+  tail: number;
+  pairs: Map<number, number>;
+}
+
+function alignAtCaret(
+  oldDisplay: readonly string[],
+  newLines: readonly string[],
+  caret: number,
+): Alignment | null {
+  const edit = editEndingAtCaret(oldDisplay, newLines, caret);
+  if (!edit) return null;
+  return {
+    head: edit.start.line,
+    tail: newLines.length - 1 - edit.newEnd.line,
+    pairs: pairChangedLines(edit, oldDisplay, newLines),
+  };
+}
+
+// Without a usable caret, whole equal lines are matched from the top and from the bottom. Fold
+// texts share their opening characters, so a match by characters could run from one fold text
+// into the next; a match by whole lines cannot.
+function alignByLines(oldDisplay: readonly string[], newLines: readonly string[]): Alignment {
+  const max = Math.min(oldDisplay.length, newLines.length);
+  let head = 0;
+  while (head < max && oldDisplay[head] === newLines[head]) head++;
+  let tail = 0;
+  while (
+    tail < max - head &&
+    oldDisplay[oldDisplay.length - 1 - tail] === newLines[newLines.length - 1 - tail]
+  ) {
+    tail++;
+  }
+  return { head, tail, pairs: new Map() };
+}
+
+function keptImageLines(alignment: Alignment, folded: readonly boolean[], newLength: number): number {
+  let kept = 0;
+  for (let i = 0; i < alignment.head; i++) if (folded[i]) kept++;
+  const delta = folded.length - newLength;
+  for (let j = newLength - alignment.tail; j < newLength; j++) if (folded[j + delta]) kept++;
+  for (const old of alignment.pairs.values()) if (folded[old]) kept++;
+  return kept;
+}
+
+// The caret tells repeated fold texts apart, but nothing proves it sits where the change ended
+// (a caret put elsewhere can still fit the texts). Both readings are valid alignments of the two
+// texts, so the one that keeps more image lines wins: a fold text that reads as before never
+// loses its picture. On a tie the caret's reading holds.
+function chooseAlignment(
+  oldReal: readonly string[],
+  oldDisplay: readonly string[],
+  newLines: readonly string[],
+  caret: number | undefined,
+): Alignment {
+  const byLines = alignByLines(oldDisplay, newLines);
+  const atCaret = caret === undefined ? null : alignAtCaret(oldDisplay, newLines, caret);
+  if (!atCaret) return byLines;
+  const folded = oldReal.map((line, i) => line !== oldDisplay[i] && line !== `${oldDisplay[i]}\r`);
+  const length = newLines.length;
+  return keptImageLines(byLines, folded, length) > keptImageLines(atCaret, folded, length)
+    ? byLines
+    : atCaret;
+}
+
 /** The real text for a changed display text. */
 export function restoreRealText(input: RestoreInput): string {
   const oldReal = input.oldRealLines;
   const oldDisplay = input.oldDisplayLines ?? toDisplayLines(oldReal);
   const newLines = input.newDisplay.split('\n');
-  const edit = locateEdit(oldDisplay, newLines, input.caret);
-  const la = edit.start.line;
-  const lb = edit.oldEnd.line;
-  const last = edit.newEnd.line;
+  const { head, tail, pairs } = chooseAlignment(oldReal, oldDisplay, newLines, input.caret);
   const delta = oldReal.length - newLines.length;
-  const pairs = pairChangedLines(edit, oldDisplay, newLines);
+  const changedEnd = newLines.length - tail;
 
-  // Line breaks the change typed take the CRLF form when the lines around them have it.
-  const crlf = oldReal[la].endsWith('\r') || (la > 0 && oldReal[la - 1].endsWith('\r'));
-  const out: string[] = oldReal.slice(0, la);
-  for (let i = la; i <= last; i++) {
+  // Line breaks keep the document's CRLF form where it has one: a changed line ends in "\r" when
+  // the lines around the change do, and the document's last line only when it did before.
+  const around = oldReal[Math.min(head, oldReal.length - 1)];
+  const crlf = around.endsWith('\r') || (head > 0 && oldReal[head - 1].endsWith('\r'));
+  const lastHadCr = oldReal[oldReal.length - 1].endsWith('\r');
+
+  const out: string[] = oldReal.slice(0, head);
+  for (let i = head; i < changedEnd; i++) {
     const paired = pairs.get(i);
     if (paired !== undefined) {
       out.push(oldReal[paired]);
-    } else if (i < last) {
-      out.push(crlf ? newLines[i] + '\r' : newLines[i]);
-    } else {
-      out.push(oldReal[lb].endsWith('\r') ? newLines[i] + '\r' : newLines[i]);
+      continue;
     }
+    const isLast = i === newLines.length - 1;
+    out.push((isLast ? lastHadCr : crlf) ? newLines[i] + '\r' : newLines[i]);
   }
-  for (let j = last + 1; j < newLines.length; j++) out.push(oldReal[j + delta]);
+  for (let j = changedEnd; j < newLines.length; j++) out.push(oldReal[j + delta]);
   return out.join('\n');
 }

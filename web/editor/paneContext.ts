@@ -13,8 +13,6 @@ export interface NeighbourKeys {
   handleCopyRichText: () => unknown;
   handleEditImage: (index: number) => void;
   handleDeleteImage: (index: number) => void;
-  showPreview: boolean;
-  readingMode: boolean;
 }
 
 export type PaneContext = AppContextValue & Partial<NeighbourKeys>;

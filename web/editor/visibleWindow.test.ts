@@ -1,0 +1,39 @@
+import { describe, expect, it } from 'vitest';
+import { drawnRange, lineHeightFor, scrolledWindow, textAreaLines } from './visibleWindow';
+
+describe('editor geometry', () => {
+  it.each([
+    [10, 24],
+    [14, 24],
+    [16, 24],
+    [18, 26],
+    [20, 28],
+    [28, 36],
+  ])('font size %i gives %i px lines', (size, height) => {
+    expect(lineHeightFor(size)).toBe(height);
+  });
+
+  it('gives the text area two spare lines and never fewer than 20', () => {
+    expect(textAreaLines(3)).toBe(20);
+    expect(textAreaLines(18)).toBe(20);
+    expect(textAreaLines(100)).toBe(102);
+  });
+
+  it.each([
+    ['a 600 px container at the top', { top: 0, height: 600 }, 24, 1000, { first: 0, end: 37 }],
+    ['scrolled by 1,000 px', { top: 1000, height: 600 }, 24, 1000, { first: 29, end: 79 }],
+    ['near the end of a short text', { top: 1000, height: 600 }, 24, 60, { first: 29, end: 60 }],
+    ['a text shorter than the window', { top: 0, height: 800 }, 24, 3, { first: 0, end: 3 }],
+    ['a fractional scroll position', { top: 23.5, height: 600 }, 24, 1000, { first: 0, end: 38 }],
+  ])('%s', (_name, window, lineHeight, lines, range) => {
+    expect(drawnRange(window, lineHeight, lines)).toEqual(range);
+  });
+
+  it('moves the window only for a pixel or more, or a new height', () => {
+    const current = { top: 100, height: 600 };
+    expect(scrolledWindow(current, 100.6, 600)).toBe(current);
+    expect(scrolledWindow(current, 101, 600)).toEqual({ top: 101, height: 600 });
+    expect(scrolledWindow(current, 100, 500)).toEqual({ top: 100, height: 500 });
+    expect(scrolledWindow(current, 100, 0)).toEqual({ top: 100, height: 800 });
+  });
+});
