@@ -1,0 +1,158 @@
+import { act, render, screen, fireEvent } from '@testing-library/react';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { AppContext, type AppContextValue } from '../workspace/AppContext';
+import { useSettings } from '../workspace/useSettings';
+import { useTabs } from '../workspace/useTabs';
+import { useToast } from '../workspace/useToast';
+import { CopyButton } from './CopyButton';
+import { EditorPane } from './EditorPane';
+import { useCopyFlag } from './useCopyFlag';
+import { useEditorSlice } from './useEditorSlice';
+
+const IMG_A = '![a](data:image/png;base64,AAAA)';
+const IMG_B = '![b](data:image/png;base64,BBBB)';
+
+// The page's own tab and settings state around the pane, without the rest of the page.
+let context: AppContextValue;
+function Page() {
+  const toast = useToast();
+  const settings = useSettings(toast.showToast);
+  const tabs = useTabs('');
+  const editor = useEditorSlice(settings.slice.editorFontSize);
+  context = { ...toast.slice, ...settings.slice, ...tabs.slice, ...editor.slice } as AppContextValue;
+  return (
+    <AppContext.Provider value={context}>
+      <EditorPane />
+    </AppContext.Provider>
+  );
+}
+
+const textArea = () => screen.getByTestId('editor-textarea') as HTMLTextAreaElement;
+const content = () => context.activeTab?.content;
+const setValue = Object.getOwnPropertyDescriptor(HTMLTextAreaElement.prototype, 'value')!.set!;
+
+/** What the browser does for typing or pasting: replace the selection, caret after the text. */
+function type(inserted: string, from = textArea().selectionStart, to = textArea().selectionEnd) {
+  const area = textArea();
+  const value = area.value.slice(0, from) + inserted + area.value.slice(to);
+  act(() => {
+    setValue.call(area, value);
+    area.setSelectionRange(from + inserted.length, from + inserted.length);
+    area.dispatchEvent(new Event('input', { bubbles: true }));
+  });
+}
+const select = (from: number, to = from) => textArea().setSelectionRange(from, to);
+const key = (k: string, mods: { shiftKey?: boolean } = {}) =>
+  act(() => {
+    fireEvent.keyDown(textArea(), { key: k, ctrlKey: true, ...mods });
+  });
+
+function openDocument(lines: string[]) {
+  render(<Page />);
+  type(lines.join('\n'), 0, 0);
+}
+
+describe('editing through the text area', () => {
+  it('shows fold texts and keeps image lines through edits that move them, undo included', () => {
+    const doc = ['intro', IMG_A, 'middle', IMG_B, 'end'];
+    openDocument(doc);
+    expect(textArea().value).toBe('intro\n[图片: a]\nmiddle\n[图片: b]\nend');
+
+    select(5);
+    type('\n');
+    expect(content()).toBe(['intro', '', IMG_A, 'middle', IMG_B, 'end'].join('\n'));
+    key('z');
+    expect(content()).toBe(doc.join('\n'));
+
+    const shown = textArea().value;
+    type('', shown.indexOf('middle'), shown.indexOf('middle') + 'middle\n'.length);
+    expect(content()).toBe(['intro', IMG_A, IMG_B, 'end'].join('\n'));
+    key('z');
+    expect(content()).toBe(doc.join('\n'));
+    key('Z', { shiftKey: true });
+    expect(content()).toBe(['intro', IMG_A, IMG_B, 'end'].join('\n'));
+  });
+
+  it('folds a line as soon as its reference is complete and keeps the caret after it', () => {
+    openDocument(['x', '![a](b', 'y']);
+    type(')', 'x\n![a](b'.length, 'x\n![a](b'.length);
+    expect(content()).toBe('x\n![a](b)\ny');
+    expect(textArea().value).toBe('x\n[图片: a]\ny');
+    expect(textArea().selectionStart).toBe('x\n[图片: a]'.length);
+  });
+
+  it('turns an edited fold text into text; undo brings the image back', () => {
+    openDocument(['x', IMG_A]);
+    type('!', textArea().value.length);
+    expect(content()).toBe('x\n[图片: a]!');
+    key('z');
+    expect(content()).toBe(`x\n${IMG_A}`);
+  });
+
+  it('wraps the selection in the real text for the bold key', async () => {
+    openDocument(['ab', IMG_A, 'cd']);
+    select(textArea().value.indexOf('cd'), textArea().value.length);
+    key('b');
+    expect(content()).toBe(`ab\n${IMG_A}\n**cd**`);
+    await act(() => new Promise((resolve) => requestAnimationFrame(resolve)));
+    expect(textArea().selectionStart).toBe(textArea().value.length);
+  });
+
+  it('registers its text area and scroll container under the active tab', () => {
+    openDocument(['x']);
+    const id = context.activeTabId;
+    expect(context.editorRefs.current[id]).toBe(textArea());
+    expect(context.editorScrollRefs.current[id]).toBe(screen.getByTestId('editor-scroll'));
+  });
+});
+
+describe('layers', () => {
+  it('sizes a three-line document to 20 lines and numbers its lines', () => {
+    openDocument(['a', 'b', 'c']);
+    expect(textArea().style.height).toBe(`${20 * 24}px`);
+    expect(screen.getByTestId('editor-gutter').textContent).toBe('123');
+  });
+
+  it('draws only the window of lines but a card for every image line', () => {
+    const doc = Array.from({ length: 100 }, (_, i) => (i === 80 ? IMG_A : `line ${i}`));
+    openDocument(doc);
+    const drawn = screen.getByTestId('editor-highlight').firstElementChild!.children;
+    // Nothing measured yet: an 800 px window of 24 px lines and 12 lines of overscan.
+    expect(drawn.length).toBe(Math.ceil(800 / 24) + 12);
+    const cards = screen.getAllByTestId('image-card');
+    expect(cards).toHaveLength(1);
+    expect(cards[0].style.top).toBe(`${8 + 80 * 24}px`);
+    expect(cards[0].textContent).toContain('81');
+    expect(cards[0].textContent).toContain('📷 a');
+  });
+});
+
+describe('copy flag', () => {
+  beforeEach(() => vi.useFakeTimers());
+  afterEach(() => vi.useRealTimers());
+
+  function Copier({ operation }: { operation: () => unknown }) {
+    const [copied, copy] = useCopyFlag(operation);
+    return <CopyButton onClick={copy} copied={copied} darkMode={false} title="复制" />;
+  }
+  const label = () => screen.getByRole('button').textContent;
+  const click = () => act(async () => fireEvent.click(screen.getByRole('button')));
+
+  it('stays up until 1,500 ms after the last of two successful copies', async () => {
+    render(<Copier operation={async () => true} />);
+    await click();
+    expect(label()).toBe('已复制');
+    await act(async () => vi.advanceTimersByTime(1000));
+    await click();
+    await act(async () => vi.advanceTimersByTime(1499));
+    expect(label()).toBe('已复制');
+    await act(async () => vi.advanceTimersByTime(1));
+    expect(label()).toBe('复制');
+  });
+
+  it('stays down when the copy reports failure', async () => {
+    render(<Copier operation={async () => false} />);
+    await click();
+    expect(label()).toBe('复制');
+  });
+});
