@@ -22,12 +22,7 @@ describe('the text area key table', () => {
     ['Ctrl+Y is left to the text area by default', press('y', ctrl), defaults, null],
     ['Ctrl+Y redoes when the table says so', press('y', ctrl), { ...defaults, redo: 'ctrl+y' }, 'redo'],
     ['Ctrl+B makes bold', press('b', ctrl), defaults, 'bold'],
-    [
-      'Ctrl+Alt+B counts as Ctrl+B',
-      press('b', { ctrlKey: true, altKey: true } as EditorKeyPress),
-      defaults,
-      'bold',
-    ],
+    ['Ctrl+Alt+B counts as Ctrl+B', Object.assign(press('b', ctrl), { altKey: true }), defaults, 'bold'],
     ['Ctrl+I makes italic', press('i', ctrl), defaults, 'italic'],
     ['Ctrl+K makes a link', press('k', ctrl), defaults, 'link'],
     ['Ctrl+Z looks only at undo, even with bold on "ctrl+z"', press('z', ctrl), { bold: 'ctrl+z' }, null],
