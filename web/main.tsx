@@ -2,6 +2,7 @@ import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
 import { App } from './workspace/App';
 import { ErrorBoundary } from './workspace/ErrorBoundary';
+import { confirmCloseRequests } from './workspace/errorPageClose';
 import { installGlobalErrorLogging } from './workspace/globalErrorLogging';
 import './styles/index.css';
 
@@ -12,7 +13,7 @@ if (!root) throw new Error('page has no #root element');
 
 createRoot(root).render(
   <StrictMode>
-    <ErrorBoundary>
+    <ErrorBoundary whileShown={confirmCloseRequests}>
       <App />
     </ErrorBoundary>
   </StrictMode>,
