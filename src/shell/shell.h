@@ -50,7 +50,9 @@ class ShellHandle {
   std::shared_ptr<EventSink> m_sink;
 };
 
-inline ShellHandle clone_shell_handle(const ShellHandle& handle) { return handle; }
+inline ShellHandle clone_shell_handle(const ShellHandle& handle) {
+  return handle;
+}
 
 // Window events the host sees. `close_requested` comes from the window manager's close button,
 // from gtk_window_close and from the web view's own "close" signal.
@@ -75,9 +77,21 @@ using CommandDispatcher =
 
 using SetupStep = std::function<void(const ShellHandle&)>;
 
-enum class ServiceKind { file_access, dialog, updater, process };
+// The services the shell can provide to the page. The host adds the first four; "app" and "event"
+// are always present.
+enum class ServiceKind { file_access, dialog, updater, process, app, event };
 
-class ShellApp;
+// The built application, handed from build_shell_app to run_event_loop.
+class ShellApp {
+ public:
+  struct Impl;
+  explicit ShellApp(std::unique_ptr<Impl> impl);
+  ~ShellApp();
+  Impl& impl() { return *m_impl; }
+
+ private:
+  std::unique_ptr<Impl> m_impl;
+};
 
 class ShellBuilder {
  public:
@@ -128,7 +142,7 @@ class ThreadHandle {
   friend platform::Result<ThreadHandle> spawn_thread(std::string name, std::size_t stack_size,
                                                      std::function<void()> body);
   friend platform::Status join_thread(ThreadHandle handle);
-  std::unique_ptr<Impl> m_impl;
+  std::shared_ptr<Impl> m_impl;
 };
 
 platform::Result<ThreadHandle> spawn_thread(std::string name, std::size_t stack_size,

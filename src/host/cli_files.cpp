@@ -1,0 +1,73 @@
+#include "host/cli_files.h"
+
+#include <array>
+#include <cstdio>
+
+#include "platform/process.h"
+#include "platform/unicode.h"
+
+namespace host {
+
+bool is_cli_file(std::string_view path) {
+  const std::string lower = platform::unicode_lower(path);
+  static constexpr std::array<std::string_view, 4> kSuffixes{".md", ".markdown", ".htm", ".html"};
+  for (std::string_view suffix : kSuffixes) {
+    if (lower.size() >= suffix.size() && lower.ends_with(suffix)) return true;
+  }
+  return false;
+}
+
+std::vector<std::string> cli_files_from(const std::vector<std::string>& arguments) {
+  std::vector<std::string> files;
+  for (std::size_t i = 1; i < arguments.size(); ++i) {
+    if (is_cli_file(arguments[i])) files.push_back(arguments[i]);
+  }
+  return files;
+}
+
+std::vector<std::string> collect_cli_files() {
+  return cli_files_from(platform::process_arguments());
+}
+
+std::string debug_list(const std::vector<std::string>& files) {
+  std::string out = "[";
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    if (i > 0) out += ", ";
+    out += '"';
+    for (unsigned char c : files[i]) {
+      switch (c) {
+        case '\\':
+          out += "\\\\";
+          break;
+        case '"':
+          out += "\\\"";
+          break;
+        case '\n':
+          out += "\\n";
+          break;
+        case '\r':
+          out += "\\r";
+          break;
+        case '\t':
+          out += "\\t";
+          break;
+        case '\0':
+          out += "\\0";
+          break;
+        default:
+          if (c < 0x20 || c == 0x7f) {
+            char escape[16];
+            std::snprintf(escape, sizeof escape, "\\u{%x}", c);
+            out += escape;
+          } else {
+            out += static_cast<char>(c);
+          }
+      }
+    }
+    out += '"';
+  }
+  out += "]";
+  return out;
+}
+
+}  // namespace host

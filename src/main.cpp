@@ -1,0 +1,5 @@
+#include "host/app_main.h"
+
+int main() {
+  host::app_main();
+}

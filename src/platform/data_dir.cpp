@@ -1,0 +1,52 @@
+#include "platform/data_dir.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+namespace platform {
+namespace {
+
+std::optional<std::string> absolute_env(const char* name) {
+  const char* value = std::getenv(name);
+  if (!value || value[0] != '/') return std::nullopt;
+  return std::string(value);
+}
+
+}  // namespace
+
+std::optional<std::string> roaming_data_dir() {
+  if (auto config = absolute_env("XDG_CONFIG_HOME")) return config;
+  if (auto home = absolute_env("HOME")) return *home + "/.config";
+  return std::nullopt;
+}
+
+Status create_directories(const std::string& path) {
+  std::error_code ec;
+  std::filesystem::create_directories(path, ec);
+  if (ec) return Error{os_error_text(ec.value())};
+  // create_directories reports success for an existing file of that name on some paths.
+  if (!std::filesystem::is_directory(path, ec)) return Error{os_error_text(ENOTDIR)};
+  return Ok{};
+}
+
+Result<std::string> runtime_dir() {
+  if (auto dir = absolute_env("XDG_RUNTIME_DIR")) return *dir;
+  const char* tmp = std::getenv("TMPDIR");
+  std::string base = tmp && tmp[0] == '/' ? tmp : "/tmp";
+  std::string dir = base + "/quillmere-" + std::to_string(getuid());
+  if (mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) return Error{os_error_text(errno)};
+  // The folder may have been made by someone else first: only ours, private, and not a link.
+  struct stat st;
+  if (lstat(dir.c_str(), &st) != 0) return Error{os_error_text(errno)};
+  if (!S_ISDIR(st.st_mode) || st.st_uid != getuid() || (st.st_mode & 0077) != 0) {
+    return Error{dir + " is not a private folder of this user"};
+  }
+  return dir;
+}
+
+}  // namespace platform

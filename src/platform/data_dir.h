@@ -1,0 +1,23 @@
+// Where the program keeps its files.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "platform/result.h"
+
+namespace platform {
+
+// The user's configuration folder: $XDG_CONFIG_HOME, else $HOME/.config; std::nullopt when
+// neither variable names an absolute folder.
+std::optional<std::string> roaming_data_dir();
+
+// Creates `path` and every missing parent; an existing folder is success.
+Status create_directories(const std::string& path);
+
+// A folder for this user's runtime files (the instance lock and the hand-over socket):
+// $XDG_RUNTIME_DIR, else a folder "quillmere-<uid>" in the temporary folder that only the user
+// may enter. Fails when no such folder can be made or the existing one is not safe to use.
+Result<std::string> runtime_dir();
+
+}  // namespace platform

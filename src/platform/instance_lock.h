@@ -1,0 +1,29 @@
+// The single-instance lock: an exclusive lock on a file in the user's runtime folder, held for the
+// life of the process.
+#pragma once
+
+#include <string>
+
+#include "platform/result.h"
+
+namespace platform {
+
+enum class LockOutcome {
+  acquired,      // this process holds the lock now
+  already_held,  // another process holds it
+  unavailable,   // the lock file could not be made; `error` says why
+};
+
+struct InstanceLock {
+  LockOutcome outcome;
+  int fd = -1;  // the open lock file when acquired; closing it releases the lock
+  std::string error;
+};
+
+// Tries once, without waiting, to lock `path` (created with mode 0600 when missing).
+InstanceLock try_lock_instance(const std::string& path);
+
+// Closes a descriptor; for a second instance's lock file.
+void close_fd(int fd);
+
+}  // namespace platform

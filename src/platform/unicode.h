@@ -1,0 +1,18 @@
+// Unicode operations on UTF-8 text.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// `text` with every invalid UTF-8 sequence replaced by U+FFFD.
+std::string lossy_utf8(std::string_view text);
+
+// Full Unicode lower-casing; invalid UTF-8 is first made valid with U+FFFD.
+std::string unicode_lower(std::string_view text);
+
+// `text` without leading and trailing characters of the Unicode White_Space property.
+std::string_view trim_unicode_space(std::string_view text);
+
+}  // namespace platform

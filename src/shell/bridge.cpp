@@ -1,0 +1,108 @@
+#include "shell/bridge.h"
+
+#include <sodium.h>
+
+#include <cstdio>
+#include <exception>
+
+#include "package/package_context.h"
+#include "shell/bridge_script.h"
+#include "shell/main_loop.h"
+
+namespace shell {
+
+std::string make_run_key() {
+  unsigned char bytes[32];
+  randombytes_buf(bytes, sizeof bytes);
+  char hex[sizeof bytes * 2 + 1];
+  sodium_bin2hex(hex, sizeof hex, bytes, sizeof bytes);
+  return hex;
+}
+
+Bridge::Bridge(WebKitUserContentManager* manager, WebKitWebView* view, std::string window_label,
+               std::unique_ptr<CommandRouter> router, const std::string& run_key)
+    : m_manager(WEBKIT_USER_CONTENT_MANAGER(g_object_ref(manager))),
+      m_view(view),
+      m_window_label(std::move(window_label)),
+      m_router(std::move(router)) {
+  const std::string script = bridge_script(run_key);
+  g_autoptr(WebKitUserScript) user_script =
+      webkit_user_script_new(script.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                             WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+  webkit_user_content_manager_add_script(m_manager, user_script);
+
+  const std::string name(kBridgeHandlerName);
+  webkit_user_content_manager_register_script_message_handler_with_reply(m_manager, name.c_str(),
+                                                                         nullptr);
+  const std::string signal = "script-message-with-reply-received::" + name;
+  m_handler_id = g_signal_connect(m_manager, signal.c_str(), G_CALLBACK(&Bridge::on_message), this);
+}
+
+Bridge::~Bridge() {
+  // Disconnect first so no message arrives while the rest is torn down.
+  g_signal_handler_disconnect(m_manager, m_handler_id);
+  const std::string name(kBridgeHandlerName);
+  webkit_user_content_manager_unregister_script_message_handler(m_manager, name.c_str());
+  g_object_unref(m_manager);
+}
+
+gboolean Bridge::on_message(WebKitUserContentManager*, JSCValue* message,
+                            WebKitScriptMessageReply* reply, gpointer self) {
+  try {
+    static_cast<Bridge*>(self)->handle(message, reply);
+  } catch (const std::exception& e) {
+    webkit_script_message_reply_return_error_message(reply, e.what());
+  }
+  return TRUE;
+}
+
+namespace {
+
+bool is_local_page(const char* uri) {
+  std::string_view u = uri ? uri : "";
+  const std::string origin = std::string(package::kAssetOrigin) + "/";
+  return u.substr(0, origin.size()) == origin;
+}
+
+}  // namespace
+
+void Bridge::handle(JSCValue* message, WebKitScriptMessageReply* reply) {
+  g_autofree char* text = jsc_value_to_json(message, 0);
+  Json parsed = Json::parse(text ? text : "null", nullptr, false);
+  if (!m_router->has_run_key(parsed)) return;
+
+  // The answer may come from any thread and later than this call; WebKit's reply and the script
+  // context are kept alive until then and only touched on the main loop.
+  g_autoptr(JSCContext) context = jsc_value_get_context(message);
+  auto* reply_ref = webkit_script_message_reply_ref(reply);
+  auto* context_ref = JSC_CONTEXT(g_object_ref(context));
+  auto deliver = [reply_ref, context_ref](const CommandResult& result) {
+    std::string json;
+    std::string error;
+    if (result.ok()) {
+      json = result.value().dump(-1, ' ', false, Json::error_handler_t::replace);
+    } else {
+      error = result.error();
+    }
+    run_on_main_loop([reply_ref, context_ref, ok = result.ok(), json = std::move(json),
+                      error = std::move(error)] {
+      if (ok) {
+        g_autoptr(JSCValue) value = jsc_value_new_from_json(context_ref, json.c_str());
+        webkit_script_message_reply_return_value(reply_ref, value);
+      } else {
+        webkit_script_message_reply_return_error_message(reply_ref, error.c_str());
+      }
+      webkit_script_message_reply_unref(reply_ref);
+      g_object_unref(context_ref);
+    });
+  };
+
+  std::string command =
+      parsed.is_object() && parsed.contains("command") && parsed["command"].is_string()
+          ? parsed["command"].get<std::string>()
+          : std::string();
+  package::CallOrigin origin{m_window_label, is_local_page(webkit_web_view_get_uri(m_view))};
+  m_router->route(parsed, origin, Reply(command, deliver));
+}
+
+}  // namespace shell

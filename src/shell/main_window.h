@@ -1,0 +1,55 @@
+// One window of the program: a GTK window holding the web view that shows an embedded page.
+#pragma once
+
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "package/package_context.h"
+#include "shell/bridge.h"
+
+namespace shell {
+
+class MainWindow {
+ public:
+  struct Hooks {
+    // Returns true to hold the close back.
+    std::function<bool(const std::string& label)> close_requested;
+    // Runs on the main loop after the window has gone.
+    std::function<void(const std::string& label)> destroyed;
+  };
+
+  MainWindow(WebKitWebContext* context, const package::WindowConfig& config,
+             const package::WindowIcon& icon, bool automation,
+             std::unique_ptr<CommandRouter> router, const std::string& run_key, Hooks hooks);
+  ~MainWindow();
+  MainWindow(const MainWindow&) = delete;
+  MainWindow& operator=(const MainWindow&) = delete;
+
+  WebKitWebView* view() const { return m_view; }
+  // Starts loading the window's page; later calls do nothing.
+  void load();
+  // Asks the window to close, as its close button does.
+  void close();
+
+ private:
+  static gboolean on_delete(GtkWidget*, GdkEvent*, gpointer self);
+  static void on_view_close(WebKitWebView*, gpointer self);
+  static void on_destroy(GtkWidget*, gpointer self);
+  static gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
+                                   WebKitPolicyDecisionType type, gpointer);
+
+  std::string m_label;
+  std::string m_url;
+  bool m_loaded = false;
+  Hooks m_hooks;
+  GtkWidget* m_window = nullptr;
+  WebKitWebView* m_view = nullptr;
+  std::unique_ptr<Bridge> m_bridge;
+  gulong m_delete_id = 0, m_destroy_id = 0, m_view_close_id = 0;
+};
+
+}  // namespace shell

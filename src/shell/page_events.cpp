@@ -1,0 +1,69 @@
+#include "shell/page_events.h"
+
+#include <cstdio>
+#include <mutex>
+
+#include "shell/main_loop.h"
+
+namespace shell {
+
+// The view events are delivered to; read and changed on the main loop only, except `running`.
+struct PageEvents::Target {
+  WebKitWebView* view = nullptr;
+  std::atomic<bool> running{true};
+};
+
+PageEvents::PageEvents(std::function<void(const std::string&)> close)
+    : m_target(std::make_shared<Target>()), m_close(std::move(close)) {}
+
+PageEvents::~PageEvents() {
+  m_target->running = false;
+  attach(nullptr);
+}
+
+void PageEvents::attach(WebKitWebView* view) {
+  if (m_target->view) {
+    g_object_remove_weak_pointer(G_OBJECT(m_target->view),
+                                 reinterpret_cast<gpointer*>(&m_target->view));
+  }
+  m_target->view = view;
+  if (view) g_object_add_weak_pointer(G_OBJECT(view), reinterpret_cast<gpointer*>(&m_target->view));
+}
+
+bool PageEvents::emit(std::string_view event, const Json& payload) {
+  if (!m_target->running) return false;
+  // Paths and other texts from the disk need not be valid UTF-8; replace what is not.
+  std::string payload_json = payload.dump(-1, ' ', false, Json::error_handler_t::replace);
+  run_on_main_loop(
+      [target = m_target, event = std::string(event), payload_json = std::move(payload_json)] {
+        if (!target->view) return;
+        GVariantDict args;
+        g_variant_dict_init(&args, nullptr);
+        g_variant_dict_insert(&args, "event", "s", event.c_str());
+        g_variant_dict_insert(&args, "payload", "s", payload_json.c_str());
+        // Arguments travel as values, so nothing is spliced into script text.
+        static constexpr char kDeliver[] =
+            "const bridge = window.__quillmereBridge;\n"
+            "if (bridge) bridge.deliver(event, JSON.parse(payload));";
+        webkit_web_view_call_async_javascript_function(
+            target->view, kDeliver, -1, g_variant_dict_end(&args), nullptr, nullptr, nullptr,
+            [](GObject* view, GAsyncResult* result, gpointer) {
+              g_autoptr(GError) error = nullptr;
+              g_autoptr(JSCValue) value = webkit_web_view_call_async_javascript_function_finish(
+                  WEBKIT_WEB_VIEW(view), result, &error);
+              // A page that is still loading has no bridge listeners yet; the event is lost then.
+              if (error && !g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED)) {
+                std::fprintf(stderr, "event delivery failed: %s\n", error->message);
+              }
+            },
+            nullptr);
+      });
+  return true;
+}
+
+void PageEvents::close_window(std::string_view label) {
+  if (!m_target->running) return;
+  post_to_main_loop([close = m_close, label = std::string(label)] { close(label); });
+}
+
+}  // namespace shell

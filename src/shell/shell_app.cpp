@@ -1,0 +1,176 @@
+// The application: GTK start, the web context with the asset scheme, the main window with its
+// web view and bridge, and the event loop.
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include <cstdio>
+#include <map>
+
+#include "package/package_context.h"
+#include "platform/process.h"
+#include "shell/asset_scheme.h"
+#include "shell/bridge.h"
+#include "shell/main_window.h"
+#include "shell/page_events.h"
+#include "shell/service_registry.h"
+#include "shell/shell.h"
+
+namespace shell {
+
+ShellBuilder& ShellBuilder::add_shell_service(ServiceKind kind) {
+  m_services.push_back(kind);
+  return *this;
+}
+ShellBuilder& ShellBuilder::install_window_event_handler(WindowEventHandler handler) {
+  m_window_events = std::move(handler);
+  return *this;
+}
+ShellBuilder& ShellBuilder::install_command_dispatcher(CommandDispatcher dispatcher) {
+  m_commands = std::move(dispatcher);
+  return *this;
+}
+ShellBuilder& ShellBuilder::install_setup_step(SetupStep step) {
+  m_setup = std::move(step);
+  return *this;
+}
+
+namespace {
+RunOptions g_run_options;
+}
+
+void set_run_options(RunOptions options) {
+  g_run_options = options;
+}
+
+struct ShellApp::Impl {
+  std::vector<ServiceKind> services;
+  WindowEventHandler window_events;
+  CommandDispatcher commands;
+  SetupStep setup;
+  std::unique_ptr<package::PackageContext> package;
+  RunOptions options;
+
+  std::string run_key = make_run_key();
+  WebKitWebContext* context = nullptr;
+  std::shared_ptr<PageEvents> events;
+  ShellHandle handle{nullptr};
+  std::map<std::string, std::unique_ptr<MainWindow>, std::less<>> windows;
+
+  void create_windows();
+  void close_window(const std::string& label);
+  void window_destroyed(const std::string& label);
+};
+
+void ShellApp::Impl::create_windows() {
+  for (const auto& config : package->windows) {
+    auto router = std::make_unique<CommandRouter>(run_key, package->permissions, commands, handle);
+    for (auto& service : make_registered_services(services, *package)) {
+      router->add_service(std::move(service));
+    }
+    MainWindow::Hooks hooks;
+    hooks.close_requested = [this](const std::string& label) {
+      return window_events &&
+             window_events(handle, WindowEvent{label, WindowEventKind::close_requested});
+    };
+    hooks.destroyed = [this](const std::string& label) { window_destroyed(label); };
+    auto window =
+        std::make_unique<MainWindow>(context, config, package->window_icon, options.automation,
+                                     std::move(router), run_key, hooks);
+    // Events reach the page of the first window, the program's one window.
+    if (windows.empty()) events->attach(window->view());
+    // A page that starts loading before WebDriver has attached does not run its module scripts,
+    // so under automation the page loads once the session asks for its view.
+    if (!options.automation) window->load();
+    windows.emplace(config.label, std::move(window));
+  }
+}
+
+void ShellApp::Impl::close_window(const std::string& label) {
+  if (auto it = windows.find(label); it != windows.end()) it->second->close();
+}
+
+void ShellApp::Impl::window_destroyed(const std::string& label) {
+  auto it = windows.find(label);
+  if (it == windows.end()) return;
+  if (windows.size() == 1) events->attach(nullptr);
+  windows.erase(it);
+  if (windows.empty()) gtk_main_quit();
+}
+
+ShellApp::ShellApp(std::unique_ptr<Impl> impl) : m_impl(std::move(impl)) {}
+ShellApp::~ShellApp() = default;
+
+namespace {
+
+void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, gpointer data) {
+  auto* app = static_cast<ShellApp::Impl*>(data);
+  WebKitApplicationInfo* info = webkit_application_info_new();
+  webkit_application_info_set_name(info, app->package->identity.product_name.c_str());
+  const auto& v = app->package->identity.parsed_version;
+  webkit_application_info_set_version(info, v.major, v.minor, v.patch);
+  webkit_automation_session_set_application_info(session, info);
+  webkit_application_info_unref(info);
+  auto create_view = +[](WebKitAutomationSession*, gpointer data) -> WebKitWebView* {
+    auto* app = static_cast<ShellApp::Impl*>(data);
+    if (app->windows.empty()) return nullptr;
+    MainWindow& window = *app->windows.begin()->second;
+    window.load();
+    return window.view();
+  };
+  g_signal_connect(session, "create-web-view", G_CALLBACK(create_view), app);
+}
+
+}  // namespace
+
+platform::Result<std::unique_ptr<ShellApp>> build_shell_app(
+    ShellBuilder builder, std::unique_ptr<package::PackageContext> context) {
+  if (!context || !context->assets) return platform::Error{"no application context"};
+  if (!gtk_init_check(nullptr, nullptr)) return platform::Error{"cannot open the display"};
+
+  auto app = std::make_unique<ShellApp::Impl>();
+  app->services = std::move(builder.m_services);
+  app->window_events = std::move(builder.m_window_events);
+  app->commands = std::move(builder.m_commands);
+  app->setup = std::move(builder.m_setup);
+  app->package = std::move(context);
+  app->options = g_run_options;
+
+  const std::string& name = app->package->identity.package_name;
+  g_set_prgname(name.c_str());
+  g_set_application_name(app->package->identity.product_name.c_str());
+  // The page's local storage lives under the user's data folder for this program.
+  g_autofree char* data_dir = g_build_filename(g_get_user_data_dir(), name.c_str(), nullptr);
+  g_autofree char* cache_dir = g_build_filename(g_get_user_cache_dir(), name.c_str(), nullptr);
+  g_autoptr(WebKitWebsiteDataManager) data = webkit_website_data_manager_new(
+      "base-data-directory", data_dir, "base-cache-directory", cache_dir, nullptr);
+  app->context = WEBKIT_WEB_CONTEXT(
+      g_object_new(WEBKIT_TYPE_WEB_CONTEXT, "website-data-manager", data, nullptr));
+  webkit_web_context_set_cache_model(app->context, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
+  register_asset_scheme(app->context, *app->package);
+  if (app->options.automation) {
+    webkit_web_context_set_automation_allowed(app->context, TRUE);
+    g_signal_connect(app->context, "automation-started", G_CALLBACK(on_automation_started),
+                     app.get());
+  }
+
+  ShellApp::Impl* raw = app.get();
+  app->events =
+      std::make_shared<PageEvents>([raw](const std::string& label) { raw->close_window(label); });
+  app->handle = ShellHandle(app->events);
+  return std::make_unique<ShellApp>(std::move(app));
+}
+
+void run_event_loop(std::unique_ptr<ShellApp> app) {
+  // The application lives until the process ends; nothing after the loop may destroy it while
+  // other threads still hold shell handles.
+  ShellApp::Impl* shell = &app.release()->impl();
+  shell->create_windows();
+  if (shell->setup) {
+    SetupStep setup = std::move(shell->setup);
+    setup(shell->handle);
+  }
+  if (!shell->windows.empty()) gtk_main();
+  platform::exit_process(0);
+}
+
+}  // namespace shell

@@ -1,0 +1,202 @@
+// The base page object of the end-to-end tests: launches the real program through WebKitWebDriver
+// with a private HOME, XDG_CONFIG_HOME and XDG_RUNTIME_DIR, waits for state by polling, calls the
+// bridge like the page does and keeps evidence of failures.
+//
+// Use it through `appTest`, which launches, runs the body and on failure saves a screenshot and
+// the page source named after the test in the build folder:
+//
+//   import { test } from 'node:test';
+//   import { appTest } from './app.mjs';
+//   test('shows the page', appTest({ args: ['a.md'] }, async (app) => {
+//     await app.waitFor(() => app.exists('[data-testid="app-root"]'), 'page shown');
+//   }));
+//
+// Topic page objects live in tests/e2e/pages/<topic>.mjs: small classes or functions that take an
+// App and wrap selectors (data-testid) and user steps, e.g. `editor(app).type('text')`.
+// tests/e2e/run starts the display and the driver; run single files with
+// `tests/e2e/run build/quillmere tests/e2e/<file>.test.mjs`.
+import { Builder, By } from 'selenium-webdriver';
+import { spawn } from 'node:child_process';
+import { mkdtempSync, mkdirSync, readFileSync, writeFileSync, existsSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+
+const binary = process.env.QUILLMERE_BINARY;
+const driverUrl = process.env.QUILLMERE_WEBDRIVER_URL;
+const artifacts = process.env.QUILLMERE_E2E_ARTIFACTS ?? tmpdir();
+if (!binary || !driverUrl) throw new Error('run the end-to-end tests through tests/e2e/run');
+
+// The name the program gives WebKit for automation; the driver refuses any other.
+const BROWSER_NAME = 'Quillmere';
+
+/** A private home for one launch (and any second launch that should meet the first). */
+export function makeHome() {
+  const root = mkdtempSync(join(tmpdir(), 'quillmere-e2e-'));
+  const home = {
+    root,
+    HOME: root,
+    XDG_CONFIG_HOME: join(root, 'config'),
+    XDG_RUNTIME_DIR: join(root, 'runtime'),
+    XDG_DATA_HOME: join(root, 'data'),
+    XDG_CACHE_HOME: join(root, 'cache'),
+  };
+  for (const dir of [home.XDG_CONFIG_HOME, home.XDG_DATA_HOME, home.XDG_CACHE_HOME]) mkdirSync(dir);
+  mkdirSync(home.XDG_RUNTIME_DIR, { mode: 0o700 });
+  return home;
+}
+
+const envOf = (home) => ({
+  HOME: home.HOME,
+  XDG_CONFIG_HOME: home.XDG_CONFIG_HOME,
+  XDG_RUNTIME_DIR: home.XDG_RUNTIME_DIR,
+  XDG_DATA_HOME: home.XDG_DATA_HOME,
+  XDG_CACHE_HOME: home.XDG_CACHE_HOME,
+});
+
+/** Polls `condition` until it returns a truthy value, which is returned. */
+export async function waitFor(condition, what, { timeout = 10000, interval = 50 } = {}) {
+  const deadline = Date.now() + timeout;
+  let last;
+  for (;;) {
+    try {
+      const value = await condition();
+      if (value) return value;
+    } catch (e) {
+      last = e;
+    }
+    if (Date.now() > deadline) {
+      throw new Error(`timed out waiting for ${what}${last ? `: ${last.message}` : ''}`);
+    }
+    await new Promise((r) => setTimeout(r, interval));
+  }
+}
+
+/** Runs the program directly (not through the driver), e.g. as a second launch. */
+export function runProgram(home, args = [], { timeout = 15000 } = {}) {
+  return new Promise((resolve, reject) => {
+    const child = spawn(binary, args, {
+      env: { ...process.env, ...envOf(home) },
+      stdio: ['ignore', 'pipe', 'pipe'],
+    });
+    let stdout = '';
+    let stderr = '';
+    child.stdout.on('data', (d) => (stdout += d));
+    child.stderr.on('data', (d) => (stderr += d));
+    const timer = setTimeout(() => child.kill('SIGKILL'), timeout);
+    child.on('error', reject);
+    child.on('exit', (code, signal) => {
+      clearTimeout(timer);
+      resolve({ code, signal, stdout, stderr });
+    });
+  });
+}
+
+export class App {
+  /** @param {{args?: string[], home?: ReturnType<typeof makeHome>}} options */
+  static async launch({ args = [], home = makeHome() } = {}) {
+    // The driver starts the program itself; env(1) gives this launch its own folders.
+    const envArgs = Object.entries(envOf(home)).map(([k, v]) => `${k}=${v}`);
+    const driver = await new Builder()
+      .usingServer(driverUrl)
+      .withCapabilities({
+        browserName: BROWSER_NAME,
+        'webkitgtk:browserOptions': {
+          binary: '/usr/bin/env',
+          args: [...envArgs, binary, '--automation', ...args],
+        },
+      })
+      .build();
+    const app = new App(driver, home);
+    await app.waitFor(() => app.script('return document.readyState === "complete"'), 'the page to load');
+    return app;
+  }
+
+  constructor(driver, home) {
+    this.driver = driver;
+    this.home = home;
+  }
+
+  get logPath() {
+    return join(this.home.XDG_CONFIG_HOME, 'Quillmere', 'app.log');
+  }
+
+  /** The program's log, one entry per line without the time stamp. */
+  log() {
+    if (!existsSync(this.logPath)) return [];
+    return readFileSync(this.logPath, 'utf8')
+      .split('\n')
+      .filter(Boolean)
+      .map((line) => line.replace(/^\[\d+\] /, ''));
+  }
+
+  waitFor(condition, what, options) {
+    return waitFor(condition, what, options);
+  }
+
+  script(body, ...args) {
+    return this.driver.executeScript(body, ...args);
+  }
+
+  /** Calls the program through the page's bridge: {ok: true, value} or {ok: false, error}. */
+  invoke(command, args = {}) {
+    return this.driver.executeAsyncScript(
+      `const done = arguments[arguments.length - 1];
+       window.__quillmereBridge.invoke(arguments[0], arguments[1]).then(
+         (value) => done({ ok: true, value }),
+         (e) => done({ ok: false, error: e instanceof Error ? e.message : String(e) }));`,
+      command,
+      args,
+    );
+  }
+
+  async exists(css) {
+    return (await this.driver.findElements(By.css(css))).length > 0;
+  }
+
+  find(css) {
+    return this.driver.findElement(By.css(css));
+  }
+
+  async screenshot(name) {
+    const file = join(artifacts, `${safeName(name)}.png`);
+    writeFileSync(file, await this.driver.takeScreenshot(), 'base64');
+    return file;
+  }
+
+  async saveEvidence(name) {
+    try {
+      await this.screenshot(name);
+      writeFileSync(join(artifacts, `${safeName(name)}.html`), await this.driver.getPageSource());
+    } catch (e) {
+      writeFileSync(join(artifacts, `${safeName(name)}.error.txt`), String(e));
+    }
+  }
+
+  async quit() {
+    try {
+      await this.driver.quit();
+    } finally {
+      rmSync(this.home.root, { recursive: true, force: true });
+    }
+  }
+}
+
+const safeName = (name) => name.replace(/[^\w.-]+/g, '_').slice(0, 120);
+
+/**
+ * A test body that launches the program, runs `body(app, t)` and quits; a failure leaves a
+ * screenshot and the page source named after the test.
+ */
+export function appTest(options, body) {
+  return async (t) => {
+    const app = await App.launch(options);
+    try {
+      await body(app, t);
+    } catch (e) {
+      await app.saveEvidence(t.name);
+      throw e;
+    } finally {
+      await app.quit();
+    }
+  };
+}
