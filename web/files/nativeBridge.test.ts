@@ -22,10 +22,6 @@ class Host {
         }),
       openFileFromPath: (path) => this.log.push(`open ${path}`),
       onCloseRequested: () => this.log.push('close requested'),
-      installSaveKey: () => {
-        this.log.push('save key on');
-        return () => this.log.push('save key off');
-      },
     };
   }
 
@@ -67,7 +63,6 @@ describe('startNativeBridge', () => {
     startNativeBridge(host.env());
     await host.settle();
     expect(host.log).toEqual([
-      'save key on',
       'subscribed file-drop',
       'subscribed open-file-from-instance',
       'call get_cli_files',
@@ -92,7 +87,6 @@ describe('startNativeBridge', () => {
     const remove = startNativeBridge(host.env());
     remove();
     await host.settle();
-    expect(host.log).toContain('save key off');
     expect(host.log).not.toContain('call frontend_ready');
     expect(host.log.filter((l) => l.startsWith('open'))).toEqual([]);
     expect(host.handlers.size).toBe(0);
@@ -105,10 +99,10 @@ describe('startNativeBridge', () => {
     expect(host.handlers.size).toBe(0);
   });
 
-  it('outside the desktop program only installs the save key', async () => {
+  it('outside the desktop program asks the host nothing', async () => {
     startNativeBridge(host.env(false));
     await host.settle();
-    expect(host.log).toEqual(['save key on']);
+    expect(host.log).toEqual([]);
   });
 
   it('ignores a command-line answer that is not a list', async () => {

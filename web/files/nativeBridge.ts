@@ -11,8 +11,6 @@ export interface BridgeEnv {
   callHost(command: string): Promise<unknown>;
   openFileFromPath(path: string): unknown;
   onCloseRequested(): void;
-  /** Installs the page-wide save key; returns its removal. */
-  installSaveKey(): () => void;
 }
 
 export const OPEN_FILE_EVENT = 'open-file-from-instance';
@@ -33,7 +31,6 @@ export function pathsOfHandOver(payload: unknown): string[] {
 export function startNativeBridge(env: BridgeEnv): () => void {
   let removed = false;
   const unsubscribes: Unsubscribe[] = [];
-  const removeSaveKey = env.installSaveKey();
 
   // A subscription that completes after the wiring was removed is cancelled at once.
   function keep(unsubscribe: Unsubscribe) {
@@ -82,7 +79,6 @@ export function startNativeBridge(env: BridgeEnv): () => void {
 
   return () => {
     removed = true;
-    removeSaveKey();
     for (const unsubscribe of unsubscribes.splice(0)) cancel(unsubscribe);
   };
 }

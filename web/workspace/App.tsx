@@ -8,12 +8,16 @@ import { useEditorSlice } from '../editor/useEditorSlice';
 import { applyHighlightTheme } from '../preview/highlightTheme';
 import { usePreviewSlice } from '../preview/previewSlice';
 import { useScrollSync } from '../preview/ScrollSync';
+import { OverlayLayer } from '../chrome/OverlayLayer';
+import { useChromeSlice, useContextMenuCloser } from '../chrome/useChromeSlice';
+import { shellFilesHost } from '../files/shellHost';
+import { useFilesSlice, useNativeBridge } from '../files/useFilesSlice';
+import { get_app_version } from '../shell';
 import { AppContext, type AppContextValue } from './AppContext';
 import { FocusExitButton } from './FocusExitButton';
 import { useGlobalShortcuts } from './globalKeys';
 import { useSaveKey, type SaveTab } from './saveKey';
 import { removeStoredVersions } from './storedVersions';
-import { Toast } from './Toast';
 import { useFocusMode, useFocusModeEscape } from './useFocusMode';
 import { useSettings, useToolbarConfigWriteBack } from './useSettings';
 import { useTabs } from './useTabs';
@@ -40,6 +44,13 @@ export function App() {
 
   // Filled on every render by the document-saving part; the save key reads it when pressed.
   const saveFileRef = useRef<SaveTab | null>(null);
+  const chrome = useChromeSlice();
+  const files = useFilesSlice({ host: shellFilesHost, tabs, showToastRef: toast.showToastRef, saveFileRef });
+  tabs.links.current = {
+    onSwitchTab: () => chrome.setContextMenu(null),
+    askToCloseTab: files.setShowCloseConfirm,
+    onTabClosed: files.onTabClosed,
+  };
 
   const value: AppContextValue = {
     ...tabs.slice,
@@ -48,6 +59,8 @@ export function App() {
     ...toast.slice,
     ...preview.slice,
     ...editor.slice,
+    ...files.slice,
+    ...chrome.slice,
   };
 
   // Start effects. After the first commit React runs the effects of the components below App,
@@ -73,11 +86,13 @@ export function App() {
     activeTabIdRef: tabs.activeTabIdRef,
   });
   // 9. Native bridge wiring; the page-wide save key is installed here, not by the bridge.
+  useNativeBridge(files.startBridge);
   useSaveKey(saveFileRef, tabs.tabsRef, tabs.activeTabIdRef);
   // 10.-11. Autosave timer, outside-press closer.
   // 12. Version lists of earlier releases are removed; the autosave draft is reopened right after.
   useEffect(removeStoredVersions, []);
   // 13. Context-menu closer.
+  useContextMenuCloser(chrome.slice.contextMenu, chrome.setContextMenu);
   // 14. Page-wide shortcuts.
   useGlobalShortcuts(value);
   // 15. Escape ends focus mode.
@@ -88,15 +103,19 @@ export function App() {
 
   return (
     <AppContext.Provider value={value}>
-      <div data-testid="app-shell" className="flex flex-col h-screen overflow-hidden" style={style}>
+      <div
+        data-testid="app-shell"
+        className="flex flex-col h-screen overflow-hidden"
+        style={style}
+        {...files.dragHandlers}
+      >
         {/* Toolbar and TabBar, not in focus mode. */}
         <div className="flex flex-1 min-h-0 overflow-hidden">
           {/* Sidebar, not in focus mode. */}
           <EditorPane />
         </div>
         {/* StatusBar, not in focus mode. */}
-        {/* The OverlayLayer will draw the Toast with every popup and dialog; until then it is drawn here. */}
-        <Toast />
+        <OverlayLayer getAppVersion={get_app_version} setContextMenu={chrome.setContextMenu} />
         {value.focusMode && <FocusExitButton darkMode={darkMode} onExit={focus.exitFocusMode} />}
       </div>
     </AppContext.Provider>

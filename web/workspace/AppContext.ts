@@ -7,13 +7,17 @@ import type { FocusModeSlice } from './useFocusMode';
 import type { ToastSlice } from './useToast';
 import type { PreviewSlice } from '../preview/previewSlice';
 import type { EditorSlice } from '../editor/useEditorSlice';
+import type { FilesSlice } from '../files/useFilesSlice';
+import type { ChromeSlice } from '../chrome/useChromeSlice';
 
 export type AppContextValue = TabsSlice &
   SettingsSlice &
   FocusModeSlice &
   ToastSlice &
   PreviewSlice &
-  EditorSlice;
+  EditorSlice &
+  FilesSlice &
+  ChromeSlice;
 
 // Outside App the context is an empty object; every component that reads it lives below App.
 export const AppContext = createContext<AppContextValue>({} as AppContextValue);

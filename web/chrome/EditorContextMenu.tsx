@@ -1,0 +1,66 @@
+import { Copy, Square, Trash2, type LucideIcon } from 'lucide-react';
+import { placeEditorContextMenu, type MenuPosition } from './menuPosition';
+
+/** The editing operations the menu offers; each is present once the part that owns it is loaded. */
+export interface EditorMenuCommands {
+  handleSelectAll?: () => void;
+  handleCopyHTML?: () => unknown;
+  handleClearContent?: () => void;
+}
+
+export interface EditorMenuItem {
+  label: string;
+  icon: LucideIcon;
+  danger: boolean;
+  run(): void;
+}
+
+/**
+ * The items in menu order, without those whose operation is missing. "全选" and "清空" close the
+ * menu after running; the HTML copy closes it itself, and only when the copy succeeded.
+ */
+export function editorMenuItems(commands: EditorMenuCommands, close: () => void): EditorMenuItem[] {
+  const items: EditorMenuItem[] = [];
+  const { handleSelectAll, handleCopyHTML, handleClearContent } = commands;
+  if (handleSelectAll)
+    items.push({ label: '全选', icon: Square, danger: false, run: () => (handleSelectAll(), close()) });
+  if (handleCopyHTML)
+    items.push({ label: '复制 HTML 代码', icon: Copy, danger: false, run: () => void handleCopyHTML() });
+  if (handleClearContent)
+    items.push({ label: '清空', icon: Trash2, danger: true, run: () => (handleClearContent(), close()) });
+  return items;
+}
+
+export interface EditorContextMenuProps {
+  position: MenuPosition;
+  items: EditorMenuItem[];
+  darkMode: boolean;
+}
+
+export function EditorContextMenu({ position, items, darkMode }: EditorContextMenuProps) {
+  const { left, top } = placeEditorContextMenu(position);
+  const colours = darkMode
+    ? 'bg-gray-800 border-gray-700 text-gray-100'
+    : 'bg-white border-gray-200 text-gray-800';
+  const hover = darkMode ? 'hover:bg-gray-700' : 'hover:bg-gray-100';
+  return (
+    <div
+      data-testid="editor-context-menu"
+      className={`fixed py-1 rounded-lg border shadow-lg ${colours}`}
+      style={{ left, top, minWidth: 120, zIndex: 50 }}
+      onClick={(event) => event.stopPropagation()}
+    >
+      {items.map(({ label, icon: Icon, danger, run }) => (
+        <button
+          key={label}
+          type="button"
+          className={`w-full flex items-center gap-2 px-3 py-1.5 text-sm text-left ${hover} ${danger ? 'text-red-500' : ''}`}
+          onClick={run}
+        >
+          <Icon size={16} />
+          {label}
+        </button>
+      ))}
+    </div>
+  );
+}

@@ -1,0 +1,53 @@
+import type { ReactNode } from 'react';
+
+export interface ModalFrameProps {
+  darkMode: boolean;
+  /** Backdrop opacity in percent, light and dark. */
+  shade: { light: number; dark: number };
+  zIndex: number;
+  /** Panel width limit in pixels. */
+  maxWidth: number;
+  /** Called by a click on the backdrop. */
+  onDismiss(): void;
+  testId: string;
+  panelClassName?: string;
+  children: ReactNode;
+}
+
+function backdropStyle(props: ModalFrameProps) {
+  const opacity = (props.darkMode ? props.shade.dark : props.shade.light) / 100;
+  return { zIndex: props.zIndex, background: `rgba(0, 0, 0, ${opacity})` };
+}
+
+function panelClass(props: ModalFrameProps) {
+  const colours = props.darkMode
+    ? 'bg-gray-800 border-gray-700 text-gray-100'
+    : 'bg-white border-gray-200 text-gray-900';
+  return `w-full rounded-xl shadow-2xl border ${colours} ${props.panelClassName ?? ''}`;
+}
+
+/**
+ * The frame every dialog shares: a backdrop over the whole window that dismisses on a click, and
+ * a centred panel whose clicks travel no further, so they neither dismiss nor reach the page.
+ */
+export function ModalFrame(props: ModalFrameProps) {
+  return (
+    <div
+      className="fixed inset-0 flex items-center justify-center p-4"
+      style={backdropStyle(props)}
+      data-testid={`${props.testId}-backdrop`}
+      onClick={props.onDismiss}
+    >
+      <div
+        role="dialog"
+        aria-modal="true"
+        data-testid={props.testId}
+        className={panelClass(props)}
+        style={{ maxWidth: props.maxWidth }}
+        onClick={(event) => event.stopPropagation()}
+      >
+        {props.children}
+      </div>
+    </div>
+  );
+}

@@ -1,0 +1,46 @@
+import type { Dispatch, SetStateAction } from 'react';
+import { RecentFilesMenu } from '../files/RecentFilesMenu';
+import { useAppContext, type AppContextValue } from '../workspace/AppContext';
+import { Toast } from '../workspace/Toast';
+import { AboutModal } from './AboutModal';
+import { CloseConfirmModal } from './CloseConfirmModal';
+import { useCloseAllMenus } from './closeAllMenus';
+import { DropOverlay } from './DropOverlay';
+import { EditorContextMenu, editorMenuItems, type EditorMenuCommands } from './EditorContextMenu';
+import type { MenuPosition } from './menuPosition';
+import { trackedPopups, type TrackedPopupKeys } from './trackedPopups';
+import { useAppVersion } from './useAppVersion';
+
+export interface OverlayLayerProps {
+  getAppVersion: () => Promise<unknown>;
+  setContextMenu: Dispatch<SetStateAction<MenuPosition | null>>;
+}
+
+type OverlayContext = AppContextValue & EditorMenuCommands & TrackedPopupKeys;
+
+/**
+ * Every popup, menu and dialog of the page, in one fixed drawing order: an element drawn later
+ * lies above earlier ones of the same stacking level.
+ */
+export function OverlayLayer({ getAppVersion, setContextMenu }: OverlayLayerProps) {
+  const context = useAppContext() as OverlayContext;
+  const version = useAppVersion(getAppVersion);
+  useCloseAllMenus(trackedPopups(context));
+
+  const { darkMode, contextMenu, showCloseConfirm, isDragOver, copyToast, showRecentFiles, showAbout } =
+    context;
+  const menuItems = editorMenuItems(context, () => setContextMenu(null));
+
+  return (
+    <>
+      {contextMenu && menuItems.length > 0 && (
+        <EditorContextMenu position={contextMenu} items={menuItems} darkMode={darkMode} />
+      )}
+      {showCloseConfirm && <CloseConfirmModal question={showCloseConfirm} />}
+      {isDragOver && <DropOverlay darkMode={darkMode} />}
+      {copyToast && <Toast />}
+      {showRecentFiles && <RecentFilesMenu />}
+      {showAbout && <AboutModal version={version} />}
+    </>
+  );
+}

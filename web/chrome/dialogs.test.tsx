@@ -1,0 +1,110 @@
+import { fireEvent, render, screen } from '@testing-library/react';
+import { describe, expect, it, vi } from 'vitest';
+import { AppContext, type AppContextValue } from '../workspace/AppContext';
+import type { CloseConfirmation } from '../files/closeProtocol';
+import { AboutModal } from './AboutModal';
+import { CloseConfirmModal } from './CloseConfirmModal';
+
+function tab(id: number, content: string, saved = content) {
+  return { id, content, initialSavedContent: saved };
+}
+
+function withContext(extra: Record<string, unknown>, ui: React.ReactElement) {
+  const value = {
+    darkMode: false,
+    tabs: [],
+    checkTabUnsaved: (t: { content: string; initialSavedContent: string }) =>
+      t.content !== t.initialSavedContent,
+    handleCancelClose: vi.fn(),
+    handleForceClose: vi.fn(),
+    handleSaveAndClose: vi.fn(async () => undefined),
+    setShowAbout: vi.fn(),
+    ...extra,
+  } as unknown as AppContextValue;
+  const view = render(<AppContext.Provider value={value}>{ui}</AppContext.Provider>);
+  return { value: value as unknown as Record<string, ReturnType<typeof vi.fn>>, view };
+}
+
+describe('CloseConfirmModal', () => {
+  it.each<[string, CloseConfirmation, string, string, string[]]>([
+    [
+      'tab',
+      { tabId: 1, filename: 'plan.md' },
+      '未保存的更改',
+      '文件 "plan.md" 有未保存的更改，是否要保存？',
+      ['取消', '不保存', '保存并关闭'],
+    ],
+    [
+      'clear',
+      { tabId: 1, filename: '未命名.md', isClear: true },
+      '清空内容',
+      '文件 "未命名.md" 有未保存的更改，清空前是否先保存？',
+      ['取消', '直接清空', '保存并清空'],
+    ],
+    [
+      'window',
+      { isGlobal: true },
+      '未保存的更改',
+      '有 3 个文件尚未保存，确定要关闭吗？',
+      ['取消', '不保存', '保存并关闭'],
+    ],
+  ])('asks the %s question', (_, question, title, text, buttons) => {
+    const tabs = [tab(1, 'a*', 'a'), tab(2, 'b'), tab(3, 'c*', 'c'), tab(4, 'd*', 'd')];
+    withContext({ tabs }, <CloseConfirmModal question={question} />);
+    expect(screen.getByRole('heading').textContent).toBe(title);
+    expect(screen.getByTestId('close-confirm-text').textContent).toBe(text);
+    expect(screen.getAllByRole('button').map((b) => b.textContent)).toEqual(buttons);
+  });
+
+  it('recounts the unsaved tabs at every drawing', () => {
+    const { view } = withContext(
+      { tabs: [tab(1, 'a*', 'a'), tab(2, 'b*', 'b')] },
+      <CloseConfirmModal question={{ isGlobal: true }} />,
+    );
+    expect(screen.getByTestId('close-confirm-text').textContent).toContain('有 2 个');
+    const value = {
+      darkMode: false,
+      tabs: [tab(1, 'a*', 'a*'), tab(2, 'b*', 'b')],
+      checkTabUnsaved: (t: { content: string; initialSavedContent: string }) =>
+        t.content !== t.initialSavedContent,
+    } as unknown as AppContextValue;
+    view.rerender(
+      <AppContext.Provider value={value}>
+        <CloseConfirmModal question={{ isGlobal: true }} />
+      </AppContext.Provider>,
+    );
+    expect(screen.getByTestId('close-confirm-text').textContent).toContain('有 1 个');
+  });
+
+  it('buttons call their operations; the backdrop cancels, the panel does not', () => {
+    const { value } = withContext({}, <CloseConfirmModal question={{ tabId: 1, filename: 'a.md' }} />);
+    fireEvent.click(screen.getByTestId('close-confirm'));
+    expect(value.handleCancelClose).not.toHaveBeenCalled();
+    fireEvent.click(screen.getByText('不保存'));
+    fireEvent.click(screen.getByText('保存并关闭'));
+    fireEvent.click(screen.getByTestId('close-confirm-backdrop'));
+    expect(value.handleForceClose).toHaveBeenCalledTimes(1);
+    expect(value.handleSaveAndClose).toHaveBeenCalledTimes(1);
+    expect(value.handleCancelClose).toHaveBeenCalledTimes(1);
+  });
+});
+
+describe('AboutModal', () => {
+  it.each([
+    ['1.0.7', '版本 1.0.7'],
+    ['', '版本 —'],
+  ])('version %j is shown as %s', (version, shown) => {
+    withContext({}, <AboutModal version={version} />);
+    expect(screen.getByTestId('about-version').textContent).toBe(shown);
+  });
+
+  it('closes from the header, the footer and the backdrop, not from the panel', () => {
+    const { value } = withContext({}, <AboutModal version="1" />);
+    fireEvent.click(screen.getByTestId('about'));
+    expect(value.setShowAbout).not.toHaveBeenCalled();
+    fireEvent.click(screen.getByLabelText('关闭'));
+    fireEvent.click(screen.getByText('关闭'));
+    fireEvent.click(screen.getByTestId('about-backdrop'));
+    expect(value.setShowAbout.mock.calls).toEqual([[false], [false], [false]]);
+  });
+});

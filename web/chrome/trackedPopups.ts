@@ -1,0 +1,39 @@
+import type { TrackedPopup } from './closeAllMenus';
+
+/**
+ * The popups that close together on a press outside every menu, as their parts put them in the
+ * page's context. A popup whose part is not loaded is simply absent.
+ */
+export interface TrackedPopupKeys {
+  showToolbarMenu?: unknown;
+  setShowToolbarMenu?: (position: null) => void;
+  showTabContextMenu?: unknown;
+  setShowTabContextMenu?: (position: null) => void;
+  showRecentFiles?: boolean;
+  setShowRecentFiles?: (open: false) => void;
+  showEmojiPicker?: boolean;
+  setShowEmojiPicker?: (open: false) => void;
+  showThemeSelector?: boolean;
+  setShowThemeSelector?: (open: false) => void;
+  showSaveMenu?: boolean;
+  setShowSaveMenu?: (open: false) => void;
+  showOpenMenu?: boolean;
+  setShowOpenMenu?: (open: false) => void;
+}
+
+export function trackedPopups(keys: TrackedPopupKeys): TrackedPopup[] {
+  const popups: TrackedPopup[] = [];
+  const add = (open: unknown, close: (() => void) | undefined) => {
+    if (close) popups.push({ open: Boolean(open), close });
+  };
+  const { setShowToolbarMenu, setShowTabContextMenu, setShowRecentFiles } = keys;
+  const { setShowEmojiPicker, setShowThemeSelector, setShowSaveMenu, setShowOpenMenu } = keys;
+  add(keys.showToolbarMenu, setShowToolbarMenu && (() => setShowToolbarMenu(null)));
+  add(keys.showTabContextMenu, setShowTabContextMenu && (() => setShowTabContextMenu(null)));
+  add(keys.showRecentFiles, setShowRecentFiles && (() => setShowRecentFiles(false)));
+  add(keys.showEmojiPicker, setShowEmojiPicker && (() => setShowEmojiPicker(false)));
+  add(keys.showThemeSelector, setShowThemeSelector && (() => setShowThemeSelector(false)));
+  add(keys.showSaveMenu, setShowSaveMenu && (() => setShowSaveMenu(false)));
+  add(keys.showOpenMenu, setShowOpenMenu && (() => setShowOpenMenu(false)));
+  return popups;
+}

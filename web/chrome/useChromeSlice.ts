@@ -1,0 +1,45 @@
+import { useCallback, useEffect, useState, type Dispatch, type MouseEvent, type SetStateAction } from 'react';
+import type { MenuPosition } from './menuPosition';
+
+export interface ChromeSlice {
+  showAbout: boolean;
+  setShowAbout: Dispatch<SetStateAction<boolean>>;
+  contextMenu: MenuPosition | null;
+  /** The text area's context-menu handler: replaces the web view's own menu with the editor's. */
+  handleContextMenu: (event: MouseEvent) => void;
+}
+
+export interface ChromeState {
+  slice: ChromeSlice;
+  setContextMenu: Dispatch<SetStateAction<MenuPosition | null>>;
+}
+
+export function useChromeSlice(): ChromeState {
+  const [showAbout, setShowAbout] = useState(false);
+  const [contextMenu, setContextMenu] = useState<MenuPosition | null>(null);
+
+  const handleContextMenu = useCallback((event: MouseEvent) => {
+    event.preventDefault();
+    setContextMenu({ x: event.clientX, y: event.clientY });
+  }, []);
+
+  return { slice: { showAbout, setShowAbout, contextMenu, handleContextMenu }, setContextMenu };
+}
+
+/**
+ * While the editor's context menu is open, any click that reaches the document closes it. The
+ * menu itself, and the other panels that keep their clicks to themselves, leave it open.
+ */
+export function useContextMenuCloser(
+  contextMenu: MenuPosition | null,
+  setContextMenu: Dispatch<SetStateAction<MenuPosition | null>>,
+  target: Document = document,
+): void {
+  const open = contextMenu !== null;
+  useEffect(() => {
+    if (!open) return undefined;
+    const onClick = () => setContextMenu(null);
+    target.addEventListener('click', onClick);
+    return () => target.removeEventListener('click', onClick);
+  }, [open, setContextMenu, target]);
+}

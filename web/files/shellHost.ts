@@ -1,0 +1,23 @@
+// The desktop program as the files part uses it, through the shell's page library.
+import {
+  call_host,
+  isDesktop,
+  load_text_file,
+  pick_open_paths,
+  pick_save_path,
+  save_text_file,
+  subscribe_event,
+  window_file_drop,
+} from '../shell';
+import type { FilesHost } from './useFilesSlice';
+
+export const shellFilesHost: FilesHost = {
+  isDesktop: isDesktop(),
+  callHost: (command) => call_host(command),
+  onEvent: (event, handler) => subscribe_event(event, handler),
+  onFileDrop: (handler) => window_file_drop(handler),
+  pickOpenPaths: (options) => pick_open_paths(options),
+  pickSavePath: (options) => pick_save_path(options),
+  loadTextFile: (path) => load_text_file(path),
+  saveTextFile: (path, text) => save_text_file(path, text),
+};

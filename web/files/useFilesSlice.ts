@@ -1,0 +1,240 @@
+import {
+  useCallback,
+  useEffect,
+  useMemo,
+  useRef,
+  useState,
+  type Dispatch,
+  type DragEvent,
+  type MutableRefObject,
+  type SetStateAction,
+} from 'react';
+import { createTab, type DocumentTab } from '../workspace/documentTab';
+import { SafeStorageWrite } from '../workspace/safeStorageWrite';
+import type { SaveTab } from '../workspace/saveKey';
+import type { TabsState } from '../workspace/useTabs';
+import { createCloseActions, type CloseConfirmation } from './closeProtocol';
+import { AUTOSAVE_DRAFT_KEY, createDocumentActions, type FileServices } from './documents';
+import { createDropHandlers } from './dropFiles';
+import { isDocFile } from './fileNames';
+import { startNativeBridge, type Unsubscribe } from './nativeBridge';
+import { readRecentFiles, RECENT_FILES_KEY, withRecentFile, type RecentFile } from './recentFiles';
+import type { FileOrigin } from './saveTarget';
+
+/** What the files part needs from the desktop program. */
+export interface FilesHost extends FileServices {
+  isDesktop: boolean;
+  callHost(command: string): Promise<unknown>;
+  onEvent(event: string, handler: (payload: unknown) => void): Promise<Unsubscribe>;
+  onFileDrop(handler: (payload: unknown) => void): Promise<Unsubscribe>;
+}
+
+export interface FilesSlice {
+  handleOpenFile: () => Promise<void>;
+  handleSaveFile: (tab?: DocumentTab) => Promise<boolean>;
+  recentFiles: RecentFile[];
+  showRecentFiles: boolean;
+  setShowRecentFiles: Dispatch<SetStateAction<boolean>>;
+  openRecentFile: (entry: RecentFile) => Promise<void>;
+  clearRecentFiles: () => void;
+  isDragOver: boolean;
+  showCloseConfirm: CloseConfirmation | null;
+  handleSaveAndClose: () => Promise<void>;
+  handleCancelClose: () => void;
+  handleForceClose: () => void;
+}
+
+export type AddRecentFile = (name: string, content: string, path?: string | null) => void;
+
+export interface FilesState {
+  slice: FilesSlice;
+  setShowCloseConfirm: (question: CloseConfirmation | null) => void;
+  openFileFromPath: (path: string) => Promise<boolean>;
+  addRecentFile: AddRecentFile;
+  addRecentFileRef: MutableRefObject<AddRecentFile>;
+  isDocFile: typeof isDocFile;
+  /** The page root's drag handlers. */
+  dragHandlers: {
+    onDragOver: (event: DragEvent) => void;
+    onDragLeave: (event: DragEvent) => void;
+    onDrop: (event: DragEvent) => void;
+  };
+  /** Forgets what the files part kept about a closed tab and dismisses any pending question. */
+  onTabClosed: (tabId: number) => void;
+  /** Subscribes to the host's events and asks for the command-line files; returns the removal. */
+  startBridge: () => () => void;
+}
+
+export interface FilesDeps {
+  host: FilesHost;
+  tabs: TabsState;
+  showToastRef: MutableRefObject<(message: string) => void>;
+  saveFileRef: MutableRefObject<SaveTab | null>;
+}
+
+function removeStoredKey(key: string) {
+  try {
+    window.localStorage.removeItem(key);
+  } catch (error) {
+    console.warn('localStorage 删除失败:', key, error);
+  }
+}
+
+/**
+ * Documents in and out: opening, saving, recent files, drops, and the close protocol. The
+ * operations are created once and read the current tabs, toast and host through references.
+ */
+export function useFilesSlice({ host, tabs, showToastRef, saveFileRef }: FilesDeps): FilesState {
+  const [recentFiles, setRecentFiles] = useState(() => readRecentFiles(window.localStorage));
+  const [showRecentFiles, setShowRecentFiles] = useState(false);
+  const [isDragOver, setIsDragOver] = useState(false);
+  const [showCloseConfirm, setCloseConfirmState] = useState<CloseConfirmation | null>(null);
+
+  const recentRef = useRef(recentFiles);
+  const closeConfirmRef = useRef(showCloseConfirm);
+  closeConfirmRef.current = showCloseConfirm;
+  // Where each open tab's text came from, by tab id; see saveTarget.ts.
+  const origins = useRef(new Map<number, FileOrigin>());
+  const live = useRef({ host, tabs });
+  live.current = { host, tabs };
+
+  const setShowCloseConfirm = useCallback((question: CloseConfirmation | null) => {
+    closeConfirmRef.current = question;
+    setCloseConfirmState(question);
+  }, []);
+
+  const addRecentFile = useCallback<AddRecentFile>((name, content, path = null) => {
+    const next = withRecentFile(recentRef.current, name, content, path, Date.now());
+    recentRef.current = next;
+    setRecentFiles(next);
+    SafeStorageWrite(RECENT_FILES_KEY, next);
+  }, []);
+  const addRecentFileRef = useRef(addRecentFile);
+  addRecentFileRef.current = addRecentFile;
+
+  const clearRecentFiles = useCallback(() => {
+    recentRef.current = [];
+    setRecentFiles([]);
+    removeStoredKey(RECENT_FILES_KEY);
+  }, []);
+
+  const openTab = useCallback(
+    (content: string, currentFile: string | null, readOnly: boolean, origin: FileOrigin | null) => {
+      const tab = createTab(content, currentFile, readOnly);
+      if (origin) origins.current.set(tab.id, origin);
+      live.current.tabs.setTabs((list) => [...list, tab]);
+      live.current.tabs.slice.switchTab(tab.id);
+    },
+    [],
+  );
+
+  const documents = useMemo(() => {
+    const files: FileServices = {
+      pickOpenPaths: (options) => live.current.host.pickOpenPaths(options),
+      pickSavePath: (options) => live.current.host.pickSavePath(options),
+      loadTextFile: (path) => live.current.host.loadTextFile(path),
+      saveTextFile: (path, text) => live.current.host.saveTextFile(path, text),
+    };
+    return createDocumentActions<DocumentTab>({
+      files,
+      openTab,
+      originOf: (id) => origins.current.get(id),
+      rememberOrigin: (id, origin) => origins.current.set(id, origin),
+      activeTab: () => {
+        const { tabsRef, activeTabIdRef } = live.current.tabs;
+        return tabsRef.current.find((t) => t.id === activeTabIdRef.current) ?? tabsRef.current[0];
+      },
+      updateTabs: (update) => live.current.tabs.setTabs(update),
+      addRecentFile: (name, content, path) => addRecentFileRef.current(name, content, path),
+      closeRecentFiles: () => setShowRecentFiles(false),
+      showToast: (message) => showToastRef.current(message),
+      removeDraft: () => window.localStorage.removeItem(AUTOSAVE_DRAFT_KEY),
+    });
+  }, [openTab, showToastRef]);
+
+  const handleSaveFile = documents.handleSaveFile;
+  saveFileRef.current = handleSaveFile;
+
+  const close = useMemo(
+    () =>
+      createCloseActions<DocumentTab>({
+        pending: () => closeConfirmRef.current,
+        setPending: setShowCloseConfirm,
+        tabs: () => live.current.tabs.tabsRef.current,
+        activeTabId: () => live.current.tabs.activeTabIdRef.current,
+        saveTab: (tab) => (saveFileRef.current ?? handleSaveFile)(tab),
+        doCloseTab: (id) => live.current.tabs.doCloseTab(id),
+        clearActiveText: () => live.current.tabs.handleContentChangeRef.current(''),
+        continueClose: () => live.current.host.callHost('continue_close'),
+        cancelClose: () => live.current.host.callHost('cancel_close'),
+      }),
+    [saveFileRef, handleSaveFile, setShowCloseConfirm],
+  );
+
+  const drop = useMemo(
+    () =>
+      createDropHandlers({
+        isDesktop: host.isDesktop,
+        setDragOver: setIsDragOver,
+        openReadOnly: (text, name) => openTab(text, name, true, null),
+      }),
+    [host.isDesktop, openTab],
+  );
+
+  const onTabClosed = useCallback(
+    (tabId: number) => {
+      origins.current.delete(tabId);
+      setShowCloseConfirm(null);
+    },
+    [setShowCloseConfirm],
+  );
+
+  const startBridge = useCallback(
+    () =>
+      startNativeBridge({
+        isDesktop: live.current.host.isDesktop,
+        onFileDrop: (handler) => live.current.host.onFileDrop(handler),
+        onEvent: (event, handler) => live.current.host.onEvent(event, handler),
+        callHost: (command) => live.current.host.callHost(command),
+        openFileFromPath: (path) => documents.openFileFromPath(path as string),
+        onCloseRequested: close.onCloseRequested,
+      }),
+    [documents, close],
+  );
+
+  return {
+    slice: {
+      handleOpenFile: documents.handleOpenFile,
+      handleSaveFile,
+      recentFiles,
+      showRecentFiles,
+      setShowRecentFiles,
+      openRecentFile: documents.openRecentFile,
+      clearRecentFiles,
+      isDragOver,
+      showCloseConfirm,
+      handleSaveAndClose: close.handleSaveAndClose,
+      handleCancelClose: close.handleCancelClose,
+      handleForceClose: close.handleForceClose,
+    },
+    setShowCloseConfirm,
+    openFileFromPath: documents.openFileFromPath,
+    addRecentFile,
+    addRecentFileRef,
+    isDocFile,
+    dragHandlers: {
+      onDragOver: drop.handleDragOver,
+      onDragLeave: drop.handleDragLeave,
+      onDrop: drop.handleDrop,
+    },
+    onTabClosed,
+    startBridge,
+  };
+}
+
+/** The native-bridge wiring: set up once when the page mounts, removed with it. */
+export function useNativeBridge(startBridge: () => () => void): void {
+  const startRef = useRef(startBridge);
+  startRef.current = startBridge;
+  useEffect(() => startRef.current(), []);
+}
