@@ -4,8 +4,11 @@
 #include <memory>
 
 #include "host/cli_files.h"
+#include "host/close_handshake.h"
+#include "host/file_association.h"
 #include "host/instance_guard.h"
 #include "host/log.h"
+#include "host/page_commands.h"
 #include "package/package_context.h"
 #include "platform/data_dir.h"
 #include "platform/process.h"
@@ -77,6 +80,7 @@ void app_main() {
 
   std::vector<std::string> cli_files = collect_cli_files();
   app_log("cli files: " + debug_list(cli_files));
+  check_file_association();
 
   if (acquire_instance_mutex() == InstanceRole::second) {
     if (!cli_files.empty()) send_files_to_primary(cli_files, instance_pipe_name());
@@ -94,6 +98,8 @@ void app_main() {
       .add_shell_service(shell::ServiceKind::dialog)
       .add_shell_service(shell::ServiceKind::updater)
       .add_shell_service(shell::ServiceKind::process)
+      .install_window_event_handler(handle_window_event)
+      .install_command_dispatcher(dispatch_command)
       .install_setup_step(
           [state](const shell::ShellHandle& shell) { setup_app(std::move(*state), shell); });
 

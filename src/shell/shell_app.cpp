@@ -13,6 +13,7 @@
 #include "shell/main_window.h"
 #include "shell/page_events.h"
 #include "shell/service_registry.h"
+#include "shell/services_drop.h"
 #include "shell/shell.h"
 
 namespace shell {
@@ -78,6 +79,7 @@ void ShellApp::Impl::create_windows() {
                                      std::move(router), run_key, hooks);
     // Events reach the page of the first window, the program's one window.
     if (windows.empty()) events->attach(window->view());
+    if (config.drag_drop_enabled) attach_file_drop(window->view(), handle);
     // A page that starts loading before WebDriver has attached does not run its module scripts,
     // so under automation the page loads once the session asks for its view.
     if (!options.automation) window->load();
