@@ -176,7 +176,12 @@ export class App {
     try {
       await this.driver.quit();
     } finally {
-      rmSync(this.home.root, { recursive: true, force: true });
+      // The program's helper processes may still be writing their caches as they exit.
+      try {
+        rmSync(this.home.root, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
+      } catch (e) {
+        console.warn(`left ${this.home.root} behind: ${e.message}`);
+      }
     }
   }
 }
