@@ -87,7 +87,9 @@ void Bridge::handle(JSCValue* message, WebKitScriptMessageReply* reply) {
     run_on_main_loop([reply_ref, context_ref, ok = result.ok(), json = std::move(json),
                       error = std::move(error)] {
       if (ok) {
-        g_autoptr(JSCValue) value = jsc_value_new_from_json(context_ref, json.c_str());
+        // The answer travels as JSON text and the page parses it: WebKit's own conversion of
+        // objects between its processes does not keep their members in order.
+        g_autoptr(JSCValue) value = jsc_value_new_string(context_ref, json.c_str());
         webkit_script_message_reply_return_value(reply_ref, value);
       } else {
         webkit_script_message_reply_return_error_message(reply_ref, error.c_str());

@@ -18,7 +18,11 @@ std::string bridge_script(std::string_view run_key) {
       } catch (e) {
         return Promise.reject(asError(e));
       }
-      return Promise.resolve(sent).catch((e) => Promise.reject(asError(e)));
+      // Answers arrive as JSON text (see Bridge::handle); a dropped call settles with nothing.
+      return Promise.resolve(sent).then(
+        (text) => (text === undefined ? undefined : JSON.parse(text)),
+        (e) => Promise.reject(asError(e)),
+      );
     },
     on(event, handler) {
       let set = listeners.get(event);
