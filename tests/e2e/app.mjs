@@ -175,6 +175,10 @@ export class App {
   async quit() {
     try {
       await this.driver.quit();
+    } catch (e) {
+      // Ending the session closes the window like the user's close: the page confirms it, and the
+      // window may be gone before the driver looks again. Only a program still running is an error.
+      if (!['NoSuchWindowError', 'NoSuchSessionError'].includes(e.name)) throw e;
     } finally {
       // The program's helper processes may still be writing their caches as they exit.
       try {
