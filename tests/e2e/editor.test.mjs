@@ -1,0 +1,57 @@
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { Key } from 'selenium-webdriver';
+import { appTest } from './app.mjs';
+import { editor } from './pages/editor.mjs';
+
+const near = (actual, expected, what) =>
+  assert.ok(Math.abs(actual - expected) < 1, `${what}: ${actual} is not within 1 px of ${expected}`);
+
+test(
+  'typed text appears at the caret, highlighted in place, with the gutter beside each line',
+  appTest({}, async (app) => {
+    const page = editor(app);
+    await page.waitUntilShown();
+    await page.paste('');
+    await page.type('# Title', Key.ENTER, 'plain **bold** and `code`', Key.ENTER, '- item');
+    await page.type(Key.ARROW_UP, Key.HOME, 'X');
+
+    assert.equal(await page.value(), '# Title\nXplain **bold** and `code`\n- item');
+    assert.deepEqual(await page.caret(), [9, 9]);
+    await app.waitFor(
+      async () => (await page.highlightedLines()).join('\n') === (await page.value()),
+      'the highlighted lines to show the text',
+    );
+    assert.deepEqual(await page.gutterNumbers(), ['1', '2', '3']);
+
+    for (const index of [0, 1, 2]) {
+      const at = await page.lineGeometry(index);
+      near(at.rowTop, at.areaTop, `line ${index + 1}, highlighted line top`);
+      near(at.numberTop, at.areaTop, `line ${index + 1}, gutter number top`);
+      near(at.numberHeight, at.lineHeight, `line ${index + 1}, gutter number height`);
+      near(at.rowLeft, at.areaLeft, `line ${index + 1}, highlighted text start`);
+      // Heading marks, bold and inline code keep the width of the plain characters.
+      near(at.textWidth, at.fontWidth, `line ${index + 1}, highlighted text width`);
+    }
+  }),
+);
+
+test(
+  'an image line shows its card and survives Enter above it',
+  appTest({}, async (app) => {
+    const page = editor(app);
+    await page.waitUntilShown();
+    const image = `![cat](data:image/png;base64,${'A'.repeat(4000)})`;
+    await page.paste(`intro\n${image}\nend`);
+    assert.equal(await page.value(), 'intro\n[图片: cat]\nend');
+    assert.deepEqual(await page.imageCards(), ['2📷 cat']);
+
+    await page.setCaret('intro'.length);
+    await page.type(Key.ENTER, 'more');
+    assert.equal(await page.value(), 'intro\nmore\n[图片: cat]\nend');
+    assert.deepEqual(await page.imageCards(), ['3📷 cat']);
+    // One undo step per change: the five keys typed.
+    for (let i = 0; i < 5; i++) await page.type(Key.chord(Key.CONTROL, 'z'));
+    assert.equal(await page.value(), 'intro\n[图片: cat]\nend');
+  }),
+);

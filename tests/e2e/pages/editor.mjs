@@ -1,0 +1,108 @@
+// Page object of the editor: the text area with its highlighted lines, gutter and image cards.
+import { waitFor } from '../app.mjs';
+
+const byTestId = (id) => `[data-testid="${id}"]`;
+const TEXT_AREA = byTestId('editor-textarea');
+
+export function editor(app) {
+  return {
+    async waitUntilShown() {
+      await waitFor(() => app.exists(TEXT_AREA), 'the editor to be shown');
+    },
+
+    /** Types into the text area with real key presses. */
+    async type(...keys) {
+      await app.find(TEXT_AREA).sendKeys(...keys);
+    },
+
+    /** Replaces the whole text, as pasting a document over a selection of everything would. */
+    paste: (text) =>
+      app.script(
+        `const area = document.querySelector(arguments[1]);
+         const setValue = Object.getOwnPropertyDescriptor(HTMLTextAreaElement.prototype, 'value').set;
+         area.focus();
+         setValue.call(area, arguments[0]);
+         area.setSelectionRange(arguments[0].length, arguments[0].length);
+         area.dispatchEvent(new Event('input', { bubbles: true }));`,
+        text,
+        TEXT_AREA,
+      ),
+
+    /** Puts the caret at a display offset, as a click there would. */
+    setCaret: (offset) =>
+      app.script(
+        'const a = document.querySelector(arguments[0]); a.focus(); a.setSelectionRange(arguments[1], arguments[1]);',
+        TEXT_AREA,
+        offset,
+      ),
+
+    value: () => app.script('return document.querySelector(arguments[0]).value;', TEXT_AREA),
+
+    caret: () =>
+      app.script(
+        'const a = document.querySelector(arguments[0]); return [a.selectionStart, a.selectionEnd];',
+        TEXT_AREA,
+      ),
+
+    /** The texts of the drawn highlight lines, by line index. */
+    highlightedLines: () =>
+      app.script(`
+        const rows = [...document.querySelector('${byTestId('editor-highlight')}').firstElementChild.children];
+        return rows.map((row) => row.textContent);`),
+
+    /** The numbers of the drawn gutter lines. */
+    gutterNumbers: () =>
+      app.script(`
+        const rows = [...document.querySelector('${byTestId('editor-gutter')}').firstElementChild.children];
+        return rows.map((row) => row.textContent);`),
+
+    /**
+     * Where line `index` sits in each layer, in window pixels: the text area's line box (from its
+     * padding and line height), the highlighted line and its number; and the width of the
+     * highlighted text beside the width the text area's font gives the same characters.
+     */
+    lineGeometry: (index) =>
+      app.script(
+        `const area = document.querySelector(arguments[1]);
+         const style = getComputedStyle(area);
+         const lineHeight = parseFloat(style.lineHeight);
+         const areaBox = area.getBoundingClientRect();
+         const row = document.querySelector(arguments[2]).firstElementChild.children[arguments[0]];
+         const number = document.querySelector(arguments[3]).firstElementChild.children[arguments[0]];
+         // Caret positions before the first and after the last character: the boxes of the
+         // spans in between (inline code has a padded background) do not count.
+         const walker = document.createTreeWalker(row, NodeFilter.SHOW_TEXT);
+         const texts = [];
+         while (walker.nextNode()) texts.push(walker.currentNode);
+         const edge = (node, offset) => {
+           const range = document.createRange();
+           range.setStart(node, offset);
+           return range.getBoundingClientRect().left;
+         };
+         const last = texts[texts.length - 1];
+         const text = { left: edge(texts[0], 0), width: edge(last, last.length) - edge(texts[0], 0) };
+         const canvas = document.createElement('canvas').getContext('2d');
+         canvas.font = style.fontSize + ' ' + style.fontFamily;
+         return {
+           lineHeight,
+           areaTop: areaBox.top + parseFloat(style.paddingTop) + arguments[0] * lineHeight,
+           areaLeft: areaBox.left + parseFloat(style.paddingLeft),
+           rowTop: row.getBoundingClientRect().top,
+           rowLeft: text.left,
+           numberTop: number.getBoundingClientRect().top,
+           numberHeight: number.getBoundingClientRect().height,
+           textWidth: text.width,
+           fontWidth: canvas.measureText(row.textContent).width,
+         };`,
+        index,
+        TEXT_AREA,
+        byTestId('editor-highlight'),
+        byTestId('editor-gutter'),
+      ),
+
+    imageCards: () =>
+      app.script(
+        `return [...document.querySelectorAll('${byTestId('image-card')}')].map((c) => c.textContent);`,
+      ),
+  };
+}
