@@ -75,6 +75,18 @@ test(
     assert.equal(readFileSync(join(docs.dir, 'b.html'), 'utf8'), '<p>b</p>');
     assert.equal(readFileSync(join(docs.dir, 'd.md'), 'utf8'), 'd');
     assert.equal(existsSync(join(docs.dir, 'e.png')), false);
+
+    // The launch registered the file types in the fresh profile, then the command did it again.
+    const classes = join(
+      app.home.XDG_CONFIG_HOME,
+      'quillmere-registry',
+      'HKEY_CURRENT_USER',
+      'Software',
+      'Classes',
+    );
+    assert.equal(readFileSync(join(classes, '.md', '@'), 'utf8'), 'Quillmere.Document');
+    assert.equal(readFileSync(join(classes, '.markdown', '@Content Type'), 'utf8'), 'text/markdown');
+    assert.equal(app.log().filter((line) => line === 'file associations registered successfully').length, 2);
   }),
 );
 
