@@ -1,0 +1,135 @@
+import { act, render } from '@testing-library/react';
+import { useRef } from 'react';
+import { beforeEach, describe, expect, it, vi } from 'vitest';
+import type { SaveTab } from '../workspace/saveKey';
+import { useTabs, type TabsState } from '../workspace/useTabs';
+import { useToast } from '../workspace/useToast';
+import { RECENT_FILES_KEY } from './recentFiles';
+import { MemoryFiles } from './testing/fileEnv';
+import { useFilesSlice, useNativeBridge, type FilesHost, type FilesState } from './useFilesSlice';
+
+// The desktop program as the files part sees it: the in-memory files and dialogs, plus host
+// commands and events that the test fires itself.
+class FakeHost extends MemoryFiles implements FilesHost {
+  isDesktop = true;
+  commands: string[] = [];
+  cliFiles: string[] = [];
+  private handlers = new Map<string, (payload: unknown) => void>();
+
+  async callHost(command: string) {
+    this.commands.push(command);
+    return command === 'get_cli_files' ? this.cliFiles : null;
+  }
+  async onEvent(event: string, handler: (payload: unknown) => void) {
+    this.handlers.set(event, handler);
+    return async () => void this.handlers.delete(event);
+  }
+  onFileDrop(handler: (payload: unknown) => void) {
+    return this.onEvent('window:file-drop', handler);
+  }
+  emit(event: string, payload: unknown = null) {
+    this.handlers.get(event)?.(payload);
+  }
+}
+
+let host: FakeHost;
+let page: { tabs: TabsState; files: FilesState; toasts: string[] };
+
+function Harness() {
+  const toast = useToast();
+  const tabs = useTabs('');
+  const saveFileRef = useRef<SaveTab | null>(null);
+  const files = useFilesSlice({ host, tabs, showToastRef: toast.showToastRef, saveFileRef });
+  tabs.links.current = { askToCloseTab: files.setShowCloseConfirm, onTabClosed: files.onTabClosed };
+  useNativeBridge(files.startBridge);
+  page = { tabs, files, toasts: page?.toasts ?? [] };
+  if (toast.slice.copyToast && page.toasts[page.toasts.length - 1] !== toast.slice.toastMessage)
+    page.toasts.push(toast.slice.toastMessage);
+  return null;
+}
+
+const active = () => page.tabs.slice.activeTab!;
+const settle = () => act(async () => new Promise((r) => setTimeout(r, 0)));
+
+beforeEach(() => {
+  host = new FakeHost();
+  page = undefined as unknown as typeof page;
+});
+
+describe('the files part in the page', () => {
+  it('opens the command-line files, then reports ready', async () => {
+    host.disk.set('/home/u/a.md', 'A');
+    host.cliFiles = ['/home/u/a.md'];
+    render(<Harness />);
+    await settle();
+    expect(active()).toMatchObject({ content: 'A', currentFile: 'a.md', readOnly: false });
+    expect(host.commands).toEqual(['get_cli_files', 'frontend_ready']);
+    expect(JSON.parse(localStorage.getItem(RECENT_FILES_KEY)!)).toMatchObject([
+      { name: 'a.md', path: '/home/u/a.md' },
+    ]);
+  });
+
+  it('saves a document handed over by a second launch back to its own file', async () => {
+    host.disk.set('/home/u/notes/plan.md', 'old');
+    render(<Harness />);
+    await settle();
+    await act(async () => host.emit('open-file-from-instance', '/home/u/notes/plan.md'));
+    await settle();
+    act(() => page.tabs.slice.handleContentChange('new'));
+    let saved = false;
+    await act(async () => {
+      saved = await page.files.slice.handleSaveFile();
+    });
+    expect(saved).toBe(true);
+    expect(host.disk.get('/home/u/notes/plan.md')).toBe('new');
+    expect(host.saveDialogs).toEqual([]);
+    expect(active()).toMatchObject({ currentFile: 'plan.md', initialSavedContent: 'new' });
+    expect(page.toasts).toContain('文件已保存');
+  });
+
+  it('asks before the window closes, saves through the dialog, then lets it close', async () => {
+    render(<Harness />);
+    await settle();
+    act(() => page.tabs.slice.handleContentChange('# 会议记录'));
+    await act(async () => host.emit('close-requested'));
+    expect(page.files.slice.showCloseConfirm).toEqual({ isGlobal: true });
+    host.saveAnswers.push('/home/u/会议记录.md');
+    await act(async () => page.files.slice.handleSaveAndClose());
+    expect(host.saveDialogs[0].defaultPath).toBe('会议记录.md');
+    expect(host.disk.get('/home/u/会议记录.md')).toBe('# 会议记录');
+    expect(host.commands[host.commands.length - 1]).toBe('continue_close');
+  });
+
+  it('closing an unsaved tab asks by its name; "不保存" closes it', async () => {
+    host.disk.set('/d/x.md', 'x');
+    render(<Harness />);
+    await settle();
+    await act(async () => {
+      await page.files.openFileFromPath('/d/x.md');
+    });
+    act(() => page.tabs.slice.handleContentChange('x2'));
+    const id = active().id;
+    act(() => page.tabs.slice.handleCloseTab(id));
+    expect(page.files.slice.showCloseConfirm).toEqual({ tabId: id, filename: 'x.md' });
+    act(() => page.files.slice.handleForceClose());
+    expect(page.tabs.slice.tabs.map((t) => t.id)).not.toContain(id);
+    expect(page.files.slice.showCloseConfirm).toBeNull();
+  });
+
+  it('recent files: re-opened read-only, cleared with the stored key', async () => {
+    vi.spyOn(console, 'error').mockImplementation(() => undefined);
+    host.disk.set('/d/r.md', 'recent');
+    render(<Harness />);
+    await settle();
+    await act(async () => {
+      await page.files.openFileFromPath('/d/r.md');
+    });
+    act(() => page.files.slice.setShowRecentFiles(true));
+    await act(async () => page.files.slice.openRecentFile(page.files.slice.recentFiles[0]));
+    expect(active()).toMatchObject({ content: 'recent', currentFile: 'r.md', readOnly: true });
+    expect(page.files.slice.showRecentFiles).toBe(false);
+    act(() => page.files.slice.clearRecentFiles());
+    expect(page.files.slice.recentFiles).toEqual([]);
+    expect(localStorage.getItem(RECENT_FILES_KEY)).toBeNull();
+  });
+});
