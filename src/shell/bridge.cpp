@@ -73,9 +73,8 @@ void Bridge::handle(JSCValue* message, WebKitScriptMessageReply* reply) {
 
   // The answer may come from any thread and later than this call; WebKit's reply and the script
   // context are kept alive until then and only touched on the main loop.
-  g_autoptr(JSCContext) context = jsc_value_get_context(message);
   auto* reply_ref = webkit_script_message_reply_ref(reply);
-  auto* context_ref = JSC_CONTEXT(g_object_ref(context));
+  auto* context_ref = JSC_CONTEXT(g_object_ref(jsc_value_get_context(message)));
   auto deliver = [reply_ref, context_ref](const CommandResult& result) {
     std::string json;
     std::string error;

@@ -91,17 +91,23 @@ gboolean MainWindow::on_delete(GtkWidget*, GdkEvent*, gpointer self) {
 void MainWindow::on_view_close(WebKitWebView*, gpointer self) {
   auto* w = static_cast<MainWindow*>(self);
   if (w->m_hooks.close_requested && w->m_hooks.close_requested(w->m_label)) return;
-  gtk_widget_destroy(w->m_window);
+  // Destroying the view inside its own close signal stalls WebKit while WebDriver waits on it;
+  // the window goes on the next iteration instead.
+  GtkWidget* window = w->m_window;
+  gtk_widget_hide(window);
+  g_object_ref(window);
+  post_to_main_loop([window] {
+    gtk_widget_destroy(window);
+    g_object_unref(window);
+  });
 }
 
 void MainWindow::on_destroy(GtkWidget*, gpointer self) {
   auto* w = static_cast<MainWindow*>(self);
   w->m_window = nullptr;
   w->m_view = nullptr;
-  // The owner deletes this object, which must not happen inside its own signal.
-  post_to_main_loop([destroyed = w->m_hooks.destroyed, label = w->m_label] {
-    if (destroyed) destroyed(label);
-  });
+  // The owner may not delete this object inside its own signal; it defers that.
+  if (w->m_hooks.destroyed) w->m_hooks.destroyed(w->m_label);
 }
 
 gboolean MainWindow::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,

@@ -18,7 +18,7 @@ class MainWindow {
   struct Hooks {
     // Returns true to hold the close back.
     std::function<bool(const std::string& label)> close_requested;
-    // Runs on the main loop after the window has gone.
+    // Runs inside the window's "destroy" signal; must not delete the MainWindow there.
     std::function<void(const std::string& label)> destroyed;
   };
 

@@ -10,6 +10,7 @@
 #include "platform/process.h"
 #include "shell/asset_scheme.h"
 #include "shell/bridge.h"
+#include "shell/main_loop.h"
 #include "shell/main_window.h"
 #include "shell/page_events.h"
 #include "shell/service_registry.h"
@@ -58,6 +59,7 @@ struct ShellApp::Impl {
   std::map<std::string, std::unique_ptr<MainWindow>, std::less<>> windows;
 
   void create_windows();
+  void start();
   void close_window(const std::string& label);
   void window_destroyed(const std::string& label);
 };
@@ -80,9 +82,7 @@ void ShellApp::Impl::create_windows() {
     // Events reach the page of the first window, the program's one window.
     if (windows.empty()) events->attach(window->view());
     if (config.drag_drop_enabled) attach_file_drop(window->view(), handle);
-    // A page that starts loading before WebDriver has attached does not run its module scripts,
-    // so under automation the page loads once the session asks for its view.
-    if (!options.automation) window->load();
+    window->load();
     windows.emplace(config.label, std::move(window));
   }
 }
@@ -95,8 +95,14 @@ void ShellApp::Impl::window_destroyed(const std::string& label) {
   auto it = windows.find(label);
   if (it == windows.end()) return;
   if (windows.size() == 1) events->attach(nullptr);
+  // The window object is still inside its destroy signal: delete it on the next iteration.
+  std::shared_ptr<MainWindow> gone(std::move(it->second));
   windows.erase(it);
-  if (windows.empty()) gtk_main_quit();
+  post_to_main_loop([gone] {});
+  // The last window ends the program at once, before anything else may ask about the closed page:
+  // WebDriver takes the closed connection as the end of its session, but would report a page
+  // that still answers as a window that failed to close.
+  if (windows.empty()) platform::exit_process(0);
 }
 
 ShellApp::ShellApp(std::unique_ptr<Impl> impl) : m_impl(std::move(impl)) {}
@@ -114,10 +120,8 @@ void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, 
   webkit_application_info_unref(info);
   auto create_view = +[](WebKitAutomationSession*, gpointer data) -> WebKitWebView* {
     auto* app = static_cast<ShellApp::Impl*>(data);
-    if (app->windows.empty()) return nullptr;
-    MainWindow& window = *app->windows.begin()->second;
-    window.load();
-    return window.view();
+    if (app->windows.empty()) app->start();
+    return app->windows.empty() ? nullptr : app->windows.begin()->second->view();
   };
   g_signal_connect(session, "create-web-view", G_CALLBACK(create_view), app);
 }
@@ -166,13 +170,23 @@ void run_event_loop(std::unique_ptr<ShellApp> app) {
   // The application lives until the process ends; nothing after the loop may destroy it while
   // other threads still hold shell handles.
   ShellApp::Impl* shell = &app.release()->impl();
-  shell->create_windows();
-  if (shell->setup) {
-    SetupStep setup = std::move(shell->setup);
-    setup(shell->handle);
+  // Under automation the window is made when the WebDriver session asks for it: WebDriver can
+  // only run a page it saw being created, and closes it cleanly only then.
+  if (!shell->options.automation) {
+    shell->start();
+    if (shell->windows.empty()) platform::exit_process(0);
   }
-  if (!shell->windows.empty()) gtk_main();
+  gtk_main();
   platform::exit_process(0);
+}
+
+void ShellApp::Impl::start() {
+  create_windows();
+  if (setup) {
+    SetupStep step = std::move(setup);
+    setup = nullptr;
+    step(handle);
+  }
 }
 
 }  // namespace shell

@@ -16,7 +16,7 @@
 // tests/e2e/run starts the display and the driver; run single files with
 // `tests/e2e/run build/quillmere tests/e2e/<file>.test.mjs`.
 import { Builder, By } from 'selenium-webdriver';
-import { spawn } from 'node:child_process';
+import { spawn, spawnSync } from 'node:child_process';
 import { mkdtempSync, mkdirSync, readFileSync, writeFileSync, existsSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';

@@ -1,6 +1,6 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { appTest } from './app.mjs';
+import { appTest, runProgram } from './app.mjs';
 
 test(
   'the window shows the embedded page under its policy',
@@ -12,6 +12,65 @@ test(
     );
     assert.equal(lang, 'zh-CN');
     assert.equal(origin, 'quillmere://localhost');
-    await app.screenshot('embedded-page');
+
+    // An inline script is what an injected payload would be: the policy must refuse it.
+    const outcome = await app.driver.executeAsyncScript(`
+      const done = arguments[arguments.length - 1];
+      document.addEventListener('securitypolicyviolation', (e) =>
+        done({ ran: window.__inlineRan === true, directive: e.effectiveDirective }), { once: true });
+      const s = document.createElement('script');
+      s.textContent = 'window.__inlineRan = true;';
+      document.head.appendChild(s);`);
+    assert.deepEqual(outcome, { ran: false, directive: 'script-src-elem' });
+  }),
+);
+
+test(
+  'the bridge cannot be replaced and rejects an unknown command with an Error',
+  appTest({}, async (app) => {
+    const replaced = await app.script(`
+      'use strict';
+      const before = window.__quillmereBridge;
+      try { window.__quillmereBridge = {}; } catch (e) {}
+      return window.__quillmereBridge === before && Object.isFrozen(before);`);
+    assert.equal(replaced, true);
+    const outcome = await app.driver.executeAsyncScript(`
+      const done = arguments[arguments.length - 1];
+      window.__quillmereBridge.invoke('no_such_command', {}).then(
+        () => done('resolved'), (e) => done({ isError: e instanceof Error, message: e.message }));`);
+    assert.equal(outcome.isError, true);
+    // The permission check refuses what it does not grant before anything looks for a handler.
+    assert.match(outcome.message, /^Command no_such_command (not allowed by ACL|not found)$/);
+  }),
+);
+
+test(
+  'a call without the run key is dropped unanswered',
+  appTest({}, async (app) => {
+    const settled = await app.driver.executeAsyncScript(`
+      const done = arguments[arguments.length - 1];
+      const sent = window.webkit.messageHandlers.quillmere.postMessage(
+        { key: 'guessed', command: 'get_cli_files', args: {} });
+      Promise.resolve(sent).then((v) => done('resolved ' + JSON.stringify(v)), (e) => done('rejected ' + e));
+      setTimeout(() => done('no answer'), 1500);`);
+    // WebKit settles an unanswered message with undefined once the reply is released; what matters
+    // is that nothing ran and no answer carries data.
+    assert.match(settled, /^(no answer|resolved undefined)$/);
+  }),
+);
+
+test(
+  'a second launch hands its documents to the running window',
+  appTest({}, async (app) => {
+    await app.script(`
+      window.__received = [];
+      window.__quillmereBridge.on('open-file-from-instance', (p) => window.__received.push(p));`);
+    const second = await runProgram(app.home, ['one.md', 'notes.txt', 'two.MARKDOWN']);
+    assert.equal(second.code, 0);
+    const received = await app.waitFor(async () => {
+      const got = await app.script('return window.__received');
+      return got.length >= 2 && got;
+    }, 'both documents to arrive');
+    assert.deepEqual(received, ['one.md', 'two.MARKDOWN']);
   }),
 );
