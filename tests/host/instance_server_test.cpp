@@ -1,0 +1,71 @@
+// The hand-over server in this process: what one received message turns into, with a shell
+// handle whose events are recorded, and without one (the paths wait in PendingFiles).
+#include <gtest/gtest.h>
+
+#include <mutex>
+
+#include "host/instance_guard.h"
+
+namespace {
+
+class RecordingSink final : public shell::EventSink {
+ public:
+  bool emit(std::string_view event, const shell::Json& payload) override {
+    std::lock_guard guard(lock);
+    events.emplace_back(std::string(event), payload);
+    return true;
+  }
+  void close_window(std::string_view) override {}
+  std::mutex lock;
+  std::vector<std::pair<std::string, shell::Json>> events;
+};
+
+platform::ReceivedMessage message(std::string bytes) {
+  return {platform::ReceivedMessage::Kind::message, std::move(bytes)};
+}
+
+TEST(InstanceServer, EmitsOneEventPerKeptPathInOrder) {
+  auto sink = std::make_shared<RecordingSink>();
+  auto slot = host::make_shell_handle_slot();
+  slot->handle = shell::ShellHandle(sink);
+  host::handle_instance_message(
+      message(host::build_instance_message(
+          {"  /docs/One.MD\r", "", "/docs/notes.txt", "/docs/page.html", "bad\xff.md"})),
+      slot);
+  std::vector<std::pair<std::string, shell::Json>> expected{
+      {"open-file-from-instance", "/docs/One.MD"},
+      {"open-file-from-instance", "/docs/page.html"},
+      {"open-file-from-instance", "bad\xef\xbf\xbd.md"},
+  };
+  EXPECT_EQ(sink->events, expected);
+}
+
+TEST(InstanceServer, DropsWhatIsNotATaggedMessage) {
+  auto sink = std::make_shared<RecordingSink>();
+  auto slot = host::make_shell_handle_slot();
+  slot->handle = shell::ShellHandle(sink);
+  using Kind = platform::ReceivedMessage::Kind;
+  const platform::ReceivedMessage dropped[] = {
+      message(""),
+      message("QM"),
+      message("XXXXa.md"),
+      {Kind::too_long, {}},
+      {Kind::read_failed, {}},
+      {Kind::no_message, {}},
+      {Kind::foreign_peer, {}},
+  };
+  for (const auto& m : dropped) host::handle_instance_message(m, slot);
+  EXPECT_TRUE(sink->events.empty());
+}
+
+TEST(InstanceServer, ParksPathsWithoutDuplicatesUntilTheShellRuns) {
+  auto slot = host::make_shell_handle_slot();
+  host::handle_instance_message(message(host::build_instance_message({"a.md", "b.md", "a.md"})),
+                                slot);
+  host::handle_instance_message(message(host::build_instance_message({"B.md", "b.md"})), slot);
+  auto& pending = host::pending_files();
+  std::lock_guard guard(pending.lock);
+  EXPECT_EQ(pending.files, (std::vector<std::string>{"a.md", "b.md", "B.md"}));
+}
+
+}  // namespace

@@ -1,0 +1,174 @@
+// The real program started in fresh profiles: exit codes, the start-up log and the hand-over
+// between a second launch and the running instance, down to bytes written straight to its socket.
+#include <sys/socket.h>
+#include <sys/un.h>
+
+#include <algorithm>
+
+#include "host/instance_guard.h"
+#include "program_support.h"
+
+namespace program_test {
+namespace {
+
+const std::string kReadFailed = "pipe: 消息读取失败或超长，丢弃";
+const std::string kBadTag = "pipe: 鉴权失败，丢弃消息";
+
+// Registration of the file types may or may not run in a fresh profile; it is not what these
+// tests look at.
+std::vector<std::string> without_registration(std::vector<std::string> lines) {
+  std::erase_if(lines, [](const std::string& l) {
+    return l.starts_with("registering file associations") ||
+           l.starts_with("file associations registered") || l.starts_with("register file assoc");
+  });
+  return lines;
+}
+
+TEST(Startup, WithoutAConfigurationFolderEndsWithCodeOneAndWritesNoLog) {
+  Profile profile;
+  Program program(profile, {"doc.md"}, /*with_home=*/false);
+  EXPECT_EQ(program.wait(), 1);
+  EXPECT_EQ(program.standard_error(), "no data dir\n");
+  EXPECT_FALSE(fs::exists(profile.config() / "Quillmere"));
+}
+
+TEST(Startup, FirstStartLogsItsStepsInOrder) {
+  Profile profile;
+  fs::create_directories(profile.log_path().parent_path());
+  std::ofstream(profile.log_path()) << "[1] from an earlier run\n";
+  Program program(profile, {"doc.md", "notes.txt"});
+  ASSERT_TRUE(wait_until([&] {
+    return profile.logged("window init ok") && profile.logged("auto open: doc.md");
+  })) << read_file(profile.log_path());
+
+  auto lines = without_registration(profile.log());
+  ASSERT_EQ(lines.size(), 7u) << read_file(profile.log_path());
+  EXPECT_EQ(lines[0], "from an earlier run");
+  EXPECT_EQ(lines[1], "app start");
+  EXPECT_EQ(lines[2], "cli files: [\"doc.md\"]");
+  EXPECT_EQ(lines[3], "first instance, mutex acquired");
+  EXPECT_EQ(lines[4], "pipe server: " + profile.socket_path().string());
+  // The start-up task runs on another thread, so these two may come in either order.
+  std::vector<std::string> tail{lines[5], lines[6]};
+  std::sort(tail.begin(), tail.end());
+  EXPECT_EQ(tail, (std::vector<std::string>{"auto open: doc.md", "window init ok"}));
+  EXPECT_EQ(fs::status(profile.socket_path()).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write);
+}
+
+TEST(Startup, AProgramFolderInTheWayIsReportedAndStartUpGoesOn) {
+  Profile profile;
+  std::ofstream(profile.config() / "Quillmere") << "not a folder";
+  Program program(profile, {});
+  EXPECT_TRUE(wait_until([&] { return fs::exists(profile.socket_path()); }));
+  EXPECT_FALSE(program.wait(0ms).has_value());
+  EXPECT_TRUE(program.standard_error().starts_with("create app dir failed: "))
+      << program.standard_error();
+  EXPECT_NE(program.standard_error().find("(os error "), std::string::npos);
+}
+
+TEST(Startup, SecondLaunchHandsItsDocumentsToTheFirstAndEnds) {
+  Profile profile;
+  Program first(profile, {});
+  ASSERT_TRUE(wait_until([&] { return profile.logged("window init ok"); }));
+
+  Program second(profile, {"a.md", "notes.txt", "b.MARKDOWN"});
+  EXPECT_EQ(second.wait(), 0);
+  ASSERT_TRUE(wait_until([&] { return profile.logged("emit: b.MARKDOWN"); }))
+      << read_file(profile.log_path());
+
+  auto lines = without_registration(profile.log());
+  auto at = [&](const std::string& m) { return std::find(lines.begin(), lines.end(), m); };
+  EXPECT_NE(at("another instance detected via mutex"), lines.end());
+  EXPECT_NE(at("sent files to existing instance (attempt 1)"), lines.end());
+  EXPECT_LT(at("emit: a.md"), at("emit: b.MARKDOWN"));
+  EXPECT_EQ(at("emit: notes.txt"), lines.end());
+  EXPECT_FALSE(first.wait(0ms).has_value()) << "the first instance keeps running";
+}
+
+TEST(Startup, SecondLaunchWithoutDocumentsSendsNothing) {
+  Profile profile;
+  Program first(profile, {});
+  ASSERT_TRUE(wait_until([&] { return profile.logged("window init ok"); }));
+  Program second(profile, {"notes.txt"});
+  EXPECT_EQ(second.wait(), 0);
+  auto lines = profile.log();
+  EXPECT_EQ(lines.back(), "another instance detected via mutex");
+}
+
+// Writes raw messages to the running instance's socket.
+class Client {
+ public:
+  explicit Client(const fs::path& socket) {
+    m_fd = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    std::strncpy(addr.sun_path, socket.c_str(), sizeof addr.sun_path - 1);
+    if (::connect(m_fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+      throw std::runtime_error("connect failed");
+    }
+  }
+  ~Client() { ::close(m_fd); }
+  void send(const std::string& bytes) {
+    if (::send(m_fd, bytes.data(), bytes.size(), MSG_NOSIGNAL) < 0) {
+      throw std::runtime_error("send failed");
+    }
+  }
+
+ private:
+  int m_fd = -1;
+};
+
+std::string tagged(std::string payload) {
+  return host::build_instance_message({}) + payload;
+}
+
+TEST(Startup, TheSocketServerLogsBadMessagesAndKeepsServing) {
+  Profile profile;
+  Program first(profile, {});
+  ASSERT_TRUE(wait_until([&] { return profile.logged("window init ok"); }));
+
+  struct Probe {
+    std::string name;
+    std::function<void()> send;
+    std::vector<std::string> expected;  // log lines between this probe and the next marker
+  };
+  const auto sender = [&](std::string bytes) {
+    return [&profile, bytes] { Client(profile.socket_path()).send(bytes); };
+  };
+  const std::string exact = "exact.md\n";
+  std::vector<Probe> probes{
+      {"empty message", sender(""), {}},
+      {"closed without writing", [&] { Client c(profile.socket_path()); }, {kReadFailed}},
+      {"three bytes", sender("QMH"), {kBadTag}},
+      {"wrong tag", sender("XXXXvalid.md"), {kBadTag}},
+      {"65,536 bytes",
+       sender(tagged(exact + std::string(65536 - 4 - exact.size(), 'x'))),
+       {"emit: exact.md"}},
+      {"65,537 bytes",
+       sender(tagged(exact + std::string(65537 - 4 - exact.size(), 'x'))),
+       {kReadFailed}},
+      {"two messages on one connection",
+       [&] {
+         Client c(profile.socket_path());
+         c.send(tagged("first.md"));
+         c.send(tagged("second.md"));
+       },
+       {"emit: first.md"}},
+  };
+  for (std::size_t i = 0; i < probes.size(); ++i) {
+    SCOPED_TRACE(probes[i].name);
+    const std::size_t before = profile.log().size();
+    probes[i].send();
+    // A valid message after each probe shows the server still serves and bounds what it logged.
+    const std::string marker = "marker-" + std::to_string(i) + ".md";
+    Client(profile.socket_path()).send(tagged(marker));
+    ASSERT_TRUE(wait_until([&] { return profile.logged("emit: " + marker); }));
+    auto lines = profile.log();
+    std::vector<std::string> between(lines.begin() + static_cast<long>(before), lines.end() - 1);
+    EXPECT_EQ(between, probes[i].expected);
+  }
+}
+
+}  // namespace
+}  // namespace program_test
