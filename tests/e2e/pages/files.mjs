@@ -1,0 +1,126 @@
+// Page objects for documents in and out: the active document as the editor shows it, the save
+// key, the unsaved-changes question, the window's close, and the system file dialogs (GTK windows
+// of the program, driven with xdotool since they are not part of the page).
+import { execFile } from 'node:child_process';
+import { mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { promisify } from 'node:util';
+import { Key } from 'selenium-webdriver';
+import { waitFor } from '../app.mjs';
+
+const run = promisify(execFile);
+
+/** A temporary folder with the given files ({name: text or Buffer}); returns name -> full path. */
+export function documentsFolder(files) {
+  const dir = mkdtempSync(join(tmpdir(), 'quillmere-docs-'));
+  const paths = { dir };
+  for (const [name, body] of Object.entries(files)) {
+    paths[name] = join(dir, name);
+    writeFileSync(paths[name], body);
+  }
+  return paths;
+}
+
+export const readText = (path) => readFileSync(path, 'utf8');
+
+export function documents(app) {
+  const area = () => app.find('[data-testid="editor-textarea"]');
+  return {
+    /** The active tab's text in the editor. */
+    text: () =>
+      app.script('return document.querySelector(\'[data-testid="editor-textarea"]\')?.value ?? null'),
+    /** The name the editor header shows for the active tab. */
+    fileName: () =>
+      app.script('return document.querySelector(\'[data-testid="editor-file-name"]\')?.textContent ?? null'),
+    async waitForDocument(name, text) {
+      await waitFor(
+        async () => (await this.fileName()) === name && (await this.text()) === text,
+        `the document ${name} to be shown`,
+      );
+    },
+    async typeAtEnd(text) {
+      const element = await area();
+      await element.click();
+      await element.sendKeys(Key.chord(Key.CONTROL, Key.END));
+      // Line breaks go in as Enter presses, the way a user types them.
+      await element.sendKeys(
+        ...text.split('\n').flatMap((line, i) => (i === 0 ? [line] : [Key.ENTER, line])),
+      );
+    },
+    async pressSave() {
+      await (await area()).sendKeys(Key.chord(Key.CONTROL, 's'));
+    },
+    toast: () => app.script('return document.querySelector(\'[data-testid="toast"]\')?.textContent ?? null'),
+    async waitForToast(text) {
+      await waitFor(async () => (await this.toast()) === text, `the toast "${text}"`);
+    },
+    /** Hands paths to the page exactly as the window's file drop does. */
+    dropPaths: (paths) =>
+      app.script('window.__quillmereBridge.deliver("window:file-drop", { paths: arguments[0] });', paths),
+  };
+}
+
+export function closeQuestion(app) {
+  // An answer that closes the window ends the session before the click is acknowledged, so the
+  // click's own result says nothing; the caller checks whether the program is still running.
+  const clickClosing = (css) =>
+    app
+      .find(css)
+      .then((button) => button.click())
+      .catch(() => undefined);
+  return {
+    shown: () => app.exists('[data-testid="close-confirm"]'),
+    text: () => app.find('[data-testid="close-confirm-text"]').getText(),
+    cancel: () => app.find('[data-testid="close-confirm-cancel"]').click(),
+    discard: () => clickClosing('[data-testid="close-confirm-discard"]'),
+    save: () => clickClosing('[data-testid="close-confirm-save"]'),
+  };
+}
+
+/** Asks the window to close, as the user's close button does. */
+export function requestClose(app) {
+  return app.script('window.close();');
+}
+
+/** Whether the program still answers; false once its window is gone. */
+export async function isRunning(app) {
+  try {
+    await app.script('return 1;');
+    return true;
+  } catch {
+    return false;
+  }
+}
+
+/** The system file dialog: waits for its window, focuses it and answers with a path or Escape. */
+export const fileDialog = {
+  async find(title) {
+    return waitFor(async () => {
+      const { stdout } = await run('xdotool', ['search', '--onlyvisible', '--name', title]).catch(() => ({
+        stdout: '',
+      }));
+      return stdout.trim().split('\n').filter(Boolean)[0];
+    }, `the dialog "${title}"`);
+  },
+  async answer(title, path) {
+    const id = await this.find(title);
+    await run('xdotool', ['windowfocus', '--sync', id]);
+    await run('xdotool', ['key', '--window', id, 'ctrl+a']);
+    await run('xdotool', ['type', '--window', id, '--delay', '5', path]);
+    await run('xdotool', ['key', '--window', id, 'Return']);
+  },
+  async waitGone(title) {
+    await waitFor(async () => {
+      const { stdout } = await run('xdotool', ['search', '--onlyvisible', '--name', title]).catch(() => ({
+        stdout: '',
+      }));
+      return stdout.trim() === '';
+    }, `the dialog "${title}" to close`);
+  },
+  async cancel(title) {
+    const id = await this.find(title);
+    await run('xdotool', ['windowfocus', '--sync', id]);
+    await run('xdotool', ['key', '--window', id, 'Escape']);
+  },
+};
