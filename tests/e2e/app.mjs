@@ -172,13 +172,21 @@ export class App {
     }
   }
 
+  /** Whether the program has ended: its instance lock is free again. */
+  programEnded() {
+    const lock = join(this.home.XDG_RUNTIME_DIR, 'QuillmerePipe_Mutex');
+    return !existsSync(lock) || spawnSync('flock', ['-n', lock, 'true']).status === 0;
+  }
+
   async quit() {
     try {
       await this.driver.quit();
     } catch (e) {
       // Ending the session closes the window like the user's close: the page confirms it, and the
-      // window may be gone before the driver looks again. Only a program still running is an error.
+      // window may be gone before the driver looks again (WebKitWebDriver then answers "no such
+      // window"). Only a program still running is an error.
       if (!['NoSuchWindowError', 'NoSuchSessionError'].includes(e.name)) throw e;
+      await waitFor(() => this.programEnded(), 'the program to end with its session', { timeout: 5000 });
     } finally {
       // The program's helper processes may still be writing their caches as they exit.
       try {
