@@ -11,6 +11,8 @@ build: bootstrap
 	@bash scripts/build $(BUILD_DIR)
 
 run: build
+	@if [ -z "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
+	  echo "make run: no display to open the window on (try: xvfb-run -a make run)"; exit 1; fi
 	@./$(BUILD_DIR)/quillmere $(ARGS)
 
 test: bootstrap

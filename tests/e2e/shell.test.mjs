@@ -74,3 +74,18 @@ test(
     assert.deepEqual(received, ['one.md', 'two.MARKDOWN']);
   }),
 );
+
+test(
+  'the window opens at 1200 × 800 and keeps its minimum size of 800 × 600',
+  appTest({}, async (app) => {
+    const window = app.driver.manage().window();
+    const opened = await window.getRect();
+    assert.deepEqual([opened.width, opened.height], [1200, 800]);
+    await window.setRect({ width: 500, height: 400 });
+    const shrunk = await app.waitFor(async () => {
+      const r = await window.getRect();
+      return r.width !== 1200 && r;
+    }, 'the window to take its new size');
+    assert.deepEqual([shrunk.width, shrunk.height], [800, 600]);
+  }),
+);
