@@ -1,4 +1,4 @@
-import type { Dispatch, SetStateAction } from 'react';
+import type { Dispatch, MutableRefObject, SetStateAction } from 'react';
 import { RecentFilesMenu } from '../files/RecentFilesMenu';
 import { useAppContext, type AppContextValue } from '../workspace/AppContext';
 import { Toast } from '../workspace/Toast';
@@ -14,6 +14,7 @@ import { useAppVersion } from './useAppVersion';
 export interface OverlayLayerProps {
   getAppVersion: () => Promise<unknown>;
   setContextMenu: Dispatch<SetStateAction<MenuPosition | null>>;
+  editorMenuOffered: MutableRefObject<boolean>;
 }
 
 type OverlayContext = AppContextValue & EditorMenuCommands & TrackedPopupKeys;
@@ -22,7 +23,7 @@ type OverlayContext = AppContextValue & EditorMenuCommands & TrackedPopupKeys;
  * Every popup, menu and dialog of the page, in one fixed drawing order: an element drawn later
  * lies above earlier ones of the same stacking level.
  */
-export function OverlayLayer({ getAppVersion, setContextMenu }: OverlayLayerProps) {
+export function OverlayLayer({ getAppVersion, setContextMenu, editorMenuOffered }: OverlayLayerProps) {
   const context = useAppContext() as OverlayContext;
   const version = useAppVersion(getAppVersion);
   useCloseAllMenus(trackedPopups(context));
@@ -30,6 +31,7 @@ export function OverlayLayer({ getAppVersion, setContextMenu }: OverlayLayerProp
   const { darkMode, contextMenu, showCloseConfirm, isDragOver, copyToast, showRecentFiles, showAbout } =
     context;
   const menuItems = editorMenuItems(context, () => setContextMenu(null));
+  editorMenuOffered.current = menuItems.length > 0;
 
   return (
     <>

@@ -1,4 +1,13 @@
-import { useCallback, useEffect, useState, type Dispatch, type MouseEvent, type SetStateAction } from 'react';
+import {
+  useCallback,
+  useEffect,
+  useRef,
+  useState,
+  type Dispatch,
+  type MouseEvent,
+  type MutableRefObject,
+  type SetStateAction,
+} from 'react';
 import type { MenuPosition } from './menuPosition';
 
 export interface ChromeSlice {
@@ -12,18 +21,28 @@ export interface ChromeSlice {
 export interface ChromeState {
   slice: ChromeSlice;
   setContextMenu: Dispatch<SetStateAction<MenuPosition | null>>;
+  /** Whether the editor's menu has an item to offer; the overlay layer keeps it current. */
+  editorMenuOffered: MutableRefObject<boolean>;
 }
 
 export function useChromeSlice(): ChromeState {
   const [showAbout, setShowAbout] = useState(false);
   const [contextMenu, setContextMenu] = useState<MenuPosition | null>(null);
+  const editorMenuOffered = useRef(false);
 
+  // With none of the menu's operations on the page, the web view's own menu is left in place
+  // rather than replaced by an empty one.
   const handleContextMenu = useCallback((event: MouseEvent) => {
+    if (!editorMenuOffered.current) return;
     event.preventDefault();
     setContextMenu({ x: event.clientX, y: event.clientY });
   }, []);
 
-  return { slice: { showAbout, setShowAbout, contextMenu, handleContextMenu }, setContextMenu };
+  return {
+    slice: { showAbout, setShowAbout, contextMenu, handleContextMenu },
+    setContextMenu,
+    editorMenuOffered,
+  };
 }
 
 /**

@@ -115,7 +115,11 @@ export function App() {
           <EditorPane />
         </div>
         {/* StatusBar, not in focus mode. */}
-        <OverlayLayer getAppVersion={get_app_version} setContextMenu={chrome.setContextMenu} />
+        <OverlayLayer
+          getAppVersion={get_app_version}
+          setContextMenu={chrome.setContextMenu}
+          editorMenuOffered={chrome.editorMenuOffered}
+        />
         {value.focusMode && <FocusExitButton darkMode={darkMode} onExit={focus.exitFocusMode} />}
       </div>
     </AppContext.Provider>
