@@ -104,7 +104,10 @@ class Client {
     sockaddr_un addr{};
     addr.sun_family = AF_UNIX;
     std::strncpy(addr.sun_path, socket.c_str(), sizeof addr.sun_path - 1);
-    if (::connect(m_fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+    // The server thread starts listening a moment after the start-up has logged its last line.
+    if (!wait_until([&] {
+          return ::connect(m_fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
+        })) {
       throw std::runtime_error("connect failed");
     }
   }
