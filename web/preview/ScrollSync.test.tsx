@@ -2,7 +2,7 @@ import { fireEvent, render, screen } from '@testing-library/react';
 import { useRef } from 'react';
 import { describe, expect, it } from 'vitest';
 import { createTab, type DocumentTab } from '../workspace/documentTab';
-import { syncScroll, useScrollSync, type ScrollContainers } from './ScrollSync';
+import { createScrollFollower, syncScroll, useScrollSync, type ScrollContainers } from './ScrollSync';
 
 /** jsdom has no layout: give an element the scroll geometry a real one would have. */
 function geometry(element: HTMLElement, scrollHeight: number, clientHeight: number): HTMLElement {
@@ -27,6 +27,69 @@ describe('syncScroll', () => {
   ])('%s', (_name, from, to, top) => {
     syncScroll(from, to);
     expect(to.scrollTop).toBe(top);
+  });
+});
+
+/** An element that keeps whole pixels, as the web view does when a position is assigned. */
+function pixelBox(scrollHeight: number, clientHeight: number): HTMLElement {
+  const element = geometry(document.createElement('div'), scrollHeight, clientHeight);
+  let top = 0;
+  Object.defineProperty(element, 'scrollTop', {
+    get: () => top,
+    set: (value: number) => (top = Math.floor(value)),
+  });
+  return element;
+}
+
+/**
+ * Delivers scroll events the way the web view does: once per frame, to each element whose position
+ * changed since its last event. Each run returns the number of frames until nothing moves.
+ */
+function scrollEvents(editor: HTMLElement, preview: HTMLElement) {
+  const follow = createScrollFollower();
+  const reported = new Map([
+    [editor, editor.scrollTop],
+    [preview, preview.scrollTop],
+  ]);
+  return () => {
+    for (let frame = 1; frame <= 100; frame++) {
+      const moved = [editor, preview].filter((element) => element.scrollTop !== reported.get(element));
+      if (moved.length === 0) return frame - 1;
+      for (const element of moved) {
+        reported.set(element, element.scrollTop);
+        follow(element, element === editor ? preview : editor);
+      }
+    }
+    return Infinity;
+  };
+}
+
+describe('createScrollFollower', () => {
+  it.each([999, 1000, 1333, 1999])(
+    'answers a scroll of the editor to %i once, where answering its echo would creep on',
+    (top) => {
+      const editor = pixelBox(2600, 600);
+      const preview = pixelBox(1400, 400);
+      const run = scrollEvents(editor, preview);
+      editor.scrollTop = top;
+      expect(run()).toBeLessThanOrEqual(2);
+      expect(editor.scrollTop).toBe(top);
+      expect(preview.scrollTop).toBe(Math.floor(top / 2));
+    },
+  );
+
+  it('follows the user again right after an ignored echo', () => {
+    const editor = pixelBox(2600, 600);
+    const preview = pixelBox(1400, 400);
+    const run = scrollEvents(editor, preview);
+    editor.scrollTop = 1000;
+    run();
+    preview.scrollTop = 250;
+    run();
+    expect(editor.scrollTop).toBe(500);
+    editor.scrollTop = 2000;
+    run();
+    expect(preview.scrollTop).toBe(1000);
   });
 });
 

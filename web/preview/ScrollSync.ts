@@ -3,14 +3,32 @@ import { isHtmlFile, type DocumentTab } from '../workspace/documentTab';
 
 /**
  * Moves `to` to the same proportion of its scroll range as `from`. Nothing happens while either
- * element has no range. The assignment raises a scroll event on `to`, whose handler assigns the
- * same proportion back; the exchange ends once an assignment changes nothing.
+ * element has no range.
  */
 export function syncScroll(from: HTMLElement, to: HTMLElement): void {
   const fromRange = from.scrollHeight - from.clientHeight;
   const toRange = to.scrollHeight - to.clientHeight;
   if (fromRange <= 0 || toRange <= 0) return;
   to.scrollTop = (from.scrollTop / fromRange) * toRange;
+}
+
+/**
+ * Proportional scrolling in both directions without echoes. Each assignment raises a scroll event
+ * on the element it moved; answering that event would assign the proportion back, and because the
+ * engine rounds positions to whole pixels every round trip loses a little, so both sides would
+ * creep on by themselves frame after frame. The event that merely reports our own assignment is
+ * therefore recognised by its position and ignored.
+ */
+export function createScrollFollower(): (from: HTMLElement, to: HTMLElement) => void {
+  const assigned = new WeakMap<HTMLElement, number>();
+  return (from, to) => {
+    const own = assigned.get(from);
+    assigned.delete(from);
+    if (own !== undefined && Math.abs(from.scrollTop - own) < 1) return;
+    const before = to.scrollTop;
+    syncScroll(from, to);
+    if (to.scrollTop !== before) assigned.set(to, to.scrollTop);
+  };
 }
 
 export type ScrollContainers = Record<string | number, HTMLElement | null | undefined>;
@@ -102,13 +120,14 @@ function listen(
     const p = previewRef.current;
     return e && p ? { editor: e, preview: p } : null;
   };
+  const follow = createScrollFollower();
   const onEditorScroll = () => {
     const pair = current();
-    if (pair) syncScroll(pair.editor, pair.preview);
+    if (pair) follow(pair.editor, pair.preview);
   };
   const onPreviewScroll = () => {
     const pair = current();
-    if (pair) syncScroll(pair.preview, pair.editor);
+    if (pair) follow(pair.preview, pair.editor);
   };
   // An HTML document's preview is a sandboxed frame that follows nothing.
   const previewListened = htmlDocument ? null : preview;

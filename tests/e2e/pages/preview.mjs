@@ -1,0 +1,89 @@
+// Page object of the preview: the pane beside the editor, its rendered document or the sandboxed
+// frame of an HTML document, and the scroll containers that scroll together.
+import { waitFor } from '../app.mjs';
+
+const byTestId = (id) => `[data-testid="${id}"]`;
+const DOCUMENT = byTestId('rendered-document');
+const FRAME = byTestId('html-preview-frame');
+const PREVIEW_SCROLL = byTestId('preview-scroll');
+const EDITOR_SCROLL = byTestId('editor-scroll');
+
+export function preview(app) {
+  return {
+    /** The rendered document's text ('' while none is shown). */
+    text: () => app.script('return document.querySelector(arguments[0])?.textContent ?? ""', DOCUMENT),
+
+    html: () => app.script('return document.querySelector(arguments[0])?.innerHTML ?? ""', DOCUMENT),
+
+    /** Waits until the rendered document satisfies `check(html)`. */
+    async waitForHtml(check, what) {
+      return waitFor(async () => {
+        const html = await this.html();
+        return check(html) && html;
+      }, what);
+    },
+
+    /** The attributes of the HTML document's frame, or null without one. */
+    frame: () =>
+      app.script(
+        `const frame = document.querySelector(arguments[0]);
+         return frame && { sandbox: frame.getAttribute('sandbox'), srcdoc: frame.getAttribute('srcdoc'),
+                           title: frame.title, src: frame.getAttribute('src') };`,
+        FRAME,
+      ),
+
+    frameElement: () => app.find(FRAME),
+
+    /** The highlight style link: its address and whether its rules arrived. */
+    highlightStyle: () =>
+      app.script(`const link = document.getElementById('hljs-theme');
+        let rules = 0;
+        try { rules = link?.sheet?.cssRules.length ?? 0; } catch { rules = -1; }
+        return link && { href: link.getAttribute('href'), rules, links: document.querySelectorAll('link#hljs-theme').length };`),
+
+    /** Scrolls a container ('editor' or 'preview') to a fraction of its range, as the user would. */
+    scrollTo: (which, fraction) =>
+      app.script(
+        `const el = document.querySelector(arguments[0]);
+         el.scrollTop = (el.scrollHeight - el.clientHeight) * arguments[1];`,
+        which === 'editor' ? EDITOR_SCROLL : PREVIEW_SCROLL,
+        fraction,
+      ),
+
+    /** Resolves once neither container has moved for three animation frames. */
+    settleScrolling: () =>
+      app.driver.executeAsyncScript(
+        `const done = arguments[arguments.length - 1];
+         const els = [document.querySelector(arguments[0]), document.querySelector(arguments[1])];
+         let last = '', still = 0;
+         const tick = () => {
+           const now = els.map((el) => el.scrollTop).join();
+           still = now === last ? still + 1 : 0;
+           last = now;
+           if (still >= 3) done(); else requestAnimationFrame(tick);
+         };
+         requestAnimationFrame(tick);`,
+        EDITOR_SCROLL,
+        PREVIEW_SCROLL,
+      ),
+
+    /** Each container's scroll position as a fraction of its range. */
+    scrollFractions: () =>
+      app.script(
+        `const at = (css) => { const el = document.querySelector(css);
+           return el.scrollTop / (el.scrollHeight - el.clientHeight); };
+         return { editor: at(arguments[0]), preview: at(arguments[1]) };`,
+        EDITOR_SCROLL,
+        PREVIEW_SCROLL,
+      ),
+
+    /** The pane's and a rendered element's boxes in window pixels. */
+    boxes: (css) =>
+      app.script(
+        `const box = (el) => { const r = el.getBoundingClientRect(); return { left: r.left, top: r.top, right: r.right, bottom: r.bottom }; };
+         return { pane: box(document.querySelector(arguments[0])), element: box(document.querySelector(arguments[1])) };`,
+        byTestId('preview-pane'),
+        css,
+      ),
+  };
+}
