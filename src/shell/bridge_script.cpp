@@ -7,7 +7,7 @@ namespace shell {
 std::string bridge_script(std::string_view run_key) {
   // The key lives only in this closure; page code can use it through invoke but not read it.
   static constexpr std::string_view kBody = R"JS(
-  const channel = window.webkit.messageHandlers.quillmere;
+  const channel = window.webkit.messageHandlers[handlerName];
   const listeners = new Map();
   const asError = (e) => (e instanceof Error ? e : new Error(String(e)));
   const bridge = Object.freeze({
@@ -54,6 +54,8 @@ std::string bridge_script(std::string_view run_key) {
 )JS";
   std::string script = "(() => {\n  'use strict';\n  const key = ";
   script += nlohmann::json(std::string(run_key)).dump();
+  script += ";\n  const handlerName = ";
+  script += nlohmann::json(std::string(kBridgeHandlerName)).dump();
   script += ";";
   script += kBody;
   script += "})();\n";
