@@ -131,7 +131,7 @@ class Profile {
 
   // The environment of a launch in this profile; `with_home` false leaves out every way to find
   // a configuration folder.
-  std::vector<std::string> environment(bool with_home = true) const {
+  std::vector<std::string> environment(bool with_home = true, bool with_display = true) const {
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) {
       std::string_view v(*e);
@@ -145,7 +145,7 @@ class Profile {
       env.push_back("XDG_CACHE_HOME=" + (m_root / "cache").string());
     }
     env.push_back("XDG_RUNTIME_DIR=" + runtime().string());
-    env.push_back("DISPLAY=" + Display::name());
+    if (with_display) env.push_back("DISPLAY=" + Display::name());
     env.push_back("GSETTINGS_BACKEND=memory");
     env.push_back("NO_AT_BRIDGE=1");
     env.push_back("WEBKIT_DISABLE_COMPOSITING_MODE=1");
@@ -159,11 +159,12 @@ class Profile {
 // One run of the program with its standard error captured.
 class Program {
  public:
-  Program(const Profile& profile, const std::vector<std::string>& args, bool with_home = true)
+  Program(const Profile& profile, const std::vector<std::string>& args, bool with_home = true,
+          bool with_display = true)
       : m_stderr(profile.root() / ("stderr-" + std::to_string(counter()++))) {
     std::vector<std::string> argv_s{QUILLMERE_BINARY};
     argv_s.insert(argv_s.end(), args.begin(), args.end());
-    std::vector<std::string> env_s = profile.environment(with_home);
+    std::vector<std::string> env_s = profile.environment(with_home, with_display);
     std::vector<char*> argv, envp;
     for (auto& a : argv_s) argv.push_back(a.data());
     argv.push_back(nullptr);

@@ -32,6 +32,16 @@ TEST(Startup, WithoutAConfigurationFolderEndsWithCodeOneAndWritesNoLog) {
   EXPECT_FALSE(fs::exists(profile.config() / "Quillmere"));
 }
 
+TEST(Startup, AShellThatCannotBeBuiltEndsWithCode101) {
+  Profile profile;
+  Program program(profile, {}, /*with_home=*/true, /*with_display=*/false);
+  EXPECT_EQ(program.wait(), 101);
+  EXPECT_EQ(program.standard_error(),
+            "error while running the application: cannot open the display\n");
+  // Everything before the shell ran: this launch was the first instance.
+  EXPECT_TRUE(profile.logged("first instance, mutex acquired"));
+}
+
 TEST(Startup, FirstStartLogsItsStepsInOrder) {
   Profile profile;
   fs::create_directories(profile.log_path().parent_path());
