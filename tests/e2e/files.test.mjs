@@ -1,6 +1,6 @@
 // Documents in and out of the real program: opening from the command line, a second launch and a
 // drop, saving back to the same file, and closing with the unsaved-changes question.
-import { test } from 'node:test';
+import { after, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
@@ -12,8 +12,11 @@ import {
   fileDialog,
   isRunning,
   readText,
+  removeDocumentsFolders,
   requestClose,
 } from './pages/files.mjs';
+
+after(removeDocumentsFolders);
 
 // Eight bytes of a PNG header: not UTF-8, so the page reads it with replacement characters.
 const PNG_BYTES = Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]);

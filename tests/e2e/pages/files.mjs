@@ -2,7 +2,7 @@
 // key, the unsaved-changes question, the window's close, and the system file dialogs (GTK windows
 // of the program, driven with xdotool since they are not part of the page).
 import { execFile } from 'node:child_process';
-import { mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { promisify } from 'node:util';
@@ -11,15 +11,23 @@ import { waitFor } from '../app.mjs';
 
 const run = promisify(execFile);
 
+const folders = [];
+
 /** A temporary folder with the given files ({name: text or Buffer}); returns name -> full path. */
 export function documentsFolder(files) {
   const dir = mkdtempSync(join(tmpdir(), 'quillmere-docs-'));
+  folders.push(dir);
   const paths = { dir };
   for (const [name, body] of Object.entries(files)) {
     paths[name] = join(dir, name);
     writeFileSync(paths[name], body);
   }
   return paths;
+}
+
+/** Removes every folder made by `documentsFolder`. */
+export function removeDocumentsFolders() {
+  for (const dir of folders.splice(0)) rmSync(dir, { recursive: true, force: true });
 }
 
 export const readText = (path) => readFileSync(path, 'utf8');
@@ -106,9 +114,9 @@ export const fileDialog = {
   async answer(title, path) {
     const id = await this.find(title);
     await run('xdotool', ['windowfocus', '--sync', id]);
-    await run('xdotool', ['key', '--window', id, 'ctrl+a']);
-    await run('xdotool', ['type', '--window', id, '--delay', '5', path]);
-    await run('xdotool', ['key', '--window', id, 'Return']);
+    await run('xdotool', ['key', 'ctrl+a']);
+    await run('xdotool', ['type', '--delay', '5', path]);
+    await run('xdotool', ['key', 'Return']);
   },
   async waitGone(title) {
     await waitFor(async () => {
@@ -121,6 +129,6 @@ export const fileDialog = {
   async cancel(title) {
     const id = await this.find(title);
     await run('xdotool', ['windowfocus', '--sync', id]);
-    await run('xdotool', ['key', '--window', id, 'Escape']);
+    await run('xdotool', ['key', 'Escape']);
   },
 };
