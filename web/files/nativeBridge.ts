@@ -46,6 +46,8 @@ export function startNativeBridge(env: BridgeEnv): () => void {
     }
   }
 
+  // A subscription the host refuses is left to the page's unhandled-rejection report; without the
+  // "close-requested" one, frontend_ready is never sent and the window closes without asking.
   if (env.isDesktop) {
     void env
       .onFileDrop((payload) => {
