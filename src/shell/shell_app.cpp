@@ -152,6 +152,9 @@ platform::Result<std::unique_ptr<ShellApp>> build_shell_app(
   app->context = WEBKIT_WEB_CONTEXT(
       g_object_new(WEBKIT_TYPE_WEB_CONTEXT, "website-data-manager", data, nullptr));
   webkit_web_context_set_cache_model(app->context, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
+  // The page renders documents the user opens, HTML included: its process runs in a sandbox that
+  // sees none of the user's files.
+  webkit_web_context_set_sandbox_enabled(app->context, TRUE);
   register_asset_scheme(app->context, *app->package);
   if (app->options.automation) {
     webkit_web_context_set_automation_allowed(app->context, TRUE);
