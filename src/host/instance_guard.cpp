@@ -10,6 +10,7 @@
 #include "host/log.h"
 #include "platform/data_dir.h"
 #include "platform/instance_lock.h"
+#include "platform/text_codec.h"
 #include "platform/unicode.h"
 
 namespace host {
@@ -134,7 +135,7 @@ void handle_instance_message(const platform::ReceivedMessage& message,
     return;
   }
   const std::vector<std::string> paths =
-      parse_instance_paths(platform::lossy_utf8(std::string_view(bytes).substr(4)));
+      parse_instance_paths(platform::to_valid_utf8(std::string_view(bytes).substr(4)));
 
   // Lock order: the slot before the log and before PendingFiles.
   std::lock_guard slot_guard(slot->lock);

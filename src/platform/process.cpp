@@ -8,7 +8,7 @@
 #include <iterator>
 #include <system_error>
 
-#include "platform/unicode.h"
+#include "platform/text_codec.h"
 
 namespace platform {
 
@@ -22,7 +22,7 @@ std::vector<std::string> process_arguments() {
   while (start < all.size()) {
     std::size_t end = all.find('\0', start);
     if (end == std::string::npos) end = all.size();
-    args.push_back(lossy_utf8(std::string_view(all).substr(start, end - start)));
+    args.push_back(to_valid_utf8(std::string_view(all).substr(start, end - start)));
     start = end + 1;
   }
   return args;

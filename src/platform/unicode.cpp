@@ -4,17 +4,12 @@
 
 #include <array>
 
+#include "platform/text_codec.h"
+
 namespace platform {
 
-std::string lossy_utf8(std::string_view text) {
-  gchar* valid = g_utf8_make_valid(text.data(), static_cast<gssize>(text.size()));
-  std::string out(valid);
-  g_free(valid);
-  return out;
-}
-
 std::string unicode_lower(std::string_view text) {
-  const std::string valid = lossy_utf8(text);
+  const std::string valid = to_valid_utf8(text);
   gchar* lowered = g_utf8_strdown(valid.data(), static_cast<gssize>(valid.size()));
   std::string out(lowered);
   g_free(lowered);

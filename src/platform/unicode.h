@@ -6,9 +6,6 @@
 
 namespace platform {
 
-// `text` with every invalid UTF-8 sequence replaced by U+FFFD.
-std::string lossy_utf8(std::string_view text);
-
 // Full Unicode lower-casing; invalid UTF-8 is first made valid with U+FFFD.
 std::string unicode_lower(std::string_view text);
 
