@@ -23,7 +23,8 @@ bench: build
 
 format:
 	@clang-format -i $$(git ls-files 'src/*.cpp' 'src/*.h' 'package/*.cpp' 'package/*.h' 'tests/host/*.cpp' 'tests/host/*.h')
-	@npx prettier --write --log-level warn "web/**/*.{ts,tsx,css,html}" "tests/e2e/**/*.mjs" "bench/**/*.mjs"
+	@npx prettier --write --log-level warn "web/**/*.{ts,tsx,css,html}" "tests/**/*.mjs" "bench/**/*.mjs" \
+	  "package/*.mjs" "scripts/*.mjs"
 
 clean:
 	rm -rf build build-asan dist
