@@ -2,6 +2,7 @@
 
 #include <libsoup/soup.h>
 
+#include <exception>
 #include <string>
 
 #include "package/serve_asset.h"
@@ -24,17 +25,30 @@ std::string request_path(const char* uri) {
   return std::string(u);
 }
 
+void serve(WebKitURISchemeRequest* request, const package::PackageContext& package);
+
+void fail(WebKitURISchemeRequest* request, const std::string& message) {
+  g_autoptr(GError) error = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, message.c_str());
+  webkit_uri_scheme_request_finish_error(request, error);
+}
+
 void handle_request(WebKitURISchemeRequest* request, gpointer data) {
-  const auto& package = *static_cast<const package::PackageContext*>(data);
+  // Every request is answered, and nothing unwinds through WebKit.
+  try {
+    serve(request, *static_cast<const package::PackageContext*>(data));
+  } catch (const std::exception& e) {
+    fail(request, e.what());
+  }
+}
+
+void serve(WebKitURISchemeRequest* request, const package::PackageContext& package) {
   const std::string path = request_path(webkit_uri_scheme_request_get_uri(request));
   auto served = package::serve_asset(*package.assets, path,
                                      package.security.content_security_policy.empty()
                                          ? std::nullopt
                                          : std::optional(package.security.content_security_policy));
   if (!served) {
-    g_autoptr(GError) error =
-        g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, served.error().c_str());
-    webkit_uri_scheme_request_finish_error(request, error);
+    fail(request, served.error());
     return;
   }
   auto& response = served.value();

@@ -1,5 +1,7 @@
 #include "shell/main_window.h"
 
+#include <cstdio>
+#include <exception>
 #include <string_view>
 
 #include "shell/asset_scheme.h"
@@ -83,14 +85,25 @@ void MainWindow::close() {
   if (m_window) gtk_window_close(GTK_WINDOW(m_window));
 }
 
+// Asks the host whether to hold a close back. A failing handler must not unwind through GTK; the
+// close then goes ahead, so the window can always be closed.
+bool MainWindow::close_held() {
+  if (!m_hooks.close_requested) return false;
+  try {
+    return m_hooks.close_requested(m_label);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "window event handler failed: %s\n", e.what());
+    return false;
+  }
+}
+
 gboolean MainWindow::on_delete(GtkWidget*, GdkEvent*, gpointer self) {
-  auto* w = static_cast<MainWindow*>(self);
-  return w->m_hooks.close_requested && w->m_hooks.close_requested(w->m_label);
+  return static_cast<MainWindow*>(self)->close_held();
 }
 
 void MainWindow::on_view_close(WebKitWebView*, gpointer self) {
   auto* w = static_cast<MainWindow*>(self);
-  if (w->m_hooks.close_requested && w->m_hooks.close_requested(w->m_label)) return;
+  if (w->close_held()) return;
   // Destroying the view inside its own close signal stalls WebKit while WebDriver waits on it;
   // the window goes on the next iteration instead.
   GtkWidget* window = w->m_window;

@@ -36,6 +36,7 @@ class MainWindow {
   void close();
 
  private:
+  bool close_held();
   static gboolean on_delete(GtkWidget*, GdkEvent*, gpointer self);
   static void on_view_close(WebKitWebView*, gpointer self);
   static void on_destroy(GtkWidget*, gpointer self);
