@@ -178,7 +178,8 @@ export class App {
     return !existsSync(lock) || spawnSync('flock', ['-n', lock, 'true']).status === 0;
   }
 
-  async quit() {
+  /** Ends the session; `keepHome` keeps the profile for a later launch on the same home. */
+  async quit({ keepHome = false } = {}) {
     try {
       await this.driver.quit();
     } catch (e) {
@@ -189,11 +190,12 @@ export class App {
       await waitFor(() => this.programEnded(), 'the program to end with its session', { timeout: 5000 });
     } finally {
       // The program's helper processes may still be writing their caches as they exit.
-      try {
-        rmSync(this.home.root, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
-      } catch (e) {
-        console.warn(`left ${this.home.root} behind: ${e.message}`);
-      }
+      if (!keepHome)
+        try {
+          rmSync(this.home.root, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
+        } catch (e) {
+          console.warn(`left ${this.home.root} behind: ${e.message}`);
+        }
     }
   }
 }

@@ -13,7 +13,7 @@ async function session(home, name, body) {
     await app.saveEvidence(name);
     throw e;
   } finally {
-    await app.driver.quit();
+    await app.quit({ keepHome: true });
   }
 }
 
