@@ -80,6 +80,9 @@ void app_main() {
 
   std::vector<std::string> cli_files = collect_cli_files();
   app_log("cli files: " + debug_list(cli_files));
+  // The log shows the arguments as typed; everything downstream gets paths that mean the same
+  // file in the page and in another instance.
+  cli_files = anchored_cli_files(std::move(cli_files));
   check_file_association();
 
   if (acquire_instance_mutex() == InstanceRole::second) {

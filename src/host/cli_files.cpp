@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 
 #include "platform/process.h"
 #include "platform/unicode.h"
@@ -27,6 +29,23 @@ std::vector<std::string> cli_files_from(const std::vector<std::string>& argument
 
 std::vector<std::string> collect_cli_files() {
   return cli_files_from(platform::process_arguments());
+}
+
+std::vector<std::string> anchor_cli_files(std::vector<std::string> files,
+                                          const std::string& working_folder) {
+  if (working_folder.empty()) return files;
+  const std::string prefix = working_folder.ends_with('/') ? working_folder : working_folder + "/";
+  for (std::string& file : files) {
+    if (!file.starts_with('/')) file = prefix + file;
+  }
+  return files;
+}
+
+std::vector<std::string> anchored_cli_files(std::vector<std::string> files) {
+  std::error_code error;
+  const std::filesystem::path working_folder = std::filesystem::current_path(error);
+  if (error) return files;
+  return anchor_cli_files(std::move(files), working_folder.string());
 }
 
 std::string debug_list(const std::vector<std::string>& files) {

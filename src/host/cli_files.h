@@ -18,6 +18,15 @@ std::vector<std::string> cli_files_from(const std::vector<std::string>& argument
 // The same for this process's own command line.
 std::vector<std::string> collect_cli_files();
 
+// `files` with every relative path anchored at `working_folder`. The page and a first instance
+// that receives a hand-over do not share this process's working folder, so a relative path is
+// made absolute before it leaves the process; absolute paths pass unchanged.
+std::vector<std::string> anchor_cli_files(std::vector<std::string> files,
+                                          const std::string& working_folder);
+
+// anchor_cli_files against this process's working folder (unchanged when it cannot be read).
+std::vector<std::string> anchored_cli_files(std::vector<std::string> files);
+
 // `files` as "[\"a\", \"b\"]": quoted entries with backslashes, quotes and control characters
 // escaped, as the log shows them.
 std::string debug_list(const std::vector<std::string>& files);

@@ -89,7 +89,7 @@ CommandResult write_binary_file_by_path(const CommandCall& call) {
 
 CommandResult get_cli_files() {
   Json files = Json::array();
-  for (const std::string& file : collect_cli_files()) files.push_back(file);
+  for (const std::string& file : anchored_cli_files(collect_cli_files())) files.push_back(file);
   return files;
 }
 

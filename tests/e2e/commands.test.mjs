@@ -97,8 +97,11 @@ test(
     mkdirSync(join(docs.dir, 'sub'));
     writeFileSync(join(docs.dir, 'sub', 'inner.MD'), '');
 
+    // Relative documents come back anchored at the folder the program was launched from.
     const cli = await app.invoke('get_cli_files');
-    assert.deepEqual(cli, ok(['one.md', 'TWO.MD']));
+    assert.equal(cli.value.length, 2, JSON.stringify(cli));
+    assert.ok(cli.value[0].startsWith('/') && cli.value[0].endsWith('/one.md'), cli.value[0]);
+    assert.ok(cli.value[1].startsWith('/') && cli.value[1].endsWith('/TWO.MD'), cli.value[1]);
     assert.deepEqual(await app.invoke('get_cli_files'), cli);
 
     // As the page receives it, in its member order (the driver's own answers do not keep it).

@@ -84,3 +84,11 @@ TEST(InstanceMessage, IsTheTagThenPathsJoinedByLineFeeds) {
 }
 
 }  // namespace
+
+TEST(CliFiles, RelativePathsAreAnchoredAtTheLaunchFolderBeforeLeavingTheProcess) {
+  EXPECT_EQ(host::anchor_cli_files({"a.md", "../up/b.md", "/abs/c.md", "sub/d.html"}, "/home/u"),
+            (std::vector<std::string>{"/home/u/a.md", "/home/u/../up/b.md", "/abs/c.md",
+                                      "/home/u/sub/d.html"}));
+  EXPECT_EQ(host::anchor_cli_files({"a.md"}, "/"), (std::vector<std::string>{"/a.md"}));
+  EXPECT_EQ(host::anchor_cli_files({"a.md"}, ""), (std::vector<std::string>{"a.md"}));
+}

@@ -11,6 +11,12 @@
 namespace program_test {
 namespace {
 
+// Relative documents leave the launching process anchored at its working folder, which the
+// launched program inherits from this test.
+std::string from_here(const std::string& name) {
+  return (fs::current_path() / name).string();
+}
+
 const std::string kReadFailed = "pipe: 消息读取失败或超长，丢弃";
 const std::string kBadTag = "pipe: 鉴权失败，丢弃消息";
 
@@ -48,7 +54,7 @@ TEST(Startup, FirstStartLogsItsStepsInOrder) {
   std::ofstream(profile.log_path()) << "[1] from an earlier run\n";
   Program program(profile, {"doc.md", "notes.txt"});
   ASSERT_TRUE(wait_until([&] {
-    return profile.logged("window init ok") && profile.logged("auto open: doc.md");
+    return profile.logged("window init ok") && profile.logged("auto open: " + from_here("doc.md"));
   })) << read_file(profile.log_path());
 
   auto lines = without_registration(profile.log());
@@ -61,7 +67,8 @@ TEST(Startup, FirstStartLogsItsStepsInOrder) {
   // The start-up task runs on another thread, so these two may come in either order.
   std::vector<std::string> tail{lines[5], lines[6]};
   std::sort(tail.begin(), tail.end());
-  EXPECT_EQ(tail, (std::vector<std::string>{"auto open: doc.md", "window init ok"}));
+  EXPECT_EQ(tail,
+            (std::vector<std::string>{"auto open: " + from_here("doc.md"), "window init ok"}));
   EXPECT_EQ(fs::status(profile.socket_path()).permissions() & fs::perms::all,
             fs::perms::owner_read | fs::perms::owner_write);
 }
@@ -84,15 +91,15 @@ TEST(Startup, SecondLaunchHandsItsDocumentsToTheFirstAndEnds) {
 
   Program second(profile, {"a.md", "notes.txt", "b.MARKDOWN"});
   EXPECT_EQ(second.wait(), 0);
-  ASSERT_TRUE(wait_until([&] { return profile.logged("emit: b.MARKDOWN"); }))
+  ASSERT_TRUE(wait_until([&] { return profile.logged("emit: " + from_here("b.MARKDOWN")); }))
       << read_file(profile.log_path());
 
   auto lines = without_registration(profile.log());
   auto at = [&](const std::string& m) { return std::find(lines.begin(), lines.end(), m); };
   EXPECT_NE(at("another instance detected via mutex"), lines.end());
   EXPECT_NE(at("sent files to existing instance (attempt 1)"), lines.end());
-  EXPECT_LT(at("emit: a.md"), at("emit: b.MARKDOWN"));
-  EXPECT_EQ(at("emit: notes.txt"), lines.end());
+  EXPECT_LT(at("emit: " + from_here("a.md")), at("emit: " + from_here("b.MARKDOWN")));
+  EXPECT_EQ(at("emit: " + from_here("notes.txt")), lines.end());
   EXPECT_FALSE(first.wait(0ms).has_value()) << "the first instance keeps running";
 }
 
