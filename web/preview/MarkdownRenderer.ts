@@ -1,16 +1,19 @@
 import { Marked } from 'marked';
 import { HtmlSanitizer } from './HtmlSanitizer';
+import { parseInBlocks } from './markdownBlocks';
 import { renderCache } from './renderCache';
 import { renderCodeBlock } from './renderCodeBlock';
+import { setextShortcut } from './setextShortcut';
 
-// GitHub-flavoured Markdown with hard line breaks; only the code-block renderer is ours.
+// GitHub-flavoured Markdown with hard line breaks; only the code-block renderer is ours (the
+// setext shortcut changes speed, not results).
 const markdown = new Marked();
 markdown.setOptions({ gfm: true, breaks: true });
-markdown.use({ renderer: { code: renderCodeBlock } });
+markdown.use({ renderer: { code: renderCodeBlock } }, setextShortcut);
 
 /** Markdown to sanitised HTML without the cache. Throws when the text cannot be converted. */
 export function convertMarkdown(text: string): string {
-  return HtmlSanitizer(markdown.parse(text) as string);
+  return HtmlSanitizer(parseInBlocks(markdown, text));
 }
 
 /**

@@ -1,0 +1,174 @@
+import type { Marked } from 'marked';
+
+// Cuts Markdown into pieces that the converter can lex one after another with exactly the result
+// of lexing the whole text. Why: in WebKit's engine several of marked's block rules cost time in
+// proportion to all the text still ahead of them, so lexing a long document in one piece is
+// quadratic (a 100 KB note takes seconds). Lexing piece by piece bounds that cost by the piece.
+//
+// A cut goes only before a line at which every context the lexer can be in has ended: the previous
+// line is blank, the line starts in column 0 and does not continue a list, and no fenced code or
+// raw HTML block that spans blank lines is open. Whenever a line leaves that in doubt (an indented
+// fence, a raw HTML opener that might be lazy text), no further cuts are made.
+
+/** Pieces of at least this many characters (measured best in WebKit: small pieces, few calls). */
+export const MIN_BLOCK_CHARS = 256;
+
+const BLANK = /^[ \t]*$/;
+const LIST_ITEM = /^(?:[-+*]|\d{1,9}[.)])(?:[ \t]|$)/;
+// The fence openers the lexer accepts: three or more backticks with none in the rest of the line,
+// or three or more tildes.
+const FENCE_OPENER = /^(?:(`{3,})(?=[^`]*$)|(~{3,}))/;
+const FENCE_LIKE = /^(?:`{3,}|~{3,})/;
+
+interface RawBlock {
+  /** Length of the opener; the closer is looked for after it. */
+  openerLength: number;
+  closer: RegExp;
+  /** The opener also closes the block by itself (an empty comment). */
+  closedAtOnce?: boolean;
+  /**
+   * The block ends right after its closer and the rest of that line is lexed as the start of a
+   * new block (processing instructions, declarations, CDATA); the others swallow the rest.
+   */
+  endsMidLine?: boolean;
+}
+
+/** Raw HTML blocks whose content may hold blank lines, as the lexer recognises them. */
+function rawBlockOpener(rest: string): RawBlock | null {
+  const tag = /^<(script|pre|style|textarea)(?:[\s>]|$)/i.exec(rest);
+  if (tag) return { openerLength: tag[0].length, closer: new RegExp(`</${tag[1]}>`, 'i') };
+  if (rest.startsWith('<!--'))
+    return { openerLength: 4, closer: /-->/, closedAtOnce: /^-?>/.test(rest.slice(4)) };
+  if (rest.startsWith('<?')) return { openerLength: 2, closer: /\?>/, endsMidLine: true };
+  if (rest.startsWith('<![CDATA[')) return { openerLength: 9, closer: /\]\]>/, endsMidLine: true };
+  if (/^<![a-z]/i.test(rest)) return { openerLength: 3, closer: />/, endsMidLine: true };
+  return null;
+}
+
+/**
+ * Where a raw block closes in `text`: 'open' when it does not, else 'clean' or, when the rest of
+ * the line would start another block, 'doubtful'.
+ */
+function rawClose(
+  block: Pick<RawBlock, 'closer' | 'endsMidLine'>,
+  text: string,
+): 'open' | 'clean' | 'doubtful' {
+  const found = block.closer.exec(text);
+  if (!found) return 'open';
+  const after = text.slice(found.index + found[0].length);
+  return block.endsMidLine && after.trim() !== '' ? 'doubtful' : 'clean';
+}
+
+/** Leading white space as the lexer counts it: spaces, then every tab as four. */
+function indentation(line: string): { width: number; rest: string } {
+  const lead = /^( *)(\t*)/.exec(line)!;
+  const rest = line.slice(lead[0].length);
+  // Anything after a space-tab run (a tab after a later space) only adds more; 4 already means code.
+  const extra = /^[ \t]/.test(rest) ? 4 : 0;
+  return { width: lead[1].length + 4 * lead[2].length + extra, rest: rest.trimStart() };
+}
+
+function escapeRegExp(text: string): string {
+  return text.replace(/[.*+?^${}()|[\]\\]/g, '\\$&');
+}
+
+type State =
+  | { kind: 'top' }
+  | { kind: 'fence'; closer: RegExp }
+  | { kind: 'raw'; block: Pick<RawBlock, 'closer' | 'endsMidLine'> }
+  | { kind: 'stopped' };
+
+/**
+ * The text cut into consecutive pieces (joined they give the text back). `text` must already use
+ * "\n" line ends.
+ */
+export function markdownBlocks(text: string, minChars = MIN_BLOCK_CHARS): string[] {
+  const pieces: string[] = [];
+  let pieceStart = 0;
+  let lineStart = 0;
+  let state: State = { kind: 'top' };
+  let previousBlank = true;
+  // A line starting with "<" may open an HTML block that runs to the next blank line; inside it a
+  // fence line is plain content, after lazy text it would open code: too close to call.
+  let htmlRun = false;
+
+  while (lineStart <= text.length) {
+    const newline = text.indexOf('\n', lineStart);
+    const lineEnd = newline === -1 ? text.length : newline;
+    const line = text.slice(lineStart, lineEnd);
+    const blank = BLANK.test(line);
+
+    if (
+      state.kind === 'top' &&
+      previousBlank &&
+      lineStart - pieceStart >= minChars &&
+      /^\S/.test(line) &&
+      !LIST_ITEM.test(line)
+    ) {
+      pieces.push(text.slice(pieceStart, lineStart));
+      pieceStart = lineStart;
+    }
+
+    state = nextState(state, line, blank, previousBlank, htmlRun);
+    if (blank) htmlRun = false;
+    else if (state.kind === 'top' && /^ {0,3}</.test(line)) htmlRun = true;
+    previousBlank = blank;
+    if (newline === -1) break;
+    lineStart = newline + 1;
+  }
+  pieces.push(text.slice(pieceStart));
+  return pieces;
+}
+
+function nextState(
+  state: State,
+  line: string,
+  blank: boolean,
+  previousBlank: boolean,
+  htmlRun: boolean,
+): State {
+  switch (state.kind) {
+    case 'stopped':
+      return state;
+    case 'fence':
+      return state.closer.test(line) ? { kind: 'top' } : state;
+    case 'raw':
+      return afterRaw(rawClose(state.block, line), state);
+  }
+  if (blank) return state;
+  const { width, rest } = indentation(line);
+  if (width >= 4) return state; // indented code here, or content of a list item that a cut ends anyway
+
+  if (FENCE_LIKE.test(rest)) {
+    const opener = FENCE_OPENER.exec(rest);
+    if (!opener) return state; // backticks in the info string: plain text
+    if (width > 0 || htmlRun) return { kind: 'stopped' };
+    const run = opener[1] ?? opener[2];
+    return { kind: 'fence', closer: new RegExp(`^ {0,3}${escapeRegExp(run)}[~\`]* *$`) };
+  }
+
+  const raw = rawBlockOpener(rest);
+  if (!raw || raw.closedAtOnce) return state;
+  const closing = rawClose(raw, rest.slice(raw.openerLength));
+  if (closing !== 'open') return afterRaw(closing, state);
+  if (width > 0 || !previousBlank) return { kind: 'stopped' };
+  return { kind: 'raw', block: raw };
+}
+
+function afterRaw(closing: 'open' | 'clean' | 'doubtful', open: State): State {
+  if (closing === 'open') return open;
+  return closing === 'clean' ? { kind: 'top' } : { kind: 'stopped' };
+}
+
+/**
+ * Markdown to HTML with `markdown`'s configuration, lexed piece by piece. One lexer sees every
+ * piece, so link reference definitions apply across pieces, and inline content is lexed only after
+ * the last piece, exactly as when the whole text is converted at once.
+ */
+export function parseInBlocks(markdown: Marked, text: string, minChars = MIN_BLOCK_CHARS): string {
+  const pieces = markdownBlocks(text.replace(/\r\n|\r/g, '\n'), minChars);
+  const lexer = new markdown.Lexer({ ...markdown.defaults });
+  for (let i = 0; i < pieces.length - 1; i++) lexer.blockTokens(pieces[i], lexer.tokens);
+  const tokens = lexer.lex(pieces[pieces.length - 1]);
+  return markdown.parser(tokens, { ...markdown.defaults });
+}
