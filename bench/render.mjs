@@ -84,7 +84,7 @@ async function conversion() {
           console.log(
             `  marked alone, whole text (reference, ${reference} run${reference > 1 ? 's' : ''}) ${ms(f.marked)}`,
           );
-        console.log(`  marked, lexed in pieces        ${ms(f.pieces)}${versus(f.pieces)}`);
+        console.log(`  marked as the pipeline runs it  ${ms(f.pieces)}${versus(f.pieces)}`);
         console.log(`  sanitiser alone                ${ms(f.sanitiser)}`);
         console.log(`  pipeline, before highlighter   ${ms(f.pipeline)}${versus(f.pipeline)}`);
         console.log(`  pipeline, highlighted          ${ms(f.highlighted)}${versus(f.highlighted)}`);

@@ -5,6 +5,7 @@ import { HtmlSanitizer } from '../../web/preview/HtmlSanitizer.ts';
 import { loadHighlighter } from '../../web/preview/highlighter.ts';
 import { convertMarkdown } from '../../web/preview/MarkdownRenderer.ts';
 import { parseInBlocks } from '../../web/preview/markdownBlocks.ts';
+import { setextShortcut } from '../../web/preview/setextShortcut.ts';
 
 function median(values) {
   const sorted = [...values].sort((a, b) => a - b);
@@ -26,11 +27,13 @@ function measure(run, runs) {
 
 window.renderPipelineBench = async (text, runs, referenceRuns) => {
   const raw = new Marked({ gfm: true, breaks: true });
+  // The pipeline's own way of running marked, without code blocks of its own or sanitising.
+  const fast = new Marked({ gfm: true, breaks: true }, setextShortcut);
   const figures = {
     pipeline: measure(() => convertMarkdown(text), runs),
-    pieces: measure(() => parseInBlocks(raw, text), runs),
+    pieces: measure(() => parseInBlocks(fast, text), runs),
   };
-  const rawHtml = parseInBlocks(raw, text);
+  const rawHtml = parseInBlocks(fast, text);
   figures.sanitiser = measure(() => HtmlSanitizer(rawHtml), runs);
   await loadHighlighter();
   figures.highlighted = measure(() => convertMarkdown(text), runs);
