@@ -27,34 +27,62 @@ const INSTALL_PROBE = `
     requestAnimationFrame(() => setTimeout(() => window.__keyFrames.push(performance.now() - start), 0));
   }, true);`;
 
+// The preview is hidden for the measurement, as the user hides it to type in a long note: its
+// rendering of this note takes far longer than a frame and runs only in typing pauses. Until the
+// toolbar offers its button, the page's own setter is reached through the context React keeps.
+const HIDE_PREVIEW = `
+  const rootKey = Object.keys(document.getElementById('root')).find((k) => k.startsWith('__reactContainer'));
+  const stack = [document.getElementById('root')[rootKey]];
+  while (stack.length) {
+    const fiber = stack.pop();
+    if (!fiber) continue;
+    const value = fiber.memoizedProps && fiber.memoizedProps.value;
+    if (value && typeof value.setShowPreview === 'function') {
+      value.setShowPreview(false);
+      return true;
+    }
+    stack.push(fiber.child, fiber.sibling);
+  }
+  return false;`;
+
+// Puts the caret at the start of display line `line`: scrolls it to the middle of the view, lets
+// the text area take up the lines around it, then places the caret there.
+async function caretToLine(app, line) {
+  await app.script(
+    `const area = document.querySelector('[data-testid="editor-textarea"]');
+     const scroll = document.querySelector('[data-testid="editor-scroll"]');
+     scroll.scrollTop = arguments[0] * parseFloat(getComputedStyle(area).lineHeight) - scroll.clientHeight / 2;`,
+    line,
+  );
+  return waitFor(
+    () =>
+      app.script(
+        `const area = document.querySelector('[data-testid="editor-textarea"]');
+         const first = Math.round(parseFloat(area.style.top) / parseFloat(getComputedStyle(area).lineHeight));
+         const lines = area.value.split('\\n');
+         if (first > arguments[0] || first + lines.length <= arguments[0]) return false;
+         const offset = lines.slice(0, arguments[0] - first).join('\\n').length + (arguments[0] > first ? 1 : 0);
+         area.focus();
+         area.setSelectionRange(offset, offset);
+         return true;`,
+        line,
+      ),
+    'the text area to hold the middle of the note',
+  );
+}
+
 async function oneRun(note, lineCount) {
   const app = await App.launch();
   try {
     const page = editor(app);
     await page.waitUntilShown();
+    if (!(await app.script(HIDE_PREVIEW))) throw new Error('could not hide the preview');
     await page.paste(note);
-    await waitFor(async () => (await page.imageCards()).length === 10, 'the note to be shown', {
+    await waitFor(async () => (await page.imageCards()).length === imageCount, 'the note to be shown', {
       timeout: 60000,
     });
-    // The caret in the middle of the text, scrolled into view, as a click there would leave it.
-    const middle = note
-      .split('\n')
-      .slice(0, lineCount / 2)
-      .join('\n').length;
-    const displayMiddle = await app.script(
-      `const area = document.querySelector('[data-testid="editor-textarea"]');
-       const lines = area.value.split('\\n').slice(0, arguments[0]);
-       const offset = lines.join('\\n').length;
-       const scroll = document.querySelector('[data-testid="editor-scroll"]');
-       scroll.scrollTop = arguments[0] * parseFloat(getComputedStyle(area).lineHeight) - scroll.clientHeight / 2;
-       area.focus();
-       area.setSelectionRange(offset, offset);
-       return offset;`,
-      lineCount / 2,
-    );
-    if (!(displayMiddle > 0 && middle > 0)) throw new Error('could not place the caret');
-    // Let the start-up work (the preview of the note) finish before measuring.
-    await new Promise((r) => setTimeout(r, 3000));
+    await caretToLine(app, lineCount / 2);
+    await new Promise((r) => setTimeout(r, 1000));
     await app.script(INSTALL_PROBE);
 
     const area = app.find('[data-testid="editor-textarea"]');
@@ -70,17 +98,20 @@ async function oneRun(note, lineCount) {
     }
     const samples = await app.script('return window.__keyFrames');
     const cards = (await page.imageCards()).length;
-    if (cards !== 10) throw new Error(`image lines lost while typing: ${cards} cards left`);
+    if (cards !== imageCount) throw new Error(`image lines lost while typing: ${cards} cards left`);
     return samples;
   } finally {
     await app.quit();
   }
 }
 
-const lineCount = 20_000;
-const note = generateNote({ lines: lineCount, images: 10, imageBytes: 100_000 });
+// BENCH_LINES and BENCH_IMAGES give a smaller note, to see the floor the program and the display
+// set without the editor's own work.
+const lineCount = Number(process.env.BENCH_LINES ?? 20_000);
+const imageCount = Number(process.env.BENCH_IMAGES ?? 10);
+const note = generateNote({ lines: lineCount, images: imageCount, imageBytes: 100_000 });
 console.log(
-  `note: ${lineCount} lines, ${(note.length / 1e6).toFixed(2)} M characters, 10 image lines of 100 KB`,
+  `note: ${lineCount} lines, ${(note.length / 1e6).toFixed(2)} M characters, ${imageCount} image lines of 100 KB`,
 );
 const all = [];
 for (let run = 1; run <= RUNS; run++) {

@@ -55,3 +55,28 @@ test(
     assert.equal(await page.value(), 'intro\n[图片: cat]\nend');
   }),
 );
+
+test(
+  'in a long note, a click in the middle puts the caret there and typing lands on that line',
+  appTest({}, async (app) => {
+    const page = editor(app);
+    await page.waitUntilShown();
+    const lines = Array.from({ length: 3000 }, (_, i) => `line ${i}`);
+    await page.paste(lines.join('\n'));
+    await page.scrollToLine(1500);
+    await app.waitFor(
+      async () => (await page.highlightedLine(1505)) === 'line 1505',
+      'line 1505 to be drawn',
+    );
+    await page.clickLineEnd(1505);
+    await page.type('!');
+    await app.waitFor(
+      async () => (await page.highlightedLine(1505)) === 'line 1505!',
+      'the typed text on line 1505',
+    );
+    assert.equal(await page.highlightedLine(1504), 'line 1504');
+    assert.equal(await page.highlightedLine(1506), 'line 1506');
+    const at = await page.lineGeometry(5);
+    near(at.rowTop, at.numberTop, 'the gutter beside the drawn line');
+  }),
+);

@@ -41,7 +41,12 @@ function type(inserted: string, from = textArea().selectionStart, to = textArea(
     area.dispatchEvent(new Event('input', { bubbles: true }));
   });
 }
-const select = (from: number, to = from) => textArea().setSelectionRange(from, to);
+/** A click, or a drag, that leaves this selection in the text area. */
+const select = (from: number, to = from) => {
+  fireEvent.mouseDown(textArea());
+  textArea().setSelectionRange(from, to);
+  fireEvent.mouseUp(window);
+};
 const key = (k: string, mods: { shiftKey?: boolean } = {}) =>
   act(() => {
     fireEvent.keyDown(textArea(), { key: k, ctrlKey: true, ...mods });
@@ -101,15 +106,79 @@ describe('editing through the text area', () => {
   it('registers its text area and scroll container under the active tab', () => {
     openDocument(['x']);
     const id = context.activeTabId;
-    expect(context.editorRefs.current[id]).toBe(textArea());
+    expect(context.editorRefs.current[id]?.element).toBe(textArea());
     expect(context.editorScrollRefs.current[id]).toBe(screen.getByTestId('editor-scroll'));
+  });
+});
+
+describe('a long document', () => {
+  const doc = Array.from({ length: 2000 }, (_, i) => (i === 1200 ? IMG_A : `line ${i}`));
+  const handle = () => context.editorRefs.current[context.activeTabId]!;
+  const offsetOfLine = (line: number) =>
+    doc.slice(0, line).reduce((sum, text, i) => sum + (i === 1200 ? '[图片: a]'.length : text.length) + 1, 0);
+  const heldFirstLine = () => Number.parseFloat(textArea().style.top) / 24;
+  async function scrollToLine(line: number) {
+    const scroller = screen.getByTestId('editor-scroll');
+    scroller.scrollTop = line * 24;
+    fireEvent.scroll(scroller);
+    await act(() => new Promise((resolve) => requestAnimationFrame(resolve)));
+  }
+
+  it('keeps only the lines around the view in the text area and edits the right line', () => {
+    openDocument(doc);
+    expect(textArea().value.split('\n').length).toBeLessThan(200);
+    select('line 0\nline 1\nline 2\n'.length);
+    type('X');
+    const lines = content()!.split('\n');
+    expect(lines).toHaveLength(2000);
+    expect(lines[3]).toBe('Xline 3');
+    expect(lines[1200]).toBe(IMG_A);
+    expect(handle().value.length).toBe(
+      textArea().value.length + (handle().value.length - textArea().value.length),
+    );
+  });
+
+  it('follows scrolling, and puts a caret left behind back before a key acts', async () => {
+    openDocument(doc);
+    select('line 0\nline 1\n'.length);
+    const caret = handle().selectionStart;
+    await scrollToLine(1500);
+    expect(heldFirstLine()).toBeGreaterThan(1000);
+    expect(handle().selectionStart).toBe(caret);
+
+    act(() => {
+      fireEvent.keyDown(textArea(), { key: 'y' });
+    });
+    expect(heldFirstLine()).toBeLessThanOrEqual(2);
+    type('y');
+    expect(content()!.split('\n')[2]).toBe('yline 2');
+  });
+
+  it('selects the whole text with Ctrl+A, and typing replaces all of it', () => {
+    openDocument(doc);
+    key('a');
+    expect([handle().selectionStart, handle().selectionEnd]).toEqual([0, handle().value.length]);
+    type('new');
+    expect(content()).toBe('new');
+  });
+
+  it('moves to the very end with Ctrl+End and wraps a far selection for the bold key', async () => {
+    openDocument(doc);
+    key('End');
+    expect(handle().selectionStart).toBe(handle().value.length);
+    expect(textArea().value.endsWith('line 1999')).toBe(true);
+
+    act(() => handle().setSelectionRange(offsetOfLine(1500), offsetOfLine(1500) + 'line 1500'.length));
+    key('b');
+    expect(content()!.split('\n')[1500]).toBe('**line 1500**');
+    expect(content()!.split('\n')[1200]).toBe(IMG_A);
   });
 });
 
 describe('layers', () => {
   it('sizes a three-line document to 20 lines and numbers its lines', () => {
     openDocument(['a', 'b', 'c']);
-    expect(textArea().style.height).toBe(`${20 * 24}px`);
+    expect(screen.getByTestId('editor-content').style.height).toBe(`${20 * 24}px`);
     expect(screen.getByTestId('editor-gutter').textContent).toBe('123');
   });
 

@@ -5,43 +5,35 @@ import {
   useLayoutEffect,
   useMemo,
   useRef,
-  type ChangeEvent,
   type CSSProperties,
   type KeyboardEvent,
   type UIEvent,
 } from 'react';
 import { editorKeyAction } from './editorKeys';
+import type { EditorTextHandle } from './editorTextHandle';
 import { ImageCards } from './ImageCards';
-import { restoreRealText } from './imageLineFolding';
 import { Gutter, HighlightLayer } from './LineLayers';
-import { displayToRealOffset, realToDisplayCaret } from './offsetMapping';
 import { usePaneContext } from './paneContext';
-import { useDisplayModel } from './useDisplayModel';
+import { useDisplayModel, type ModelForText } from './useDisplayModel';
 import { useHandleInsert } from './useHandleInsert';
+import { useTextSlice } from './useTextSlice';
 import { useVisibleWindow } from './useVisibleWindow';
 import { drawnRange, textAreaLines } from './visibleWindow';
 
-/** A change whose display text the page may rewrite (a line that became an image line folds). */
-interface PendingCaret {
-  typed: string;
-  real: string;
-  caret: number;
-}
-
-function textAreaStyle(base: CSSProperties, height: number, darkMode: boolean): CSSProperties {
+function textAreaStyle(base: CSSProperties, darkMode: boolean): CSSProperties {
   return {
     ...base,
-    position: 'relative',
+    position: 'absolute',
+    left: 0,
     zIndex: 10,
     display: 'block',
     width: '100%',
-    height,
-    minHeight: '100%',
     margin: 0,
     padding: '8px 8px 8px 48px',
     border: 0,
     outline: 'none',
     resize: 'none',
+    overflowY: 'hidden',
     whiteSpace: 'pre',
     overflowWrap: 'normal',
     background: 'transparent',
@@ -50,57 +42,79 @@ function textAreaStyle(base: CSSProperties, height: number, darkMode: boolean): 
   };
 }
 
+const MODIFIER_KEYS = new Set(['Shift', 'Control', 'Alt', 'Meta']);
+
+const isCtrl = (event: KeyboardEvent) => (event.ctrlKey || event.metaKey) && !event.altKey;
+
+/** Keys whose native meaning reaches beyond the slice the text area holds; false otherwise. */
+function runWholeTextKey(
+  event: KeyboardEvent,
+  handle: EditorTextHandle,
+  scroller: HTMLElement | null,
+): boolean {
+  if (!isCtrl(event)) return false;
+  const key = event.key;
+  if (key === 'a' || key === 'A') {
+    if (event.shiftKey) return false;
+    handle.select();
+    return true;
+  }
+  if (key !== 'Home' && key !== 'End') return false;
+  const target = key === 'Home' ? 0 : handle.value.length;
+  if (event.shiftKey) {
+    const anchor = handle.selectionDirection === 'backward' ? handle.selectionEnd : handle.selectionStart;
+    handle.setSelectionRange(
+      Math.min(anchor, target),
+      Math.max(anchor, target),
+      target < anchor ? 'backward' : 'forward',
+    );
+  } else {
+    handle.setSelectionRange(target, target);
+  }
+  if (scroller) scroller.scrollTop = key === 'Home' ? 0 : scroller.scrollHeight;
+  return true;
+}
+
 export function EditorSurface() {
   const ctx = usePaneContext();
   const { activeTab, lines, handleContentChange, handleUndo, handleRedo, darkMode, shortcuts } = ctx;
   const { editorFont, editorFontSize, lineHeightPx, editorRefs, editorScrollRefs } = ctx;
   const { handleSaveFile, handleContextMenu, handleEditImage, handleDeleteImage } = ctx;
 
-  const model = useDisplayModel(lines);
+  const content = activeTab?.content ?? '';
+  const modelAhead = useRef<ModelForText | null>(null);
+  const model = useDisplayModel(lines, content, modelAhead);
   const scrollRef = useRef<HTMLDivElement>(null);
   const areaRef = useRef<HTMLTextAreaElement>(null);
   const highlightInner = useRef<HTMLDivElement>(null);
-  const pendingCaret = useRef<PendingCaret | null>(null);
   const { visible, onScroll } = useVisibleWindow(scrollRef, activeTab);
-  const { first, end } = drawnRange(visible, lineHeightPx, lines.length);
+  const drawn = drawnRange(visible, lineHeightPx, lines.length);
+  const text = useTextSlice({
+    areaRef,
+    lines,
+    content,
+    model,
+    drawn,
+    handleContentChange,
+    modelAhead,
+  });
   const handleInsert = useHandleInsert(activeTab, editorRefs, handleContentChange);
 
   const tabId = activeTab?.id;
   useLayoutEffect(() => {
     if (tabId === undefined) return;
-    if (areaRef.current) editorRefs.current[tabId] = areaRef.current;
+    editorRefs.current[tabId] = text.handle;
     if (scrollRef.current) editorScrollRefs.current[tabId] = scrollRef.current;
-  }, [tabId, activeTab, editorRefs, editorScrollRefs]);
-
-  // When the new text folds a line the user was typing in, the text area's value is replaced
-  // and its caret would jump to the end; put it back where the user was.
-  useLayoutEffect(() => {
-    const pending = pendingCaret.current;
-    pendingCaret.current = null;
-    const area = areaRef.current;
-    if (!pending || !area || area.value === pending.typed) return;
-    const real = displayToRealOffset(pending.typed.split('\n'), pending.real.split('\n'), pending.caret);
-    const caret = realToDisplayCaret(pending.real, real);
-    area.setSelectionRange(caret, caret);
-  });
-
-  const onChange = (event: ChangeEvent<HTMLTextAreaElement>) => {
-    const area = event.currentTarget;
-    const typed = area.value;
-    const collapsed = area.selectionStart === area.selectionEnd;
-    const real = restoreRealText({
-      newDisplay: typed,
-      oldRealLines: lines,
-      oldDisplayLines: model.displayLines,
-      caret: collapsed ? area.selectionEnd : undefined,
-    });
-    pendingCaret.current = { typed, real, caret: area.selectionEnd };
-    handleContentChange(real);
-  };
+  }, [tabId, activeTab, editorRefs, editorScrollRefs, text.handle]);
 
   const onKeyDown = (event: KeyboardEvent<HTMLTextAreaElement>) => {
+    // A key acts on the user's selection, even one kept aside while scrolled away from it.
+    if (!MODIFIER_KEYS.has(event.key)) text.attachSelection();
     const action = editorKeyAction(event, shortcuts);
-    if (action === null) return;
+    if (action === null) {
+      if (runWholeTextKey(event, text.handle, scrollRef.current)) event.preventDefault();
+      return;
+    }
     // Without the document part on the page, the save key is left to the page-wide one.
     if (action === 'save' && !handleSaveFile) return;
     event.preventDefault();
@@ -109,7 +123,7 @@ export function EditorSurface() {
         void handleSaveFile?.();
         break;
       case 'selectAll':
-        event.currentTarget.select();
+        text.handle.select();
         break;
       case 'undo':
         handleUndo();
@@ -139,7 +153,15 @@ export function EditorSurface() {
     () => ({ fontFamily: editorFont, fontSize: editorFontSize, lineHeight: `${lineHeightPx}px` }),
     [editorFont, editorFontSize, lineHeightPx],
   );
-  const areaStyle = textAreaStyle(textStyle, textAreaLines(lines.length) * lineHeightPx, darkMode);
+  const areaStyle = useMemo(() => textAreaStyle(textStyle, darkMode), [textStyle, darkMode]);
+  const { first, end } = text.slice;
+  // The text area starts at its first held line and reaches down past its last one (a spare
+  // line leaves room for a sideways scroll bar), or to the bottom of the content when it holds
+  // the end of the text.
+  const areaPlace: CSSProperties =
+    end === lines.length
+      ? { top: first * lineHeightPx, bottom: 0 }
+      : { top: first * lineHeightPx, height: (end - first + 1) * lineHeightPx + 16 };
 
   return (
     <div
@@ -147,44 +169,55 @@ export function EditorSurface() {
       data-testid="editor-scroll"
       className="relative flex-1 min-h-0 overflow-y-auto overflow-x-hidden"
       style={{ background: darkMode ? '#111827' : '#ffffff', color: darkMode ? '#f3f4f6' : '#111827' }}
-      onScroll={onScroll}
+      onScroll={() => {
+        text.onViewScroll();
+        onScroll();
+      }}
     >
-      <HighlightLayer
-        lines={lines}
-        first={first}
-        end={end}
-        lineHeight={lineHeightPx}
-        textStyle={textStyle}
-        innerRef={highlightInner}
-      />
-      <Gutter
-        lines={lines}
-        first={first}
-        end={end}
-        lineHeight={lineHeightPx}
-        textStyle={textStyle}
-        darkMode={darkMode}
-      />
-      <textarea
-        ref={areaRef}
-        data-testid="editor-textarea"
-        value={model.displayText}
-        wrap="off"
-        spellCheck={false}
-        placeholder="开始编写..."
-        style={areaStyle}
-        onChange={onChange}
-        onKeyDown={onKeyDown}
-        onScroll={onAreaScroll}
-        onContextMenu={handleContextMenu}
-      />
-      <ImageCards
-        images={model.images}
-        lineHeight={lineHeightPx}
-        darkMode={darkMode}
-        onEdit={handleEditImage}
-        onDelete={handleDeleteImage}
-      />
+      <div
+        data-testid="editor-content"
+        className="relative"
+        style={{ height: textAreaLines(lines.length) * lineHeightPx, minHeight: '100%' }}
+      >
+        <HighlightLayer
+          lines={lines}
+          first={drawn.first}
+          end={drawn.end}
+          lineHeight={lineHeightPx}
+          textStyle={textStyle}
+          innerRef={highlightInner}
+        />
+        <Gutter
+          lines={lines}
+          first={drawn.first}
+          end={drawn.end}
+          lineHeight={lineHeightPx}
+          textStyle={textStyle}
+          darkMode={darkMode}
+        />
+        <textarea
+          ref={areaRef}
+          data-testid="editor-textarea"
+          wrap="off"
+          spellCheck={false}
+          placeholder="开始编写..."
+          style={{ ...areaStyle, ...areaPlace }}
+          onChange={text.onChange}
+          onKeyDown={onKeyDown}
+          onScroll={onAreaScroll}
+          onMouseDown={text.onMouseDown}
+          onCompositionStart={text.onCompositionStart}
+          onCompositionEnd={text.onCompositionEnd}
+          onContextMenu={handleContextMenu}
+        />
+        <ImageCards
+          images={model.images}
+          lineHeight={lineHeightPx}
+          darkMode={darkMode}
+          onEdit={handleEditImage}
+          onDelete={handleDeleteImage}
+        />
+      </div>
     </div>
   );
 }

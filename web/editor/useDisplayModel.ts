@@ -1,5 +1,6 @@
-import { useMemo } from 'react';
+import { useMemo, type MutableRefObject } from 'react';
 import { altLabel, displayLine, foldTextOf, parseImage } from './imageRef';
+import { lineStarts, type LineRange } from './textSlice';
 
 export interface ImageLineInfo {
   index: number;
@@ -10,10 +11,29 @@ export interface ImageLineInfo {
 export interface DisplayModel {
   /** What the text area shows, line by line: fold texts in place of image lines. */
   displayLines: string[];
-  /** The text area's value. */
-  displayText: string;
+  /** The whole display text (built on first use). */
+  readonly displayText: string;
+  /** Offset of each display line's start in the display text (built on first use). */
+  readonly lineStarts: number[];
   /** The image lines, ascending; one card each. */
   images: ImageLineInfo[];
+}
+
+function modelOf(shown: string[], images: ImageLineInfo[]): DisplayModel {
+  let text: string | null = null;
+  let starts: number[] | null = null;
+  return {
+    displayLines: shown,
+    images,
+    get displayText() {
+      text ??= shown.join('\n');
+      return text;
+    },
+    get lineStarts() {
+      starts ??= lineStarts(shown);
+      return starts;
+    },
+  };
 }
 
 export function buildDisplayModel(lines: readonly string[]): DisplayModel {
@@ -28,10 +48,53 @@ export function buildDisplayModel(lines: readonly string[]): DisplayModel {
       shown[i] = displayLine(lines[i]);
     }
   }
-  return { displayLines: shown, displayText: shown.join('\n'), images };
+  return modelOf(shown, images);
 }
 
-/** Derived from the real lines only when they change. */
-export function useDisplayModel(lines: readonly string[]): DisplayModel {
-  return useMemo(() => buildDisplayModel(lines), [lines]);
+/** The model after lines [range) of the text were replaced by `replacement` (real lines); the
+ * lines outside the range are taken from `model` as they are. */
+export function spliceDisplayModel(
+  model: DisplayModel,
+  range: LineRange,
+  replacement: readonly string[],
+): DisplayModel {
+  const inserted = buildDisplayModel(replacement);
+  const shift = replacement.length - (range.end - range.first);
+  const shown = model.displayLines
+    .slice(0, range.first)
+    .concat(inserted.displayLines, model.displayLines.slice(range.end));
+  const images = [
+    ...model.images.filter((image) => image.index < range.first),
+    ...inserted.images.map((image) => ({ ...image, index: image.index + range.first })),
+    ...model.images
+      .filter((image) => image.index >= range.end)
+      .map((image) => ({ ...image, index: image.index + shift })),
+  ];
+  return modelOf(shown, images);
+}
+
+/** A model worked out ahead for the text a change is about to give the tab. */
+export interface ModelForText {
+  text: string;
+  model: DisplayModel;
+}
+
+/**
+ * Derived from the real lines only when they change. When the change came from the text area,
+ * the model it worked out for exactly that text is used instead of one built over every line.
+ */
+export function useDisplayModel(
+  lines: readonly string[],
+  content: string,
+  ahead: MutableRefObject<ModelForText | null>,
+): DisplayModel {
+  return useMemo(() => {
+    const prepared = ahead.current;
+    ahead.current = null;
+    if (prepared && prepared.model.displayLines.length === lines.length && prepared.text === content) {
+      return prepared.model;
+    }
+    return buildDisplayModel(lines);
+    // `content` always changes together with `lines`.
+  }, [lines]);
 }

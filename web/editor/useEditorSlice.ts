@@ -1,15 +1,17 @@
 import { useMemo, useRef, type MutableRefObject } from 'react';
+import type { EditorTextHandle } from './editorTextHandle';
 import { isImageLine, parseImage } from './imageRef';
 import { lineHeightFor } from './visibleWindow';
 
-/** Elements by tab id. One text area and one scroll container serve every tab, so entries are
- * never removed: the ids of earlier tabs keep pointing to the same elements. */
-export type ElementsByTab<T extends HTMLElement> = Record<string | number, T | undefined>;
+/** Entries by tab id. One text area and one scroll container serve every tab, so entries are
+ * never removed: the ids of earlier tabs keep pointing to the same ones. */
+export type ElementsByTab<T> = Record<string | number, T | undefined>;
 
 export interface EditorSlice {
   /** Height of one editor line in CSS pixels. */
   lineHeightPx: number;
-  editorRefs: MutableRefObject<ElementsByTab<HTMLTextAreaElement>>;
+  /** The text area, through a handle that speaks in offsets of the whole display text. */
+  editorRefs: MutableRefObject<ElementsByTab<EditorTextHandle>>;
   editorScrollRefs: MutableRefObject<ElementsByTab<HTMLDivElement>>;
   isImageLine: typeof isImageLine;
   parseImage: typeof parseImage;
@@ -20,7 +22,7 @@ export interface EditorState {
 }
 
 export function useEditorSlice(editorFontSize: number): EditorState {
-  const editorRefs = useRef<ElementsByTab<HTMLTextAreaElement>>({});
+  const editorRefs = useRef<ElementsByTab<EditorTextHandle>>({});
   const editorScrollRefs = useRef<ElementsByTab<HTMLDivElement>>({});
   const lineHeightPx = lineHeightFor(editorFontSize);
   const slice = useMemo(

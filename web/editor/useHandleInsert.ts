@@ -1,6 +1,7 @@
 import { useCallback, useRef, type MutableRefObject } from 'react';
 import type { DocumentTab } from '../workspace/documentTab';
 import { insertAround } from './insertAround';
+import type { EditorTextHandle } from './editorTextHandle';
 import type { ElementsByTab } from './useEditorSlice';
 
 /** Puts a text before and a text after the selection of the active text area, as one edit. */
@@ -14,7 +15,7 @@ export type HandleInsert = (before: string, after?: string) => void;
  */
 export function useHandleInsert(
   activeTab: DocumentTab | undefined,
-  editorRefs: MutableRefObject<ElementsByTab<HTMLTextAreaElement>>,
+  editorRefs: MutableRefObject<ElementsByTab<EditorTextHandle>>,
   handleContentChange: (text: string) => void,
 ): HandleInsert {
   const current = useRef({ activeTab, handleContentChange });

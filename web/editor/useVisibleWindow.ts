@@ -11,6 +11,8 @@ export function useVisibleWindow(
   remeasure: unknown,
 ): { visible: VisibleWindow; onScroll: () => void } {
   const [visible, setVisible] = useState<VisibleWindow>(INITIAL_WINDOW);
+  const shown = useRef(visible);
+  shown.current = visible;
   const frame = useRef<number | null>(null);
 
   const onScroll = useCallback(() => {
@@ -31,8 +33,9 @@ export function useVisibleWindow(
 
   useLayoutEffect(() => {
     const el = container.current;
-    if (!el || el.clientHeight === 0) return;
-    setVisible((w) => (el.clientHeight === w.height ? w : { top: el.scrollTop, height: el.clientHeight }));
+    // Measured on every edit: only a real change of height may cost another render.
+    if (!el || el.clientHeight === 0 || el.clientHeight === shown.current.height) return;
+    setVisible({ top: el.scrollTop, height: el.clientHeight });
   }, [container, remeasure]);
 
   return { visible, onScroll };

@@ -36,6 +36,46 @@ export function editor(app) {
         offset,
       ),
 
+    /** Scrolls the editor so that line `index` (0-based) is near the top of the view. */
+    scrollToLine: (index) =>
+      app.script(
+        `const scroll = document.querySelector(arguments[1]);
+         const area = document.querySelector(arguments[2]);
+         scroll.scrollTop = arguments[0] * parseFloat(getComputedStyle(area).lineHeight);`,
+        index,
+        byTestId('editor-scroll'),
+        TEXT_AREA,
+      ),
+
+    /** Clicks with the mouse at the end of the highlighted text of line `index`. */
+    async clickLineEnd(index) {
+      const box = await app.script(
+        `const rows = [...document.querySelector(arguments[1]).firstElementChild.children];
+         const row = rows.find((r) => Math.round(parseFloat(r.style.top) / parseFloat(r.style.height)) === arguments[0]);
+         const range = document.createRange();
+         range.selectNodeContents(row);
+         const r = range.getBoundingClientRect();
+         return { x: Math.round(r.right + 20), y: Math.round(r.top + r.height / 2) };`,
+        index,
+        byTestId('editor-highlight'),
+      );
+      await app.driver
+        .actions({ async: true })
+        .move({ origin: 'viewport', x: box.x, y: box.y })
+        .click()
+        .perform();
+    },
+
+    /** The highlighted text of line `index`, or null while it is not drawn. */
+    highlightedLine: (index) =>
+      app.script(
+        `const rows = [...document.querySelector(arguments[1]).firstElementChild.children];
+         const row = rows.find((r) => Math.round(parseFloat(r.style.top) / parseFloat(r.style.height)) === arguments[0]);
+         return row ? row.textContent : null;`,
+        index,
+        byTestId('editor-highlight'),
+      ),
+
     value: () => app.script('return document.querySelector(arguments[0]).value;', TEXT_AREA),
 
     caret: () =>

@@ -1,0 +1,20 @@
+/**
+ * The editor's text area as the rest of the page uses it. The element holds only a slice of the
+ * display text; this handle speaks in offsets of the whole display text and brings the lines it
+ * is asked to select into the slice.
+ */
+export interface EditorTextHandle {
+  /** The text area element (its own value is a slice). */
+  readonly element: HTMLTextAreaElement | null;
+  /** The whole display text. */
+  readonly value: string;
+  readonly selectionStart: number;
+  readonly selectionEnd: number;
+  readonly selectionDirection: SelectionDirection;
+  setSelectionRange(start: number, end: number, direction?: SelectionDirection): void;
+  focus(): void;
+  /** Selects the whole display text. */
+  select(): void;
+}
+
+export type SelectionDirection = 'forward' | 'backward' | 'none';

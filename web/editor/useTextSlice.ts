@@ -1,0 +1,324 @@
+// Keeps the text area holding the right slice of the display text and turns its changes into
+// changes of the whole document.
+//
+// The slice always holds the drawn lines. It also holds the selection while that is near them;
+// a selection far from the view (the user scrolled away, or selected everything) is kept aside
+// in whole-text offsets and written back into the text area the moment the user acts on it with
+// a key, so typing, moving the caret and copying always start from the user's own selection.
+
+import {
+  useCallback,
+  useEffect,
+  useLayoutEffect,
+  useMemo,
+  useRef,
+  useState,
+  type ChangeEvent,
+  type MutableRefObject,
+  type RefObject,
+} from 'react';
+import type { EditorTextHandle, SelectionDirection } from './editorTextHandle';
+import { restoreRealText } from './imageLineFolding';
+import { displayToRealOffset, realToDisplayCaret } from './offsetMapping';
+import { chooseSlice, lineOfOffset, replaceLines, SLICE_MARGIN, type LineRange } from './textSlice';
+import { spliceDisplayModel, type DisplayModel, type ModelForText } from './useDisplayModel';
+
+/** What the text area element holds right now. */
+interface HeldSlice extends LineRange {
+  /** Offset of the slice's first line in the whole display text. */
+  startOffset: number;
+}
+
+export interface TextSelection {
+  start: number;
+  end: number;
+  direction: SelectionDirection;
+}
+
+/** A typed change whose lines the page rewrote (a line that became an image line folds). */
+interface FoldCaret {
+  typed: string;
+  realSlice: string;
+  caret: number;
+}
+
+export interface TextSliceInput {
+  areaRef: RefObject<HTMLTextAreaElement>;
+  /** The real lines and text of the active tab. */
+  lines: string[];
+  content: string;
+  model: DisplayModel;
+  /** The lines drawn by the layers: the text area always holds them. */
+  drawn: LineRange;
+  handleContentChange: (text: string) => void;
+  /** Receives the display model of the text a change hands to the tab. */
+  modelAhead: MutableRefObject<ModelForText | null>;
+}
+
+export interface TextSlice {
+  slice: LineRange;
+  handle: EditorTextHandle;
+  onChange: (event: ChangeEvent<HTMLTextAreaElement>) => void;
+  /** Writes a selection kept aside back into the text area; call before a key acts. */
+  attachSelection: () => void;
+  /** The view scrolled: the slice follows the view again. */
+  onViewScroll: () => void;
+  onMouseDown: () => void;
+  onCompositionStart: () => void;
+  onCompositionEnd: () => void;
+}
+
+function clampRange(range: LineRange, lineCount: number): LineRange {
+  const first = Math.min(range.first, lineCount - 1);
+  const end = Math.min(Math.max(range.end, first + 1), lineCount);
+  return first === range.first && end === range.end ? range : { first, end };
+}
+
+function countLines(text: string): number {
+  let count = 1;
+  for (let at = text.indexOf('\n'); at >= 0; at = text.indexOf('\n', at + 1)) count++;
+  return count;
+}
+
+function linesOf(model: DisplayModel, selection: TextSelection): LineRange {
+  const first = lineOfOffset(model.lineStarts, selection.start);
+  return { first, end: lineOfOffset(model.lineStarts, selection.end) + 1 };
+}
+
+function within(inner: LineRange, outer: LineRange): boolean {
+  return inner.first >= outer.first && inner.end <= outer.end;
+}
+
+/** A selection over more lines than a slice keeps on either side of the view. */
+function isLarge(range: LineRange): boolean {
+  return range.end - range.first > SLICE_MARGIN;
+}
+
+/** The drawn lines together with a selection's lines, when the selection is near them. */
+function nearUnion(drawn: LineRange, range: LineRange): LineRange | null {
+  const union = { first: Math.min(drawn.first, range.first), end: Math.max(drawn.end, range.end) };
+  return union.end - union.first <= drawn.end - drawn.first + 2 * SLICE_MARGIN ? union : null;
+}
+
+export function useTextSlice({
+  areaRef,
+  lines,
+  content,
+  model,
+  drawn,
+  handleContentChange,
+  modelAhead,
+}: TextSliceInput): TextSlice {
+  const [wanted, setWanted] = useState<LineRange>(() => chooseSlice(null, drawn, lines.length));
+  const slice = clampRange(wanted, lines.length);
+
+  const held = useRef<HeldSlice | null>(null);
+  const pendingSelection = useRef<TextSelection | null>(null);
+  const asideSelection = useRef<TextSelection | null>(null);
+  /** The element-local selection this hook set last, so its own change is not taken as the user's. */
+  const ownLocalSelection = useRef<[number, number] | null>(null);
+  const foldCaret = useRef<FoldCaret | null>(null);
+  const dragging = useRef(false);
+  const composing = useRef(false);
+  /** Set when a selection was put into the element for the user to act on: the slice keeps it
+   * until the view moves, even while the view is still elsewhere. */
+  const pinned = useRef(false);
+  const current = useRef({ lines, content, model, drawn, slice, handleContentChange });
+  current.current = { lines, content, model, drawn, slice, handleContentChange };
+
+  /** The selection in whole-text offsets: the one kept aside, else the element's. */
+  const readSelection = useCallback((): TextSelection | null => {
+    if (asideSelection.current) return asideSelection.current;
+    const area = areaRef.current;
+    const at = held.current;
+    if (!area || !at) return null;
+    return {
+      start: at.startOffset + area.selectionStart,
+      end: at.startOffset + area.selectionEnd,
+      direction: (area.selectionDirection ?? 'none') as SelectionDirection,
+    };
+  }, [areaRef]);
+
+  /** Puts lines [range) of the display text into the element and selects `selection` there,
+   * or keeps the selection aside when it lies outside the slice. */
+  const write = useCallback(
+    (range: LineRange, selection: TextSelection | null, model: DisplayModel) => {
+      const area = areaRef.current;
+      if (!area) return;
+      const startOffset = model.lineStarts[range.first];
+      const text = model.displayLines.slice(range.first, range.end).join('\n');
+      if (area.value !== text) area.value = text;
+      held.current = { first: range.first, end: range.end, startOffset };
+      if (!selection) return;
+      const inside = within(linesOf(model, selection), range);
+      asideSelection.current = inside ? null : selection;
+      const start = inside ? selection.start - startOffset : 0;
+      const end = inside ? selection.end - startOffset : 0;
+      ownLocalSelection.current = [start, end];
+      area.setSelectionRange(start, end, selection.direction);
+    },
+    [areaRef],
+  );
+
+  /** Moves the slice when the drawn lines, or a selection near them, come close to its edges. A
+   * large selection the element holds (everything selected, say) stays whole while it lasts. */
+  const follow = useCallback((selection: TextSelection | null) => {
+    if (dragging.current || composing.current) return;
+    const { model: m, drawn: d, slice: s, lines: l } = current.current;
+    let need = d;
+    if (selection) {
+      const range = linesOf(m, selection);
+      const union = nearUnion(d, range);
+      const held = !asideSelection.current && within(range, s);
+      if (union) need = union;
+      else if (held && pinned.current) need = range;
+      else if (held && isLarge(range) && within(d, s)) return;
+    }
+    const next = chooseSlice(s, need, l.length);
+    if (next !== s) {
+      pendingSelection.current = selection;
+      setWanted(next);
+    }
+  }, []);
+
+  useLayoutEffect(() => {
+    const area = areaRef.current;
+    if (!area) return;
+    const fold = foldCaret.current;
+    foldCaret.current = null;
+    let selection = pendingSelection.current;
+    pendingSelection.current = null;
+    const text = model.displayLines.slice(slice.first, slice.end).join('\n');
+    const changed =
+      area.value !== text || held.current?.first !== slice.first || held.current.end !== slice.end;
+    if (fold && area.value !== text) {
+      // The typed line folded: the caret stays where the user was typing.
+      const real = displayToRealOffset(fold.typed.split('\n'), fold.realSlice.split('\n'), fold.caret);
+      const caret = model.lineStarts[slice.first] + realToDisplayCaret(fold.realSlice, real);
+      selection = { start: caret, end: caret, direction: 'none' };
+    }
+    if (changed || selection) write(slice, selection ?? readSelection(), model);
+    follow(readSelection());
+  });
+
+  useEffect(() => {
+    const onSelectionChange = () => {
+      const area = areaRef.current;
+      if (!area || document.activeElement !== area) return;
+      const own = ownLocalSelection.current;
+      if (own && own[0] === area.selectionStart && own[1] === area.selectionEnd) return;
+      // The user moved the selection inside the element: nothing is kept aside any more.
+      ownLocalSelection.current = null;
+      asideSelection.current = null;
+      follow(readSelection());
+    };
+    const onMouseUp = () => {
+      if (!dragging.current) return;
+      dragging.current = false;
+      follow(readSelection());
+    };
+    document.addEventListener('selectionchange', onSelectionChange);
+    window.addEventListener('mouseup', onMouseUp);
+    return () => {
+      document.removeEventListener('selectionchange', onSelectionChange);
+      window.removeEventListener('mouseup', onMouseUp);
+    };
+  }, [areaRef, follow, readSelection]);
+
+  const attachSelection = useCallback(() => {
+    const selection = asideSelection.current;
+    if (!selection) return;
+    pinned.current = true;
+    const { model: m, lines: l } = current.current;
+    const range = chooseSlice(null, linesOf(m, selection), l.length);
+    write(range, selection, m);
+    setWanted(range);
+  }, [write]);
+
+  const onChange = useCallback(
+    (event: ChangeEvent<HTMLTextAreaElement>) => {
+      const at = held.current;
+      if (!at) return;
+      const area = event.currentTarget;
+      const { lines: l, content: text, model: m } = current.current;
+      const typed = area.value;
+      const collapsed = area.selectionStart === area.selectionEnd;
+      const realSlice = restoreRealText({
+        newDisplay: typed,
+        oldRealLines: l.slice(at.first, at.end),
+        oldDisplayLines: m.displayLines.slice(at.first, at.end),
+        caret: collapsed ? area.selectionEnd : undefined,
+      });
+      const next = { first: at.first, end: at.first + countLines(typed) };
+      // The element already holds the typed text for the lines the slice now covers.
+      held.current = { ...at, end: next.end };
+      asideSelection.current = null;
+      ownLocalSelection.current = null;
+      foldCaret.current = { typed, realSlice, caret: area.selectionEnd };
+      setWanted(next);
+      const newText = replaceLines(text, l, at, realSlice);
+      modelAhead.current = { text: newText, model: spliceDisplayModel(m, at, realSlice.split('\n')) };
+      current.current.handleContentChange(newText);
+    },
+    [modelAhead],
+  );
+
+  const handle = useMemo<EditorTextHandle>(() => {
+    const setSelectionRange = (start: number, end: number, direction: SelectionDirection = 'none') => {
+      const { model: m, slice: s, lines: l, drawn: d } = current.current;
+      const total = m.displayText.length;
+      const from = Math.max(0, Math.min(start, total));
+      const selection = { start: from, end: Math.max(from, Math.min(end, total)), direction };
+      const range = linesOf(m, selection);
+      if (held.current && within(range, s)) {
+        write(s, selection, m);
+        return;
+      }
+      pinned.current = true;
+      pendingSelection.current = selection;
+      setWanted(chooseSlice(null, nearUnion(d, range) ?? range, l.length));
+    };
+    return {
+      get element() {
+        return areaRef.current;
+      },
+      get value() {
+        return current.current.model.displayText;
+      },
+      get selectionStart() {
+        return readSelection()?.start ?? 0;
+      },
+      get selectionEnd() {
+        return readSelection()?.end ?? 0;
+      },
+      get selectionDirection() {
+        return readSelection()?.direction ?? 'none';
+      },
+      setSelectionRange,
+      focus: () => areaRef.current?.focus(),
+      select: () => setSelectionRange(0, current.current.model.displayText.length),
+    };
+  }, [areaRef, readSelection, write]);
+
+  return {
+    slice,
+    handle,
+    onChange,
+    attachSelection,
+    onViewScroll: () => {
+      pinned.current = false;
+    },
+    onMouseDown: () => {
+      dragging.current = true;
+      ownLocalSelection.current = null;
+      asideSelection.current = null;
+    },
+    onCompositionStart: () => {
+      composing.current = true;
+    },
+    onCompositionEnd: () => {
+      composing.current = false;
+      follow(readSelection());
+    },
+  };
+}
