@@ -1,9 +1,8 @@
 import { Trash2 } from 'lucide-react';
+import { UNTITLED_FILE_NAME } from '../workspace/useTabs';
 import { CopyButton } from './CopyButton';
 import { usePaneContext } from './paneContext';
 import { useCopyFlag } from './useCopyFlag';
-
-export const UNTITLED_NAME = '未命名.md';
 
 function headerColours(darkMode: boolean): string {
   return darkMode ? 'bg-gray-800 border-gray-700 text-gray-100' : 'bg-gray-50 border-gray-200 text-gray-900';
@@ -12,7 +11,7 @@ function headerColours(darkMode: boolean): string {
 export function EditorHeader() {
   const { activeTab, isHtmlDoc, darkMode, handleCopySource, handleClearContent } = usePaneContext();
   const [sourceCopied, copySource] = useCopyFlag(handleCopySource);
-  const fileName = activeTab?.currentFile || UNTITLED_NAME;
+  const fileName = activeTab?.currentFile || UNTITLED_FILE_NAME;
   const copyTitle = isHtmlDoc ? '复制 HTML 源码' : '复制 Markdown 源码';
   return (
     <div

@@ -103,6 +103,18 @@ describe('editing through the text area', () => {
     expect(textArea().selectionStart).toBe(textArea().value.length);
   });
 
+  it('shows each tab its own text and edits the active one', () => {
+    openDocument(['first tab']);
+    const firstId = context.activeTabId;
+    act(() => context.handleNewFile());
+    expect(textArea().value).toBe('');
+    type('second');
+    act(() => context.switchTab(firstId));
+    expect(textArea().value).toBe('first tab');
+    type('!', textArea().value.length, textArea().value.length);
+    expect(context.tabs.map((tab) => tab.content)).toEqual(['first tab!', 'second']);
+  });
+
   it('registers its text area and scroll container under the active tab', () => {
     openDocument(['x']);
     const id = context.activeTabId;

@@ -16,12 +16,16 @@ export function choosePaneView(readingMode: boolean, readOnly: boolean): PaneVie
   return readOnly ? 'readOnly' : 'split';
 }
 
+function splitHandleClass(darkMode: boolean): string {
+  return `shrink-0 cursor-col-resize hover:bg-blue-500 ${darkMode ? 'bg-gray-700' : 'bg-gray-300'}`;
+}
+
 function editorColumnStyle(showPreview: boolean, editorWidth: number): CSSProperties {
   return showPreview ? { flex: `0 0 ${editorWidth}%` } : { flex: '1 1 0%' };
 }
 
 export function EditorPane() {
-  const { activeTab, editorWidth, showPreview, readingMode, startResizeEditor } = usePaneContext();
+  const { activeTab, editorWidth, showPreview, readingMode, startResizeEditor, darkMode } = usePaneContext();
   const view = choosePaneView(readingMode, activeTab?.readOnly === true);
   if (view !== 'split') {
     return (
@@ -45,7 +49,7 @@ export function EditorPane() {
         <>
           <div
             data-testid="split-handle"
-            className="shrink-0 cursor-col-resize bg-gray-300 hover:bg-blue-500"
+            className={splitHandleClass(darkMode)}
             style={{ width: 4 }}
             onMouseDown={startResizeEditor}
           />

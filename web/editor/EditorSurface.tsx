@@ -97,6 +97,7 @@ export function EditorSurface() {
     drawn,
     handleContentChange,
     modelAhead,
+    tabId: activeTab?.id,
   });
   const handleInsert = useHandleInsert(activeTab, editorRefs, handleContentChange);
 

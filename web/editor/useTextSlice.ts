@@ -53,6 +53,8 @@ export interface TextSliceInput {
   handleContentChange: (text: string) => void;
   /** Receives the display model of the text a change hands to the tab. */
   modelAhead: MutableRefObject<ModelForText | null>;
+  /** The active tab: a selection kept for one tab never carries over to another. */
+  tabId: number | undefined;
 }
 
 export interface TextSlice {
@@ -108,6 +110,7 @@ export function useTextSlice({
   drawn,
   handleContentChange,
   modelAhead,
+  tabId,
 }: TextSliceInput): TextSlice {
   const [wanted, setWanted] = useState<LineRange>(() => chooseSlice(null, drawn, lines.length));
   const slice = clampRange(wanted, lines.length);
@@ -180,6 +183,12 @@ export function useTextSlice({
       setWanted(next);
     }
   }, []);
+
+  useLayoutEffect(() => {
+    asideSelection.current = null;
+    pendingSelection.current = null;
+    pinned.current = false;
+  }, [tabId]);
 
   useLayoutEffect(() => {
     const area = areaRef.current;
