@@ -1,10 +1,10 @@
 // Keeps the text area holding the right slice of the display text and turns its changes into
 // changes of the whole document.
 //
-// The slice always holds the drawn lines. It also holds the selection while that is near them;
-// a selection far from the view (the user scrolled away, or selected everything) is kept aside
-// in whole-text offsets and written back into the text area the moment the user acts on it with
-// a key, so typing, moving the caret and copying always start from the user's own selection.
+// The slice always holds the drawn lines. It also holds the selection while the view is at or
+// near it, however many lines it spans; a selection the user scrolled away from is kept aside in
+// whole-text offsets and written back into the text area the moment the user acts on it with a
+// key, so typing, moving the caret and copying always start from the user's own selection.
 
 import {
   useCallback,
@@ -91,15 +91,12 @@ function within(inner: LineRange, outer: LineRange): boolean {
   return inner.first >= outer.first && inner.end <= outer.end;
 }
 
-/** A selection over more lines than a slice keeps on either side of the view. */
-function isLarge(range: LineRange): boolean {
-  return range.end - range.first > SLICE_MARGIN;
-}
-
-/** The drawn lines together with a selection's lines, when the selection is near them. */
+/** The drawn lines together with a selection's lines, when the view is at or near the selection
+ * (whatever the selection's own size); null when the view is far from it. */
 function nearUnion(drawn: LineRange, range: LineRange): LineRange | null {
   const union = { first: Math.min(drawn.first, range.first), end: Math.max(drawn.end, range.end) };
-  return union.end - union.first <= drawn.end - drawn.first + 2 * SLICE_MARGIN ? union : null;
+  const added = union.end - union.first - (range.end - range.first);
+  return added <= drawn.end - drawn.first + 2 * SLICE_MARGIN ? union : null;
 }
 
 export function useTextSlice({
@@ -163,8 +160,7 @@ export function useTextSlice({
     [areaRef],
   );
 
-  /** Moves the slice when the drawn lines, or a selection near them, come close to its edges. A
-   * large selection the element holds (everything selected, say) stays whole while it lasts. */
+  /** Moves the slice when the drawn lines, or a selection near them, come close to its edges. */
   const follow = useCallback((selection: TextSelection | null) => {
     if (dragging.current || composing.current) return;
     const { model: m, drawn: d, slice: s, lines: l } = current.current;
@@ -172,10 +168,8 @@ export function useTextSlice({
     if (selection) {
       const range = linesOf(m, selection);
       const union = nearUnion(d, range);
-      const held = !asideSelection.current && within(range, s);
       if (union) need = union;
-      else if (held && pinned.current) need = range;
-      else if (held && isLarge(range) && within(d, s)) return;
+      else if (pinned.current && !asideSelection.current && within(range, s)) need = range;
     }
     const next = chooseSlice(s, need, l.length);
     if (next !== s) {
