@@ -80,3 +80,23 @@ test(
     near(at.rowTop, at.numberTop, 'the gutter beside the drawn line');
   }),
 );
+
+test(
+  'in a long note, the caret walks down past the lines the text area first held',
+  appTest({}, async (app) => {
+    const page = editor(app);
+    await page.waitUntilShown();
+    await page.paste(Array.from({ length: 3000 }, (_, i) => `line ${i}`).join('\n'));
+    await page.scrollToLine(0);
+    await app.waitFor(async () => (await page.highlightedLine(5)) === 'line 5', 'line 5 to be drawn');
+    await page.clickLineEnd(5);
+    await page.type(...Array.from({ length: 150 }, () => Key.ARROW_DOWN), Key.END, '!');
+    await app.waitFor(
+      async () => (await page.highlightedLine(155)) === 'line 155!',
+      'the typed text on line 155',
+    );
+    await page.type(Key.PAGE_DOWN, Key.PAGE_DOWN, Key.PAGE_DOWN, Key.HOME, '?');
+    const value = await page.value();
+    assert.equal(value.split('\n').filter((line) => line.startsWith('?line')).length, 1);
+  }),
+);
