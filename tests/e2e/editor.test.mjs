@@ -1,7 +1,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { Key } from 'selenium-webdriver';
-import { appTest } from './app.mjs';
+import { appTest, waitFor } from './app.mjs';
 import { editor } from './pages/editor.mjs';
 
 const near = (actual, expected, what) =>
@@ -53,6 +53,27 @@ test(
     // One undo step per change: the five keys typed.
     for (let i = 0; i < 5; i++) await page.type(Key.chord(Key.CONTROL, 'z'));
     assert.equal(await page.value(), 'intro\n[图片: cat]\nend');
+  }),
+);
+
+test(
+  'a cut image line pastes back with its picture, not its fold text',
+  appTest({}, async (app) => {
+    const page = editor(app);
+    await page.waitUntilShown();
+    const image = `![cat](data:image/png;base64,${'A'.repeat(4000)})`;
+    await page.paste(`intro\n${image}\nend`);
+    await page.select('intro\n'.length, 'intro\n[图片: cat]\n'.length);
+    await page.type(Key.chord(Key.CONTROL, 'x'));
+    await waitFor(async () => (await page.value()) === 'intro\nend', 'the image line to be cut');
+    assert.deepEqual(await page.imageCards(), []);
+
+    await page.type(Key.chord(Key.CONTROL, 'v'));
+    await waitFor(
+      async () => (await page.value()) === 'intro\n[图片: cat]\nend',
+      'the image line to be pasted',
+    );
+    assert.deepEqual(await page.imageCards(), ['2📷 cat']);
   }),
 );
 

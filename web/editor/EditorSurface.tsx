@@ -5,10 +5,12 @@ import {
   useLayoutEffect,
   useMemo,
   useRef,
+  type ClipboardEvent,
   type CSSProperties,
   type KeyboardEvent,
   type UIEvent,
 } from 'react';
+import { cutRealSelection, realSelection } from './clipboardSelection';
 import { editorKeyAction } from './editorKeys';
 import type { EditorTextHandle } from './editorTextHandle';
 import { ImageCards } from './ImageCards';
@@ -108,6 +110,20 @@ export function EditorSurface() {
     if (scrollRef.current) editorScrollRefs.current[tabId] = scrollRef.current;
   }, [tabId, activeTab, editorRefs, editorScrollRefs, text.handle]);
 
+  // Copy and cut carry the real lines of folded images, so a cut image line pastes back whole.
+  const onClipboard = (event: ClipboardEvent<HTMLTextAreaElement>, cut: boolean) => {
+    const handle = text.handle;
+    const selection = realSelection(handle.value, handle.selectionStart, handle.selectionEnd, content);
+    if (!selection) return;
+    event.preventDefault();
+    event.clipboardData.setData('text/plain', selection.text);
+    if (!cut || !activeTab || activeTab.readOnly) return;
+    const after = cutRealSelection(content, selection);
+    handleContentChange(after.text);
+    const tab = activeTab.id;
+    requestAnimationFrame(() => editorRefs.current[tab]?.setSelectionRange(after.caret, after.caret));
+  };
+
   const onKeyDown = (event: KeyboardEvent<HTMLTextAreaElement>) => {
     // A key acts on the user's selection, even one kept aside while scrolled away from it.
     if (!MODIFIER_KEYS.has(event.key)) text.attachSelection();
@@ -205,6 +221,8 @@ export function EditorSurface() {
           style={{ ...areaStyle, ...areaPlace }}
           onChange={text.onChange}
           onKeyDown={onKeyDown}
+          onCopy={(event) => onClipboard(event, false)}
+          onCut={(event) => onClipboard(event, true)}
           onScroll={onAreaScroll}
           onMouseDown={text.onMouseDown}
           onCompositionStart={text.onCompositionStart}

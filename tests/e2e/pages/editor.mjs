@@ -36,6 +36,15 @@ export function editor(app) {
         offset,
       ),
 
+    /** Selects display offsets `start` to `end`, as a drag over them would. */
+    select: (start, end) =>
+      app.script(
+        'const a = document.querySelector(arguments[0]); a.focus(); a.setSelectionRange(arguments[1], arguments[2]);',
+        TEXT_AREA,
+        start,
+        end,
+      ),
+
     /** Scrolls the editor so that line `index` (0-based) is near the top of the view. */
     scrollToLine: (index) =>
       app.script(
