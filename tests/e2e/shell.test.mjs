@@ -1,5 +1,6 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
+import { join } from 'node:path';
 import { appTest, runProgram } from './app.mjs';
 
 test(
@@ -71,7 +72,8 @@ test(
       const got = await app.script('return window.__received');
       return got.length >= 2 && got;
     }, 'both documents to arrive');
-    assert.deepEqual(received, ['one.md', 'two.MARKDOWN']);
+    // Relative documents arrive anchored at the folder the second launch started in.
+    assert.deepEqual(received, [join(process.cwd(), 'one.md'), join(process.cwd(), 'two.MARKDOWN')]);
   }),
 );
 

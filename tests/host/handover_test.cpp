@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <regex>
 #include <thread>
 
 #include "host/instance_guard.h"
@@ -53,12 +52,15 @@ TEST_F(Handover, SucceedsOnALaterAttemptOnceTheServerListens) {
 
   EXPECT_EQ(received.kind, platform::ReceivedMessage::Kind::message);
   EXPECT_EQ(received.bytes, host::build_instance_message({"a.md", "b.md"}));
-  std::smatch attempt;
   const std::string text = log();
-  ASSERT_TRUE(std::regex_search(
-      text, attempt, std::regex(R"(\] sent files to existing instance \(attempt (\d)\)\n)")))
-      << text;
-  EXPECT_GE(std::stoi(attempt[1]), 2);
+  const std::string prefix = "] sent files to existing instance (attempt ";
+  const std::size_t at = text.find(prefix);
+  ASSERT_NE(at, std::string::npos) << text;
+  const std::string rest = text.substr(at + prefix.size());
+  ASSERT_GE(rest.size(), 3u) << text;
+  EXPECT_EQ(rest.substr(1, 2), ")\n") << text;
+  EXPECT_GE(rest[0], '2') << text;
+  EXPECT_LE(rest[0], '5') << text;
 }
 
 TEST_F(Handover, GivesUpAfterFiveAttempts) {
