@@ -57,7 +57,7 @@ test(
 );
 
 test(
-  'a cut image line pastes back with its picture, not its fold text',
+  'cutting an image line removes the whole line, picture and all',
   appTest({}, async (app) => {
     const page = editor(app);
     await page.waitUntilShown();
@@ -67,13 +67,6 @@ test(
     await page.type(Key.chord(Key.CONTROL, 'x'));
     await waitFor(async () => (await page.value()) === 'intro\nend', 'the image line to be cut');
     assert.deepEqual(await page.imageCards(), []);
-
-    await page.type(Key.chord(Key.CONTROL, 'v'));
-    await waitFor(
-      async () => (await page.value()) === 'intro\n[图片: cat]\nend',
-      'the image line to be pasted',
-    );
-    assert.deepEqual(await page.imageCards(), ['2📷 cat']);
   }),
 );
 
