@@ -172,7 +172,12 @@ TEST(Startup, TheSocketServerLogsBadMessagesAndKeepsServing) {
        [&] {
          Client c(profile.socket_path());
          c.send(tagged("first.md"));
-         c.send(tagged("second.md"));
+         // The server may already have read the first message and closed the connection, so
+         // this second send is allowed to fail; either way only the first one is delivered.
+         try {
+           c.send(tagged("second.md"));
+         } catch (const std::runtime_error&) {
+         }
        },
        {"emit: first.md"}},
   };
