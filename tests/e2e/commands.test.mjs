@@ -14,15 +14,17 @@ const run = promisify(execFile);
 
 // Types `path` into the open dialog's location entry (Ctrl+L) and confirms it. The entry may
 // first take Return for its completion, so Return is pressed until the page has its answer.
+// Keys go through the input device to the focused dialog: events sent to a window directly are
+// not dependable under Xvfb.
 async function chooseInOpenDialog(app, title, path) {
   const id = await fileDialog.find(title);
   await run('xdotool', ['windowfocus', '--sync', id]);
-  await run('xdotool', ['key', '--window', id, 'ctrl+l']);
-  await run('xdotool', ['type', '--window', id, '--delay', '5', path]);
+  await run('xdotool', ['key', 'ctrl+l']);
+  await run('xdotool', ['type', '--delay', '5', path]);
   await waitFor(
     async () => {
       if (await app.script('return window.__picked !== undefined;')) return true;
-      await run('xdotool', ['key', '--window', id, 'Return']).catch(() => undefined);
+      await run('xdotool', ['key', 'Return']).catch(() => undefined);
       return false;
     },
     'the dialog answer',
