@@ -79,8 +79,8 @@ describe('tab ids', () => {
 
   it('differ for tabs created within the same millisecond', () => {
     vi.spyOn(Date, 'now').mockReturnValue(1_700_000_000_000);
-    const ids = new Set(Array.from({ length: 50 }, () => createTab('').id));
-    expect(ids.size).toBe(50);
+    const ids = new Set(Array.from({ length: 2_000 }, () => createTab('').id));
+    expect(ids.size).toBe(2_000);
     for (const id of ids) expect(Math.floor(id)).toBe(1_700_000_000_000);
   });
 });

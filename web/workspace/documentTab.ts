@@ -15,9 +15,23 @@ export interface DocumentTab {
 /** Undo entries kept per tab, the current text included (so at most 199 undo steps). */
 export const HISTORY_LIMIT = 200;
 
+// A double near 1.7e12 keeps only about 4,096 distinct fractions per millisecond, so two random
+// draws collide often enough to matter; ids issued in the current millisecond are remembered and
+// a repeated draw is drawn again, as is one that rounds up into the next millisecond.
+let idMillisecond = -1;
+const idsThisMillisecond = new Set<number>();
+
 /** Ids are creation time plus a random fraction, so tabs made in the same millisecond differ. */
 export function newTabId(): number {
-  return Date.now() + Math.random();
+  const now = Date.now();
+  if (now !== idMillisecond) {
+    idMillisecond = now;
+    idsThisMillisecond.clear();
+  }
+  let id = now + Math.random();
+  while (id >= now + 1 || idsThisMillisecond.has(id)) id = now + Math.random();
+  idsThisMillisecond.add(id);
+  return id;
 }
 
 export function createTab(content: string, currentFile: string | null = null, readOnly = false): DocumentTab {
