@@ -205,7 +205,7 @@ export function EditorSurface() {
           innerRef={highlightInner}
         />
         <Gutter
-          lines={lines}
+          lineCount={lines.length}
           first={drawn.first}
           end={drawn.end}
           lineHeight={lineHeightPx}

@@ -6,8 +6,7 @@ import { memo, type CSSProperties, type Ref } from 'react';
 import { lineHighlighter } from './lineHighlighter';
 import './editorHighlight.css';
 
-export interface LineLayerProps {
-  lines: readonly string[];
+interface LineLayerProps {
   first: number;
   end: number;
   lineHeight: number;
@@ -23,7 +22,19 @@ function lineText(line: string): string {
   return line.endsWith('\r') ? line.slice(0, -1) : line;
 }
 
+// One drawn line. An edit changes one or a few lines, so only their rows draw again.
+const HighlightRow = memo(function HighlightRow(props: { index: number; text: string; lineHeight: number }) {
+  const { index, text, lineHeight } = props;
+  return (
+    <div
+      style={lineBoxStyle(index, lineHeight)}
+      dangerouslySetInnerHTML={{ __html: lineHighlighter.highlight(lineText(text)) }}
+    />
+  );
+});
+
 interface HighlightLayerProps extends LineLayerProps {
+  lines: readonly string[];
   /** The inner box, moved sideways when the text area scrolls its long lines. */
   innerRef: Ref<HTMLDivElement>;
 }
@@ -32,13 +43,7 @@ export const HighlightLayer = memo(function HighlightLayer(props: HighlightLayer
   const { lines, first, end, lineHeight, textStyle, innerRef } = props;
   const rows = [];
   for (let i = first; i < end; i++) {
-    rows.push(
-      <div
-        key={i}
-        style={lineBoxStyle(i, lineHeight)}
-        dangerouslySetInnerHTML={{ __html: lineHighlighter.highlight(lineText(lines[i])) }}
-      />,
-    );
+    rows.push(<HighlightRow key={i} index={i} text={lines[i]} lineHeight={lineHeight} />);
   }
   const height = lines.length * lineHeight;
   return (
@@ -55,12 +60,14 @@ export const HighlightLayer = memo(function HighlightLayer(props: HighlightLayer
   );
 });
 
-export interface GutterProps extends LineLayerProps {
+interface GutterProps extends LineLayerProps {
+  /** Only the number of lines matters here, so typing within a line leaves the gutter alone. */
+  lineCount: number;
   darkMode: boolean;
 }
 
 export const Gutter = memo(function Gutter({
-  lines,
+  lineCount,
   first,
   end,
   lineHeight,
@@ -75,7 +82,7 @@ export const Gutter = memo(function Gutter({
       </div>,
     );
   }
-  const height = lines.length * lineHeight;
+  const height = lineCount * lineHeight;
   const colour = darkMode ? '#4b5563' : '#9ca3af';
   return (
     <div

@@ -63,14 +63,34 @@ export function spliceDisplayModel(
   const shown = model.displayLines
     .slice(0, range.first)
     .concat(inserted.displayLines, model.displayLines.slice(range.end));
-  const images = [
-    ...model.images.filter((image) => image.index < range.first),
-    ...inserted.images.map((image) => ({ ...image, index: image.index + range.first })),
-    ...model.images
+  return modelOf(shown, spliceImages(model.images, range, inserted.images, shift));
+}
+
+/** The image list after the splice; the same list when no image line moved, came or went, so
+ * the cards are not drawn again for an edit that leaves them as they are. */
+function spliceImages(
+  images: ImageLineInfo[],
+  range: LineRange,
+  inserted: ImageLineInfo[],
+  shift: number,
+): ImageLineInfo[] {
+  const before = images.filter((image) => image.index < range.first);
+  const within = images.length - before.length - images.filter((image) => image.index >= range.end).length;
+  const unchanged =
+    shift === 0 &&
+    inserted.length === within &&
+    inserted.every((image, i) => {
+      const old = images[before.length + i];
+      return old.index === image.index + range.first && old.label === image.label;
+    });
+  if (unchanged) return images;
+  return [
+    ...before,
+    ...inserted.map((image) => ({ ...image, index: image.index + range.first })),
+    ...images
       .filter((image) => image.index >= range.end)
       .map((image) => ({ ...image, index: image.index + shift })),
   ];
-  return modelOf(shown, images);
 }
 
 /** A model worked out ahead for the text a change is about to give the tab. */

@@ -21,6 +21,7 @@ import type { EditorTextHandle, SelectionDirection } from './editorTextHandle';
 import { restoreRealText } from './imageLineFolding';
 import { displayToRealOffset, realToDisplayCaret } from './offsetMapping';
 import { chooseSlice, lineOfOffset, replaceLines, SLICE_MARGIN, type LineRange } from './textSlice';
+import type { ContentChange } from '../workspace/useTabs';
 import { spliceDisplayModel, type DisplayModel, type ModelForText } from './useDisplayModel';
 
 /** What the text area element holds right now. */
@@ -50,7 +51,7 @@ export interface TextSliceInput {
   model: DisplayModel;
   /** The lines drawn by the layers: the text area always holds them. */
   drawn: LineRange;
-  handleContentChange: (text: string) => void;
+  handleContentChange: ContentChange;
   /** Receives the display model of the text a change hands to the tab. */
   modelAhead: MutableRefObject<ModelForText | null>;
   /** The active tab: a selection kept for one tab never carries over to another. */
@@ -260,8 +261,11 @@ export function useTextSlice({
       foldCaret.current = { typed, realSlice, caret: area.selectionEnd };
       setWanted(next);
       const newText = replaceLines(text, l, at, realSlice);
-      modelAhead.current = { text: newText, model: spliceDisplayModel(m, at, realSlice.split('\n')) };
-      current.current.handleContentChange(newText);
+      const changedLines = realSlice.split('\n');
+      // The lines outside the slice are the same strings as before: nothing is split again.
+      const newLines = l.slice(0, at.first).concat(changedLines, l.slice(at.end));
+      modelAhead.current = { text: newText, model: spliceDisplayModel(m, at, changedLines) };
+      current.current.handleContentChange(newText, newLines);
     },
     [modelAhead],
   );

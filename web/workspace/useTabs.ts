@@ -29,8 +29,15 @@ export interface TabsSlice {
   toggleTabReadOnly: (id: number) => void;
   handleUndo: () => void;
   handleRedo: () => void;
-  handleContentChange: (text: string) => void;
+  handleContentChange: ContentChange;
 }
+
+/**
+ * The ordinary edit. A caller that already holds the new text split at every "\n" (the editor
+ * builds it from the lines it did not touch) passes those lines along, so the text is not split
+ * again; they must be exactly `text.split('\n')`.
+ */
+export type ContentChange = (text: string, lines?: string[]) => void;
 
 /** The unsaved-changes question for one tab, as the close protocol raises it. */
 export interface TabCloseQuestion {
@@ -62,13 +69,37 @@ export interface TabsState {
   setActiveTabState: (update: SetStateAction<DocumentTab>) => void;
   tabsRef: MutableRefObject<DocumentTab[]>;
   activeTabIdRef: MutableRefObject<number>;
-  handleContentChangeRef: MutableRefObject<(text: string) => void>;
+  handleContentChangeRef: MutableRefObject<ContentChange>;
   /** Empty during the first render; App fills it after each commit in which `openNewTab` changed. */
   openNewTabRef: MutableRefObject<OpenNewTab | null>;
   links: MutableRefObject<TabLinks>;
 }
 
 export const UNTITLED_FILE_NAME = '未命名.md';
+
+/** A text with its lines, for texts the page held recently. */
+interface KnownLines {
+  text: string;
+  lines: string[];
+}
+
+/** Recent texts whose lines are kept: undo and redo over the last few steps reuse them. */
+const KNOWN_LINES_LIMIT = 4;
+
+function rememberLines(known: KnownLines[], text: string, lines: string[]): void {
+  known.unshift({ text, lines });
+  if (known.length > KNOWN_LINES_LIMIT) known.length = KNOWN_LINES_LIMIT;
+}
+
+/** The lines of a text: those kept for it when it is one of the recent texts, else split anew. */
+function linesOfText(known: KnownLines[], text: string): string[] {
+  // A text handed on from an edit is the very same string, so the first comparison is cheap.
+  const found = known.find((entry) => entry.text === text);
+  if (found) return found.lines;
+  const lines = text.split('\n');
+  rememberLines(known, text, lines);
+  return lines;
+}
 
 /** The first tab: the welcome document until the user has seen it, then an empty one. */
 function startTabs(welcomeDocument: string): TabList {
@@ -128,7 +159,10 @@ export function useTabs(welcomeDocument: string): TabsState {
     });
   }, []);
 
-  const handleContentChange = useCallback((text: string) => {
+  const knownLines = useRef<KnownLines[]>([]);
+
+  const handleContentChange = useCallback<ContentChange>((text, lines) => {
+    if (lines) rememberLines(knownLines.current, text, lines);
     setList((current) => updateActiveTab(current, (tab) => applyEdit(tab, text)));
   }, []);
   const handleContentChangeRef = useRef(handleContentChange);
@@ -160,7 +194,7 @@ export function useTabs(welcomeDocument: string): TabsState {
 
   const activeTab = pickActiveTab(tabs, activeTabId);
   const activeTabContent = activeTab?.content ?? '';
-  const lines = useMemo(() => activeTabContent.split('\n'), [activeTabContent]);
+  const lines = useMemo(() => linesOfText(knownLines.current, activeTabContent), [activeTabContent]);
   const anyUnsaved = useMemo(() => tabs.some(checkTabUnsaved), [tabs]);
 
   return {
