@@ -1,0 +1,372 @@
+// Start-up and memory of the real program, each run a fresh process with a private HOME (so no
+// cache or local storage of an earlier run helps it), with a note named on the command line:
+//  1. launch -> editor text painted: from the moment the process is spawned to the end of the
+//     first animation frame after both the text area and the highlighted line layer hold the
+//     note's first line;
+//  2. memory: PSS of the whole process tree (the program, WebKit's web and network processes and
+//     the sandbox around them) once the page has been quiet for a while;
+//  3. on the large notes, a burst of 100 real key presses: how long after the last key the page
+//     is idle (a 0-delay timer answers within a frame and keeps doing so), and its longest stall.
+//
+// The program is started directly, as a user starts it, not through WebDriver: under automation
+// it makes its window only when the session asks, which would put the driver's handshake into
+// the start-up. A small GTK module (bench/lib/page_probe.cpp, built here) adds a script to the
+// page at document start and writes the script's messages to a file.
+//
+// Clocks: Node stamps the spawn with Date.now(); the page stamps its events with
+// performance.timeOrigin + performance.now(). Both are the machine's wall clock in milliseconds,
+// so their difference is the time from spawn to the page's event (to within a millisecond of
+// timer coarsening).
+//
+// Run through scripts/bench (it starts the display): scripts/bench build bench/launch.mjs
+// BENCH_RUNS (default 7) sets the runs per note; BENCH_KEY_DELAY (default 10) the milliseconds
+// between the keys of the burst.
+import { spawn, spawnSync, execFileSync } from 'node:child_process';
+import {
+  existsSync,
+  mkdtempSync,
+  mkdirSync,
+  readdirSync,
+  readFileSync,
+  rmSync,
+  writeFileSync,
+} from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { generateNote } from './lib/notes.mjs';
+import { median } from './lib/webdriver.mjs';
+
+const RUNS = Number(process.env.BENCH_RUNS ?? 7);
+const KEY_DELAY = Number(process.env.BENCH_KEY_DELAY ?? 10);
+const BURST_KEYS = 100;
+const binary = process.env.QUILLMERE_BINARY;
+if (!binary || !process.env.DISPLAY) throw new Error('run the benchmarks through scripts/bench');
+const here = fileURLToPath(new URL('.', import.meta.url));
+const artifacts = process.env.QUILLMERE_E2E_ARTIFACTS ?? tmpdir();
+
+/** Builds the probe module next to the other benchmark artefacts. */
+function buildProbe() {
+  const out = join(artifacts, 'page_probe.so');
+  const flags = execFileSync('pkg-config', ['--cflags', '--libs', 'webkit2gtk-4.1'], { encoding: 'utf8' })
+    .trim()
+    .split(/\s+/);
+  execFileSync('g++', [
+    '-std=c++20',
+    '-O2',
+    '-Wall',
+    '-Wextra',
+    '-Werror',
+    '-shared',
+    '-fPIC',
+    join(here, 'lib/page_probe.cpp'),
+    ...flags,
+    '-o',
+    out,
+  ]);
+  return out;
+}
+
+// The page side of the probe. It runs before the page's own scripts, watches the editor without
+// touching it until the note is painted, then focuses the text area at its start for the burst.
+function probeScript(config) {
+  return `(() => {
+  const config = ${JSON.stringify(config)};
+  const FRAME_MS = 1000 / 60;
+  const wall = () => performance.timeOrigin + performance.now();
+  const post = (message) => window.webkit.messageHandlers.benchProbe.postMessage(message);
+  const area = () => document.querySelector('[data-testid="editor-textarea"]');
+  const layer = () => document.querySelector('[data-testid="editor-highlight"]');
+
+  const holdsFirstLine = () => {
+    const a = area();
+    const l = layer();
+    return !!a && !!l && a.value.startsWith(config.firstLine) && l.textContent.startsWith(config.firstLine);
+  };
+
+  // Calls back once the page has had no task longer than a frame for quietMs, sampling with a
+  // timer every periodMs; a timer that runs more than a frame late marks a busy stretch.
+  const whenQuiet = (periodMs, quietMs, capMs, done) => {
+    const start = performance.now();
+    let due = start + periodMs;
+    let quietFrom = null;
+    let maxStall = 0;
+    const tick = () => {
+      const now = performance.now();
+      const late = now - due;
+      if (late > FRAME_MS) {
+        quietFrom = null;
+        maxStall = Math.max(maxStall, late);
+      } else if (quietFrom === null) quietFrom = now;
+      if ((quietFrom !== null && now - quietFrom >= quietMs) || now - start > capMs) {
+        done({ quietFrom: quietFrom === null ? null : performance.timeOrigin + quietFrom, maxStall });
+        return;
+      }
+      due = performance.now() + periodMs;
+      setTimeout(tick, periodMs);
+    };
+    setTimeout(tick, periodMs);
+  };
+
+  post({ type: 'start', timeOrigin: performance.timeOrigin, at: wall() });
+  document.addEventListener('DOMContentLoaded', () => post({ type: 'dom', at: wall() }));
+
+  let seen = false;
+  const observer = new MutationObserver(() => {
+    if (seen || !holdsFirstLine()) return;
+    seen = true;
+    observer.disconnect();
+    const held = wall();
+    // The frame after the change is drawn once its rendering update is over: a task queued from
+    // its animation frame callback runs after that.
+    requestAnimationFrame(() =>
+      setTimeout(() => {
+        post({ type: 'painted', held, at: wall() });
+        const a = area();
+        a.focus();
+        a.setSelectionRange(0, 0);
+        whenQuiet(50, config.quietMs, 60000, (r) => post({ type: 'idle', at: wall(), ...r }));
+      }, 0),
+    );
+  });
+  observer.observe(document, { childList: true, subtree: true, characterData: true });
+
+  let keys = 0;
+  let lastKey = 0;
+  document.addEventListener(
+    'keydown',
+    () => {
+      keys += 1;
+      lastKey = wall();
+      if (keys !== 1) return;
+      // From the first key on, a 0-delay timer chain: during the burst it finds the stalls, after
+      // the last key the moment the page stays idle.
+      whenQuiet(0, config.quietMs, 60000, (r) => {
+        const text = area() ? area().value : '';
+        post({ type: 'burst', keys, lastKey, typedOk: text.startsWith(config.typed), at: wall(), ...r });
+      });
+    },
+    true,
+  );
+})();`;
+}
+
+/** Process ids of `root` and all its descendants. */
+function processTree(root) {
+  const children = new Map();
+  for (const name of readdirSync('/proc')) {
+    if (!/^\d+$/.test(name)) continue;
+    try {
+      const stat = readFileSync(`/proc/${name}/stat`, 'utf8');
+      const ppid = Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]);
+      if (!children.has(ppid)) children.set(ppid, []);
+      children.get(ppid).push(Number(name));
+    } catch {
+      // The process ended while the table was read.
+    }
+  }
+  const tree = [];
+  const stack = [root];
+  while (stack.length) {
+    const pid = stack.pop();
+    tree.push(pid);
+    stack.push(...(children.get(pid) ?? []));
+  }
+  return tree;
+}
+
+/** PSS in KiB per process of the tree, keyed by "name pid". */
+function pssOfTree(root) {
+  const out = {};
+  for (const pid of processTree(root)) {
+    try {
+      const rollup = readFileSync(`/proc/${pid}/smaps_rollup`, 'utf8');
+      const kib = Number(/^Pss:\s+(\d+) kB/m.exec(rollup)?.[1] ?? 0);
+      const name = readFileSync(`/proc/${pid}/comm`, 'utf8').trim();
+      out[`${name} ${pid}`] = kib;
+    } catch {
+      // Gone, or a kernel thread without memory of its own.
+    }
+  }
+  return out;
+}
+
+class Probe {
+  constructor(file) {
+    this.file = file;
+  }
+
+  messages() {
+    if (!existsSync(this.file)) return [];
+    return readFileSync(this.file, 'utf8')
+      .split('\n')
+      .filter(Boolean)
+      .map((line) => JSON.parse(line));
+  }
+
+  async waitFor(type, child, timeout) {
+    const deadline = Date.now() + timeout;
+    for (;;) {
+      const found = this.messages().find((m) => m.message?.type === type);
+      if (found) return found.message;
+      if (child.exitCode !== null || child.signalCode !== null)
+        throw new Error(`the program ended (${child.exitCode ?? child.signalCode}) before "${type}"`);
+      if (Date.now() > deadline) throw new Error(`no "${type}" from the page within ${timeout} ms`);
+      await new Promise((r) => setTimeout(r, 10));
+    }
+  }
+}
+
+function run(cmd, args) {
+  const r = spawnSync(cmd, args, { encoding: 'utf8' });
+  if (r.status !== 0) throw new Error(`${cmd} ${args.join(' ')}: ${r.stderr || r.status}`);
+  return r.stdout.trim();
+}
+
+/** Types `text` into the program's window with real key presses; returns when the last is sent. */
+async function typeBurst(pid, text) {
+  const window = run('xdotool', ['search', '--sync', '--onlyvisible', '--pid', String(pid)]).split('\n')[0];
+  run('xdotool', ['windowfocus', '--sync', window]);
+  await new Promise((resolve, reject) => {
+    const typing = spawn('xdotool', ['type', '--delay', String(KEY_DELAY), '--', text], { stdio: 'ignore' });
+    typing.on('error', reject);
+    typing.on('exit', (code) => (code === 0 ? resolve() : reject(new Error(`xdotool type: ${code}`))));
+  });
+  return Date.now();
+}
+
+async function oneRun(probeModule, note, { burst }) {
+  const root = mkdtempSync(join(tmpdir(), 'quillmere-launch-'));
+  const env = { ...process.env };
+  // A user's session does not carry this switch; the program's own choice is what is measured.
+  if (!process.env.BENCH_KEEP_COMPOSITING_SWITCH) delete env.WEBKIT_DISABLE_COMPOSITING_MODE;
+  Object.assign(env, {
+    HOME: root,
+    XDG_CONFIG_HOME: join(root, 'config'),
+    XDG_DATA_HOME: join(root, 'data'),
+    XDG_CACHE_HOME: join(root, 'cache'),
+    XDG_RUNTIME_DIR: join(root, 'runtime'),
+    GTK_MODULES: probeModule,
+    QUILLMERE_PROBE_SCRIPT: join(root, 'probe.js'),
+    QUILLMERE_PROBE_OUT: join(root, 'probe.jsonl'),
+  });
+  for (const dir of ['config', 'data', 'cache']) mkdirSync(join(root, dir));
+  mkdirSync(env.XDG_RUNTIME_DIR, { mode: 0o700 });
+  const typed = 'a burst of fast typing '.repeat(5).slice(0, BURST_KEYS);
+  const notePath = join(root, 'note.md');
+  writeFileSync(notePath, note);
+  writeFileSync(
+    env.QUILLMERE_PROBE_SCRIPT,
+    probeScript({ firstLine: note.slice(0, note.indexOf('\n')), typed, quietMs: 3000 }),
+  );
+
+  const probe = new Probe(env.QUILLMERE_PROBE_OUT);
+  let stderr = '';
+  const spawned = Date.now();
+  const child = spawn(binary, [notePath], { env, detached: true, stdio: ['ignore', 'ignore', 'pipe'] });
+  child.stderr.on('data', (d) => (stderr += d));
+  try {
+    const start = await probe.waitFor('start', child, 30000);
+    const painted = await probe.waitFor('painted', child, 60000);
+    await probe.waitFor('idle', child, 90000);
+    const pss = pssOfTree(child.pid);
+    const gtkInit = await probe.waitFor('gtk-init', child, 0);
+    const view = await probe.waitFor('view', child, 0);
+    const result = {
+      gtkInit: gtkInit.at - spawned,
+      view: view.at - spawned,
+      navigation: start.timeOrigin - spawned,
+      held: painted.held - spawned,
+      painted: painted.at - spawned,
+      pss: Object.values(pss).reduce((a, b) => a + b, 0) / 1024,
+      pssByProcess: pss,
+    };
+    if (burst) {
+      const lastSent = await typeBurst(child.pid, typed);
+      const r = await probe.waitFor('burst', child, 90000);
+      if (r.keys !== BURST_KEYS || !r.typedOk)
+        throw new Error(
+          `the burst arrived incomplete: ${r.keys} keys, text ${r.typedOk ? 'intact' : 'wrong'}`,
+        );
+      result.idleAfterBurst = r.quietFrom === null ? Infinity : r.quietFrom - lastSent;
+      result.maxStall = r.maxStall;
+    }
+    return result;
+  } catch (e) {
+    throw new Error(`${e.message}${stderr ? `\nprogram stderr:\n${stderr}` : ''}`);
+  } finally {
+    try {
+      process.kill(-child.pid, 'SIGKILL');
+    } catch {
+      // Already gone.
+    }
+    await new Promise((r) =>
+      child.exitCode !== null || child.signalCode !== null ? r() : child.on('exit', r),
+    );
+    rmSync(root, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
+  }
+}
+
+function noteOfBytes(bytes) {
+  let lines = 10;
+  while (Buffer.byteLength(generateNote({ lines })) < bytes) lines = Math.ceil(lines * 1.05);
+  return generateNote({ lines });
+}
+
+const spread = (values, digits = 0) => {
+  const sorted = [...values].sort((a, b) => a - b);
+  return `median ${median(sorted).toFixed(digits)} (${sorted[0].toFixed(digits)}-${sorted[sorted.length - 1].toFixed(digits)})`;
+};
+
+const notes = [
+  { label: '2 KB', note: noteOfBytes(2048), paintTarget: 600, pssTarget: 200, burst: false },
+  {
+    label: '20,000 lines',
+    note: generateNote({ lines: 20_000 }),
+    paintTarget: 750,
+    pssTarget: 300,
+    burst: true,
+  },
+  { label: '1 MB', note: noteOfBytes(1 << 20), paintTarget: 750, pssTarget: 300, burst: true },
+];
+const only = process.env.BENCH_NOTES?.split(',');
+
+const probeModule = buildProbe();
+for (const { label, note, paintTarget, pssTarget, burst } of notes) {
+  if (only && !only.includes(label)) continue;
+  const lines = note.split('\n').length;
+  console.log(`launch: ${label} note (${Buffer.byteLength(note)} bytes, ${lines} lines), ${RUNS} runs`);
+  const results = [];
+  for (let i = 1; i <= RUNS; i++) {
+    const r = await oneRun(probeModule, note, { burst });
+    results.push(r);
+    const burstText = burst
+      ? `, burst idle after ${r.idleAfterBurst.toFixed(0)} ms (longest stall ${r.maxStall.toFixed(0)} ms)`
+      : '';
+    console.log(
+      `  run ${i}: GTK ready ${r.gtkInit.toFixed(0)} ms, web view ${r.view.toFixed(0)} ms, navigation ${r.navigation.toFixed(0)} ms, text held ${r.held.toFixed(0)} ms, painted ${r.painted.toFixed(0)} ms, PSS ${r.pss.toFixed(1)} MiB${burstText}`,
+    );
+  }
+  const pick = (key) => results.map((r) => r[key]);
+  console.log(`  spawn -> GTK initialised          ${spread(pick('gtkInit'))} ms`);
+  console.log(`  spawn -> web view made            ${spread(pick('view'))} ms`);
+  console.log(`  spawn -> page navigation starts   ${spread(pick('navigation'))} ms`);
+  console.log(
+    `  spawn -> editor text painted      ${spread(pick('painted'))} ms (target <= ${paintTarget} ms)`,
+  );
+  console.log(
+    `  PSS of the process tree, idle     ${spread(pick('pss'), 1)} MiB (target <= ${pssTarget} MiB)`,
+  );
+  const last = results[results.length - 1].pssByProcess;
+  console.log(
+    `    last run by process: ${Object.entries(last)
+      .map(([name, kib]) => `${name.replace(/ \d+$/, '')} ${(kib / 1024).toFixed(1)}`)
+      .join(', ')} MiB`,
+  );
+  if (burst) {
+    console.log(
+      `  ${BURST_KEYS} keys (${KEY_DELAY} ms apart) -> idle ${spread(pick('idleAfterBurst'))} ms after the last key (target <= 1000 ms)`,
+    );
+    console.log(`    longest stall during and after the burst ${spread(pick('maxStall'))} ms`);
+  }
+}
