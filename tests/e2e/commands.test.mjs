@@ -7,30 +7,6 @@ import { existsSync, mkdirSync, readdirSync, readFileSync, readlinkSync, writeFi
 import { join } from 'node:path';
 import { App, appTest, waitFor } from './app.mjs';
 import { documents, documentsFolder, fileDialog, isRunning, requestClose } from './pages/files.mjs';
-import { execFile } from 'node:child_process';
-import { promisify } from 'node:util';
-
-const run = promisify(execFile);
-
-// Types `path` into the open dialog's location entry (Ctrl+L) and confirms it. The entry may
-// first take Return for its completion, so Return is pressed until the page has its answer.
-// Keys go through the input device to the focused dialog: events sent to a window directly are
-// not dependable under Xvfb.
-async function chooseInOpenDialog(app, title, path) {
-  const id = await fileDialog.find(title);
-  await run('xdotool', ['windowfocus', '--sync', id]);
-  await run('xdotool', ['key', 'ctrl+l']);
-  await run('xdotool', ['type', '--delay', '5', path]);
-  await waitFor(
-    async () => {
-      if (await app.script('return window.__picked !== undefined;')) return true;
-      await run('xdotool', ['key', 'Return']).catch(() => undefined);
-      return false;
-    },
-    'the dialog answer',
-    { interval: 300 },
-  );
-}
 
 const ok = (value) => ({ ok: true, value });
 const refused = (error) => ({ ok: false, error });
@@ -198,7 +174,10 @@ test(
         .then((v) => (window.__picked = { value: v }), (e) => (window.__picked = { error: e.message }));`);
     await fileDialog.find('打开');
     assert.deepEqual(await app.invoke('app:version'), ok('1.0.7'), 'answered while the dialog is open');
-    await chooseInOpenDialog(app, '打开', docs['pick.md']);
+    await fileDialog.answer('打开', docs['pick.md'], {
+      location: true,
+      answered: () => app.script('return window.__picked !== undefined;'),
+    });
     assert.deepEqual(await app.script('return window.__picked;'), { value: [docs['pick.md']] });
 
     await app.script(`

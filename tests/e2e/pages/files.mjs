@@ -111,12 +111,35 @@ export const fileDialog = {
       return stdout.trim().split('\n').filter(Boolean)[0];
     }, `the dialog "${title}"`);
   },
-  async answer(title, path) {
-    const id = await this.find(title);
-    await run('xdotool', ['windowfocus', '--sync', id]);
-    await run('xdotool', ['key', 'ctrl+a']);
-    await run('xdotool', ['type', '--delay', '5', path]);
-    await run('xdotool', ['key', 'Return']);
+  // Types `path` into the dialog and confirms it, until `answered()` says the program has the
+  // answer (by default: the dialog is gone). Under a loaded Xvfb the first keys can reach the
+  // dialog before its entry has the focus, and the entry may take Return for its completion
+  // first, so the whole entry is retyped a few times before giving up. `location` opens the
+  // location entry first (Ctrl+L), as the open dialog needs.
+  async answer(title, path, { answered, location = false } = {}) {
+    const done = answered ?? (async () => !(await this.isShown(title)));
+    for (let attempt = 1; ; attempt++) {
+      const id = await this.find(title);
+      await run('xdotool', ['windowfocus', '--sync', id]);
+      if (location) {
+        await run('xdotool', ['key', 'ctrl+l']);
+        await new Promise((resolve) => setTimeout(resolve, 300));
+      }
+      await run('xdotool', ['key', 'ctrl+a']);
+      await run('xdotool', ['type', '--delay', '5', path]);
+      for (let press = 0; press < 4; press++) {
+        await run('xdotool', ['key', 'Return']).catch(() => undefined);
+        await new Promise((resolve) => setTimeout(resolve, 500));
+        if (await done()) return;
+      }
+      if (attempt === 4) throw new Error(`the dialog "${title}" did not take ${path}`);
+    }
+  },
+  async isShown(title) {
+    const { stdout } = await run('xdotool', ['search', '--onlyvisible', '--name', title]).catch(() => ({
+      stdout: '',
+    }));
+    return stdout.trim() !== '';
   },
   async waitGone(title) {
     await waitFor(async () => {
