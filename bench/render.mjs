@@ -4,7 +4,10 @@
 //     on the whole text as the reference for what the pipeline adds; timed inside WebKit's engine
 //     (its plain browser), and marked alone in Node for comparison;
 //  2. in the real program, the time from the last key of a short burst at the end of a
-//     100,000-character document to the preview showing it drawn (the debounce included).
+//     100,000-character document to the preview showing it drawn (the debounce included);
+//  3. in the real program started with the 1 MB note on its command line, as a user starts it:
+//     launch -> preview painted, and the last key of a short burst at the start of the note ->
+//     preview updated and drawn (the 400 ms quiet of long notes included).
 //
 // Run through scripts/bench (it starts the display and the driver): scripts/bench build bench/render.mjs
 import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
@@ -19,6 +22,7 @@ import { editor } from '../tests/e2e/pages/editor.mjs';
 import { preview } from '../tests/e2e/pages/preview.mjs';
 import { generateNote } from './lib/notes.mjs';
 import { median, miniBrowser } from './lib/webdriver.mjs';
+import { ProbedProgram } from './lib/programProbe.mjs';
 
 const RUNS = Number(process.env.BENCH_RUNS ?? 7);
 const root = fileURLToPath(new URL('..', import.meta.url));
@@ -86,8 +90,13 @@ async function conversion() {
           );
         console.log(`  marked as the pipeline runs it  ${ms(f.pieces)}${versus(f.pieces)}`);
         console.log(`  sanitiser alone                ${ms(f.sanitiser)}`);
-        console.log(`  pipeline, before highlighter   ${ms(f.pipeline)}${versus(f.pipeline)}`);
-        console.log(`  pipeline, highlighted          ${ms(f.highlighted)}${versus(f.highlighted)}`);
+        for (const [what, p] of [
+          ['before highlighter', f.pipeline],
+          ['highlighted       ', f.highlighted],
+        ]) {
+          console.log(`  pipeline, ${what}, first   ${ms(p.cold)}${versus(p.cold)}`);
+          console.log(`  pipeline, ${what}, one key ${ms(p.keystroke)}${versus(p.keystroke)}`);
+        }
       }
     } finally {
       await driver.quit();
@@ -179,6 +188,79 @@ async function keystrokeToPreview() {
   }
 }
 
-markedInNode();
-await conversion();
-await keystrokeToPreview();
+// The page side of the 1 MB runs: reports when the preview first shows the end of the note, then,
+// for each burst typed at the start of the note, when the preview shows all of it drawn.
+function largeNoteProbe(endMark) {
+  return `(() => {
+  const wall = () => performance.timeOrigin + performance.now();
+  const post = (message) => window.webkit.messageHandlers.benchProbe.postMessage(message);
+  const afterPaint = (then) => requestAnimationFrame(() => setTimeout(then, 0));
+  const documentShown = () => document.querySelector('[data-testid="rendered-document"]');
+  const area = () => document.querySelector('[data-testid="editor-textarea"]');
+  let lastKey = 0;
+  let expect = '';
+  document.addEventListener('keydown', () => { lastKey = wall(); }, true);
+  document.addEventListener('input', () => {
+    const a = area();
+    expect = a.value.slice(0, a.selectionStart);
+  }, true);
+  const holds = (node) => node.textContent.includes(expect);
+  const typed = new MutationObserver((records) => {
+    if (!expect || !records.some((r) => [...r.addedNodes].some(holds))) return;
+    const key = lastKey;
+    expect = '';
+    const mutated = wall();
+    afterPaint(() => post({ type: 'updated', lastKey: key, mutated, at: wall() }));
+  });
+  const launch = new MutationObserver(() => {
+    const doc = documentShown();
+    const last = doc && doc.lastElementChild;
+    if (!last || !last.textContent.includes(${JSON.stringify(endMark)})) return;
+    launch.disconnect();
+    afterPaint(() => {
+      post({ type: 'painted', at: wall() });
+      const a = area();
+      a.focus();
+      a.setSelectionRange(0, 0);
+      typed.observe(doc, { childList: true, subtree: true });
+    });
+  });
+  launch.observe(document, { childList: true, subtree: true });
+})();`;
+}
+
+async function largeNoteInProgram() {
+  const endMark = 'the end of the large note';
+  const note = noteOfBytes(1 << 20) + `\n\n${endMark}\n`;
+  const launches = [];
+  const keys = [];
+  for (let run = 0; run < Math.min(RUNS, 5); run++) {
+    const program = ProbedProgram.start(note, largeNoteProbe(endMark));
+    try {
+      const painted = await program.waitFor('painted');
+      launches.push(painted.at - program.spawned);
+      // Let the highlighter arrive and the note be rendered again with it before typing.
+      await new Promise((r) => setTimeout(r, 6000));
+      for (let burst = 0; burst < 3; burst++) {
+        program.type(`zq${run}${burst}x`);
+        const updated = await program.waitFor('updated', { count: burst + 1 });
+        keys.push(updated.at - updated.lastKey);
+        await new Promise((r) => setTimeout(r, 1500));
+      }
+    } finally {
+      await program.stop();
+    }
+  }
+  const spread = (values) => `(min ${ms(Math.min(...values))}, max ${ms(Math.max(...values))})`;
+  console.log(`render: 1 MB note on the command line (${Buffer.byteLength(note)} bytes), real program`);
+  console.log(
+    `  launch -> preview painted, median of ${launches.length}  ${ms(median(launches))} ${spread(launches)}`,
+  );
+  console.log(`  last key -> preview updated, median of ${keys.length}  ${ms(median(keys))} ${spread(keys)}`);
+}
+
+const parts = (process.env.BENCH_PARTS ?? 'node,conversion,keystroke,large').split(',');
+if (parts.includes('node')) markedInNode();
+if (parts.includes('conversion')) await conversion();
+if (parts.includes('keystroke')) await keystrokeToPreview();
+if (parts.includes('large')) await largeNoteInProgram();

@@ -3,7 +3,7 @@
 import { Marked } from 'marked';
 import { HtmlSanitizer } from '../../web/preview/HtmlSanitizer.ts';
 import { loadHighlighter } from '../../web/preview/highlighter.ts';
-import { convertMarkdown } from '../../web/preview/MarkdownRenderer.ts';
+import { createConverter } from '../../web/preview/MarkdownRenderer.ts';
 import { parseInBlocks } from '../../web/preview/markdownBlocks.ts';
 import { setextShortcut } from '../../web/preview/setextShortcut.ts';
 
@@ -15,14 +15,31 @@ function median(values) {
 
 /** Median of `runs` timed runs after one untimed warm-up (none when `runs` is 1). */
 function measure(run, runs) {
-  if (runs > 1) run();
+  if (runs > 1) run(-1);
   const times = [];
   for (let i = 0; i < runs; i++) {
     const start = performance.now();
-    run();
+    run(i);
     times.push(performance.now() - start);
   }
   return median(times);
+}
+
+/** The text with one character typed in the middle of a line half-way through. */
+function typedInMiddle(text, i) {
+  const at = text.indexOf('\n', text.length >> 1);
+  return text.slice(0, at) + ' ' + 'abcdefgh'[(i + 8) % 8] + text.slice(at);
+}
+
+function pipelineFigures(text, runs) {
+  const converter = createConverter();
+  converter.convert(text);
+  return {
+    // A first conversion: nothing remembered.
+    cold: measure(() => createConverter().convert(text), runs),
+    // A keystroke: the previous conversion's blocks are at hand.
+    keystroke: measure((i) => converter.convert(typedInMiddle(text, i)), runs),
+  };
 }
 
 window.renderPipelineBench = async (text, runs, referenceRuns) => {
@@ -30,13 +47,13 @@ window.renderPipelineBench = async (text, runs, referenceRuns) => {
   // The pipeline's own way of running marked, without code blocks of its own or sanitising.
   const fast = new Marked({ gfm: true, breaks: true }, setextShortcut);
   const figures = {
-    pipeline: measure(() => convertMarkdown(text), runs),
+    pipeline: pipelineFigures(text, runs),
     pieces: measure(() => parseInBlocks(fast, text), runs),
   };
   const rawHtml = parseInBlocks(fast, text);
   figures.sanitiser = measure(() => HtmlSanitizer(rawHtml), runs);
   await loadHighlighter();
-  figures.highlighted = measure(() => convertMarkdown(text), runs);
+  figures.highlighted = pipelineFigures(text, runs);
   figures.marked = referenceRuns > 0 ? measure(() => raw.parse(text), referenceRuns) : null;
   return figures;
 };

@@ -1,6 +1,7 @@
 import { Marked } from 'marked';
+import { BlockRenderer, type BlockConversion } from './blockRenderer';
 import { HtmlSanitizer } from './HtmlSanitizer';
-import { parseInBlocks } from './markdownBlocks';
+import { highlighterVersion } from './highlighter';
 import { renderCache } from './renderCache';
 import { renderCodeBlock } from './renderCodeBlock';
 import { setextShortcut } from './setextShortcut';
@@ -11,9 +12,32 @@ const markdown = new Marked();
 markdown.setOptions({ gfm: true, breaks: true });
 markdown.use({ renderer: { code: renderCodeBlock } }, setextShortcut);
 
-/** Markdown to sanitised HTML without the cache. Throws when the text cannot be converted. */
+/** A converter of its own, remembering nothing yet; the page uses one for all its conversions. */
+export function createConverter(): BlockRenderer {
+  return new BlockRenderer(markdown, HtmlSanitizer, highlighterVersion);
+}
+
+const blockRenderer = createConverter();
+
+// The block lists of the latest conversions, so that a view can replace only the blocks an edit
+// changed. Few, because each holds a whole note.
+const RECENT_CONVERSIONS = 4;
+const recentConversions: BlockConversion[] = [];
+
+/** The blocks that `html` was joined from, when it is one of the latest conversions. */
+export function blocksOfHtml(html: string): readonly string[] | undefined {
+  return recentConversions.find((conversion) => conversion.html === html)?.blocks;
+}
+
+/**
+ * Markdown to sanitised HTML without the render cache; blocks unchanged since the previous
+ * conversion are reused. Throws when the text cannot be converted.
+ */
 export function convertMarkdown(text: string): string {
-  return HtmlSanitizer(parseInBlocks(markdown, text));
+  const conversion = blockRenderer.convert(text);
+  recentConversions.unshift(conversion);
+  recentConversions.length = Math.min(recentConversions.length, RECENT_CONVERSIONS);
+  return conversion.html;
 }
 
 /**

@@ -1,5 +1,7 @@
-import { useMemo, type CSSProperties } from 'react';
+import { useLayoutEffect, useRef, type CSSProperties } from 'react';
 import { useAppContext } from '../workspace/AppContext';
+import { showBlocks } from './blockDom';
+import { blocksOfHtml } from './MarkdownRenderer';
 import './previewContent.css';
 
 export const HTML_PREVIEW_TITLE = 'HTML 预览（沙箱模式，脚本已禁用）';
@@ -15,12 +17,17 @@ const FRAME_STYLE: CSSProperties = {
 /**
  * The document as the views show it. An HTML document runs in a frame whose empty sandbox grants
  * nothing: no scripts, no forms, no navigation of the page, an origin of its own. Markdown shows
- * as the sanitised `parsedHtml`.
+ * as the sanitised `parsedHtml`, which is applied block by block so that an edit re-parses only
+ * the blocks it changed; React leaves that element's children alone.
  */
 export function RenderedDocument({ className }: { className: string }) {
   const { isHtmlDoc, previewContent, parsedHtml, darkMode } = useAppContext();
-  const markup = useMemo(() => ({ __html: parsedHtml }), [parsedHtml]);
+  const documentRef = useRef<HTMLDivElement | null>(null);
   const classes = darkMode ? `${className} preview-content-dark` : className;
+
+  useLayoutEffect(() => {
+    if (documentRef.current) showBlocks(documentRef.current, parsedHtml, blocksOfHtml(parsedHtml));
+  }, [parsedHtml, isHtmlDoc]);
 
   if (isHtmlDoc) {
     return (
@@ -33,5 +40,5 @@ export function RenderedDocument({ className }: { className: string }) {
       />
     );
   }
-  return <div data-testid="rendered-document" className={classes} dangerouslySetInnerHTML={markup} />;
+  return <div data-testid="rendered-document" ref={documentRef} className={classes} />;
 }

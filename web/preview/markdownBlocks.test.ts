@@ -1,109 +1,11 @@
 import { Marked } from 'marked';
 import { describe, expect, it } from 'vitest';
 import { markdownBlocks, parseInBlocks } from './markdownBlocks';
+import { randomDocument } from './markdownCorpus';
 import { setextShortcut } from './setextShortcut';
 
 const markdown = new Marked({ gfm: true, breaks: true });
 const withShortcut = new Marked({ gfm: true, breaks: true }, setextShortcut);
-
-// Lines chosen to exercise every context that can reach across a blank line or end early: fences
-// (valid, invalid, indented, closing variants), raw HTML of each kind, lists with lazy and indented
-// content, quotes, tables, indented code, tabs, link definitions used before and after. The rare
-// ones stop the cutting for the rest of a document, so they are drawn less often.
-const COMMON = [
-  '',
-  '',
-  '',
-  ' ',
-  '\t',
-  '# Heading',
-  '## Sub *em*',
-  '#not heading',
-  'Setext',
-  '===',
-  '---',
-  '***',
-  '___',
-  'plain text',
-  'more *em* **strong** `code` and <b>b</b>',
-  'see [the ref][r] and [r]',
-  '[r]: https://example.com/r "T"',
-  '- item',
-  '* item',
-  '+ item',
-  '1. one',
-  '2) two',
-  '-',
-  '  - nested',
-  '  continued',
-  '   three spaces',
-  '    indented code',
-  '\tTab code',
-  ' \tmixed',
-  '> quote',
-  '>',
-  '> - quoted item',
-  '> ```',
-  '```',
-  '```js',
-  '``` a`b',
-  '~~~',
-  '~~~~ info',
-  '````',
-  '```~',
-  '    ```',
-  '\t```',
-  '</pre>',
-  '<pre></pre>',
-  '<!-- closed -->',
-  '<!-->',
-  '-->',
-  '?>',
-  ']]>',
-  '</script>',
-  '| a | b |',
-  '|---|:-:|',
-  '| 1 | 2 |',
-];
-const RARE = [
-  '<pre>',
-  '  ```',
-  '   ~~~',
-  '<PRE class="x">',
-  '<script>',
-  '<style>x{}</style>',
-  '<div>',
-  '</div>',
-  '<!-- open',
-  '<?php',
-  '<!DOCTYPE html>',
-  '<!X open',
-  '>',
-  '<![CDATA[',
-  '  <pre>',
-  '<span>x</span>',
-  '<textarea>',
-  '\u00a0',
-  '  ===',
-  '--- ',
-  ' =',
-  'Title\twith tab',
-];
-
-function random(seed: number) {
-  let state = seed >>> 0;
-  return () => {
-    state = (Math.imul(state, 1664525) + 1013904223) >>> 0;
-    return state / 2 ** 32;
-  };
-}
-
-function randomDocument(seed: number): string {
-  const next = random(seed);
-  const count = 20 + Math.floor(next() * 60);
-  const pick = (lines: string[]) => lines[Math.floor(next() * lines.length)];
-  return Array.from({ length: count }, () => pick(next() < 0.97 ? COMMON : RARE)).join('\n');
-}
 
 describe('lexing in pieces, and the setext shortcut', () => {
   it('gives what converting the whole text gives, over thousands of mixed documents cut at every chance', () => {

@@ -1,14 +1,9 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { RenderCache, renderCache, renderCacheKey } from './renderCache';
-import { HtmlSanitizer } from './HtmlSanitizer';
 import { MarkdownRenderer } from './MarkdownRenderer';
 
-// A spy around the real sanitiser: every conversion passes through it exactly once.
-vi.mock('./HtmlSanitizer', async (importOriginal) => {
-  const real = await importOriginal<typeof import('./HtmlSanitizer')>();
-  return { ...real, HtmlSanitizer: vi.fn(real.HtmlSanitizer) };
-});
-const conversions = vi.mocked(HtmlSanitizer);
+// Every conversion that misses the cache ends in exactly one store.
+const conversions = vi.spyOn(renderCache, 'store');
 
 /** The same hash computed with exact integers, as the reference for the 32-bit arithmetic. */
 function referenceKey(text: string): string {

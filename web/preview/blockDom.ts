@@ -1,0 +1,97 @@
+import { BLOCK_END_MARKER, BLOCK_START_MARKER } from './blockRenderer';
+
+// Shows rendered HTML in an element block by block: when the HTML changes, only the blocks that
+// differ from what is shown are parsed and replaced, so the browser re-parses and lays out the
+// edited part of a long note instead of all of it. The element's content stays what assigning the
+// whole HTML to innerHTML gives: a block is only placed on its own when, parsed in this element
+// behind one marker element and followed by another, the second marker comes out as the element's
+// last child, i.e. the block left nothing open that would have taken in the blocks after it.
+// Otherwise the whole HTML is assigned.
+
+interface Shown {
+  blocks: readonly string[];
+  /** The element's child nodes, block by block. */
+  nodes: ChildNode[][];
+}
+
+const shownIn = new WeakMap<Element, Shown>();
+const START_ELEMENT = BLOCK_START_MARKER.trimEnd();
+
+function isMarker(node: Node | null, marker: string): node is Element {
+  return node instanceof Element && node.outerHTML === marker;
+}
+
+/** The nodes of each block parsed in `container`'s context, or undefined when one is not closed. */
+function parseBlocks(container: Element, blocks: readonly string[]): ChildNode[][] | undefined {
+  const range = container.ownerDocument.createRange();
+  range.selectNodeContents(container);
+  const parsed: ChildNode[][] = [];
+  for (const block of blocks) {
+    const fragment = range.createContextualFragment(BLOCK_START_MARKER + block + BLOCK_END_MARKER);
+    const { firstChild, lastChild } = fragment;
+    const lineBreak = firstChild?.nextSibling;
+    if (
+      !isMarker(firstChild, START_ELEMENT) ||
+      !(lineBreak instanceof Text) ||
+      !lineBreak.data.startsWith('\n') ||
+      !isMarker(lastChild, BLOCK_END_MARKER)
+    )
+      return undefined;
+    firstChild.remove();
+    if (lineBreak.data === '\n') lineBreak.remove();
+    else lineBreak.deleteData(0, 1);
+    lastChild.remove();
+    parsed.push([...fragment.childNodes]);
+  }
+  return parsed;
+}
+
+function countNodes(nodes: ChildNode[][]): number {
+  return nodes.reduce((sum, block) => sum + block.length, 0);
+}
+
+/** Replaces the blocks between the unchanged head and tail; false when that cannot be done. */
+function patch(container: Element, shown: Shown, blocks: readonly string[]): boolean {
+  if (container.childNodes.length !== countNodes(shown.nodes)) return false;
+  const old = shown.blocks;
+  let head = 0;
+  while (head < old.length && head < blocks.length && old[head] === blocks[head]) head++;
+  let oldEnd = old.length;
+  let newEnd = blocks.length;
+  while (oldEnd > head && newEnd > head && old[oldEnd - 1] === blocks[newEnd - 1]) {
+    oldEnd--;
+    newEnd--;
+  }
+  const fresh = parseBlocks(container, blocks.slice(head, newEnd));
+  if (!fresh) return false;
+
+  const anchor = shown.nodes.slice(oldEnd).find((nodes) => nodes.length > 0)?.[0] ?? null;
+  for (const nodes of shown.nodes.slice(head, oldEnd)) for (const node of nodes) node.remove();
+  const insert = container.ownerDocument.createDocumentFragment();
+  for (const nodes of fresh) insert.append(...nodes);
+  container.insertBefore(insert, anchor);
+  shownIn.set(container, {
+    blocks,
+    nodes: [...shown.nodes.slice(0, head), ...fresh, ...shown.nodes.slice(oldEnd)],
+  });
+  return true;
+}
+
+/**
+ * Makes `container` show `html`. With `blocks` (the pieces `html` joins), only blocks that changed
+ * since the last call are replaced.
+ */
+export function showBlocks(container: Element, html: string, blocks: readonly string[] | undefined): void {
+  const shown = shownIn.get(container);
+  if (blocks && shown && patch(container, shown, blocks)) return;
+  const parsed = blocks && parseBlocks(container, blocks);
+  if (parsed) {
+    const all = container.ownerDocument.createDocumentFragment();
+    for (const nodes of parsed) all.append(...nodes);
+    container.replaceChildren(all);
+    shownIn.set(container, { blocks, nodes: parsed });
+    return;
+  }
+  container.innerHTML = html;
+  shownIn.delete(container);
+}

@@ -1,0 +1,231 @@
+import { Marked } from 'marked';
+import { describe, expect, it } from 'vitest';
+import { showBlocks } from './blockDom';
+import { BLOCK_END_MARKER, BLOCK_START_MARKER, BlockRenderer, type BlockOptions } from './blockRenderer';
+import { HtmlSanitizer } from './HtmlSanitizer';
+import { COMMON, RARE, random } from './markdownCorpus';
+import { renderCodeBlock } from './renderCodeBlock';
+import { setextShortcut } from './setextShortcut';
+
+const markdown = new Marked({ gfm: true, breaks: true });
+markdown.use({ renderer: { code: renderCodeBlock } }, setextShortcut);
+
+/** What the whole text gives when converted and sanitised in one piece. */
+const whole = (text: string) => HtmlSanitizer(markdown.parse(text) as string);
+
+// Tiny pieces and groups, so that almost every blank line is a border between two of them.
+const SMALL: BlockOptions = { minPieceChars: 1, groupModulus: 2, groupMaxChars: 64 };
+const renderer = (options = SMALL, version: () => unknown = () => 0) =>
+  new BlockRenderer(markdown, HtmlSanitizer, version, options);
+
+// Raw HTML that leaves the parser somewhere else than it started (open elements, formatting to
+// reopen, tables, foreign content, a form, raw text, comments, unfinished tags and references)
+// or that a document start would put in its head, next to ordinary and hostile markup.
+const HTML = [
+  '<div>',
+  '</div>',
+  '<div class="x">open div',
+  '<b>bold',
+  '</b>',
+  '<i>italic',
+  '<p>open paragraph',
+  '</p>',
+  '<table>',
+  '<td>cell',
+  '</table>',
+  '<caption>',
+  '<select><option>o',
+  '<svg><a>in svg</a>',
+  '</svg>',
+  '<math>',
+  '<div><form></div>',
+  '<form>',
+  '</form>',
+  '<frameset>',
+  '<template>',
+  '</template>',
+  '<object>',
+  '<textarea>',
+  '</textarea>',
+  '<xmp>',
+  '<plaintext>',
+  '<iframe src="x">',
+  '<noscript>n</noscript>',
+  '<!-- open comment',
+  '-->',
+  '<!DOCTYPE html>',
+  '<title>t</title>',
+  '<meta charset="x">',
+  '<head>',
+  '<body onload="x()">',
+  '<base href="x">',
+  '<style>p{}</style>',
+  '<script>alert(1)</script>',
+  '<a href="javascript:alert(1)">js</a>',
+  '<a href="https://e.com">open link',
+  '<img src=x onerror=alert(1)>',
+  '<span title="unclosed',
+  '<span',
+  '</',
+  'x &not',
+  '&amp',
+  '<section>',
+  '<li>item',
+  '<h1>raw</h1>',
+  '<br>',
+  '<![CDATA[ x ]]>',
+  '[r]: https://example.com/other',
+  '[q]: javascript:alert(1)',
+  'see [q] and [r]',
+];
+
+/**
+ * Paragraph-sized chunks of one to three lines between blank lines, so that most chunks are pieces
+ * of their own; a `share` of the lines is raw HTML or a rare line.
+ */
+function chunkedDocument(seed: number, share: number): string {
+  const next = random(seed);
+  const pick = (lines: readonly string[]) => lines[Math.floor(next() * lines.length)];
+  const odd = [...RARE, ...HTML];
+  const chunks = Array.from({ length: 6 + Math.floor(next() * 20) }, () =>
+    Array.from({ length: 1 + Math.floor(next() * 3) }, () => pick(next() < share ? odd : COMMON)).join('\n'),
+  );
+  return chunks.join('\n\n');
+}
+
+/** The document with one line replaced, inserted or removed. */
+function edited(text: string, seed: number): string {
+  const next = random(seed * 7919);
+  const lines = text.split('\n');
+  const at = Math.floor(next() * lines.length);
+  const line = [...COMMON, ...HTML][Math.floor(next() * (COMMON.length + HTML.length))];
+  const kind = Math.floor(next() * 3);
+  if (kind === 0) lines[at] = line;
+  else if (kind === 1) lines.splice(at, 0, '', line);
+  else lines.splice(at, 1);
+  return lines.join('\n');
+}
+
+function shown(html: string): string {
+  const fresh = document.createElement('div');
+  fresh.innerHTML = html;
+  return fresh.innerHTML;
+}
+
+function closedAlone(container: Element, block: string): boolean {
+  const range = document.createRange();
+  range.selectNodeContents(container);
+  const parsed = range.createContextualFragment(BLOCK_START_MARKER + block + BLOCK_END_MARKER);
+  const { firstChild, lastChild } = parsed;
+  return (
+    firstChild instanceof Element &&
+    firstChild.outerHTML + '\n' === BLOCK_START_MARKER &&
+    lastChild instanceof Element &&
+    lastChild.outerHTML === BLOCK_END_MARKER
+  );
+}
+
+describe('converting block by block', () => {
+  // Much raw HTML stops the cutting early (see markdownBlocks), little leaves most of it unseen.
+  it.each([
+    ['little raw HTML', 0.05, 200],
+    ['much raw HTML', 0.2, 150],
+  ])(
+    'gives what the whole text gives, before and after an edit, in the HTML and in the page (%s)',
+    (_name, share, seeds) => {
+      let cutDocuments = 0;
+      const container = document.createElement('div');
+      for (let seed = 1; seed <= seeds; seed++) {
+        const blocks = renderer();
+        const first = chunkedDocument(seed, share);
+        const second = edited(first, seed);
+        for (const text of [first, second]) {
+          const expected = whole(text);
+          const result = blocks.convert(text);
+          expect(result.html, `document ${seed}:\n${text}`).toBe(expected);
+          expect(result.blocks.join('')).toBe(expected);
+          for (const block of result.blocks) {
+            expect(closedAlone(container, block), `a block of document ${seed}:\n${block}`).toBe(true);
+          }
+          showBlocks(container, result.html, result.blocks);
+          expect(container.innerHTML, `document ${seed} in the page:\n${text}`).toBe(shown(expected));
+          if (result.blocks.length > 2) cutDocuments++;
+        }
+      }
+      // The comparison is only worth something if many documents are cut into several blocks.
+      expect(cutDocuments).toBeGreaterThan(seeds * 2 * 0.2);
+    },
+    60_000,
+  );
+
+  it.each([
+    ['a definition that a later block uses', '[x][r]\n\n# h\n\n[r]: /one', '[r]: /two'],
+    ['the first of two definitions of a label', '[r]: /one\n\n[x][r]\n\n[r]: /three', '[r]: /two'],
+  ])('follows a change of %s', (_name, text, changed) => {
+    const blocks = renderer();
+    expect(blocks.convert(text).html).toBe(whole(text));
+    const next = text.replace('[r]: /one', changed);
+    expect(blocks.convert(next).html).toBe(whole(next));
+    expect(blocks.convert(next).html).toContain('href="/two"');
+  });
+
+  it('never reuses blocks converted before the version changed', () => {
+    let version = 1;
+    const fence = '```js\nlet a\n```';
+    const blocks = new BlockRenderer(
+      new Marked({ gfm: true, breaks: true }, { renderer: { code: () => `<pre>v${version}</pre>` } }),
+      HtmlSanitizer,
+      () => version,
+      SMALL,
+    );
+    expect(blocks.convert(fence).html).toBe('<pre>v1</pre>');
+    version = 2;
+    expect(blocks.convert(fence).html).toBe('<pre>v2</pre>');
+  });
+
+  it('converts only the blocks an edit touched', () => {
+    const parts = Array.from({ length: 40 }, (_, i) => `paragraph ${i} with *text*`);
+    let lexed = 0;
+    const counting = new Marked({ gfm: true, breaks: true });
+    counting.use({ hooks: { preprocess: (text) => text, postprocess: (html) => html } });
+    const realParser = counting.parser.bind(counting);
+    counting.parser = (tokens, options) => {
+      lexed++;
+      return realParser(tokens, options);
+    };
+    const blocks = new BlockRenderer(counting, HtmlSanitizer, () => 0, SMALL);
+    blocks.convert(parts.join('\n\n'));
+    expect(lexed).toBe(40);
+    lexed = 0;
+    parts[20] = 'paragraph 20 edited';
+    expect(blocks.convert(parts.join('\n\n')).html).toBe(whole(parts.join('\n\n')));
+    expect(lexed).toBe(1);
+  });
+});
+
+describe('showing blocks in the page', () => {
+  it('replaces only the nodes of changed blocks', () => {
+    const container = document.createElement('div');
+    const a = ['<p>one</p>\n', '<p>two</p>\n', '<p>three</p>\n'];
+    showBlocks(container, a.join(''), a);
+    const [one, , , , three] = [...container.childNodes];
+    const b = ['<p>one</p>\n', '<h2>changed</h2>\n', '<p>new</p>\n', '<p>three</p>\n'];
+    showBlocks(container, b.join(''), b);
+    expect(container.innerHTML).toBe(b.join(''));
+    expect(container.firstChild).toBe(one);
+    expect(container.childNodes[6]).toBe(three);
+  });
+
+  it.each([
+    ['blocks that leave an element open', ['<div>a', '<p>b</p>'], '<div>a<p>b</p></div>'],
+    ['no block list', undefined, '<p>x</p><p>y</p>'],
+  ])('falls back to the whole HTML for %s', (_name, blocks, expected) => {
+    const container = document.createElement('div');
+    showBlocks(container, '<p>old</p>', ['<p>old</p>']);
+    showBlocks(container, blocks ? blocks.join('') : expected, blocks);
+    expect(container.innerHTML).toBe(expected);
+    // Whatever was shown, the next update starts from what the page really holds.
+    showBlocks(container, '<p>z</p>', ['<p>z</p>']);
+    expect(container.innerHTML).toBe('<p>z</p>');
+  });
+});
