@@ -114,3 +114,59 @@ test(
     assert.equal(value.split('\n').filter((line) => line.startsWith('?line')).length, 1);
   }),
 );
+
+test(
+  'in a long note, a paste that comes without a key lands at the caret, also when scrolled away from it',
+  appTest({}, async (app) => {
+    const page = editor(app);
+    await page.waitUntilShown();
+    await page.paste(Array.from({ length: 3000 }, (_, i) => `line ${i}`).join('\n'));
+    await page.scrollToLine(0);
+    await app.waitFor(async () => (await page.highlightedLine(5)) === 'line 5', 'line 5 to be drawn');
+    await page.clickLineEnd(5);
+    await page.scrollToLine(1500);
+    await app.waitFor(async () => (await page.highlightedLine(1505)) !== null, 'line 1505 to be drawn');
+    await page.pasteAtCaret('!');
+    await page.scrollToLine(0);
+    await app.waitFor(async () => (await page.highlightedLine(5)) === 'line 5!', 'the paste on line 5');
+  }),
+);
+
+// After a cut the caret is put back where the cut text was; a key pressed right after it, before
+// the next frame, must still move the caret, and the following text must land where it went.
+test(
+  'in a long note, text typed or pasted right after a cut and a jump lands at the caret',
+  appTest({}, async (app) => {
+    const page = editor(app);
+    await page.waitUntilShown();
+    await page.paste(Array.from({ length: 3000 }, (_, i) => `line ${i}`).join('\n'));
+    const HOME = [Key.CONTROL, Key.HOME];
+    const END = [Key.CONTROL, Key.END];
+    // Every case cuts the text of one line in the middle (a different one each time), leaving
+    // the line empty, then jumps and types or pastes. Lines are counted from 0.
+    const cases = [
+      { what: 'Ctrl+Home, then a key', cut: 1505, keys: [HOME, 'A'], line: 0, text: 'Aline 0' },
+      { what: 'Ctrl+Home, then a paste', cut: 1510, keys: [HOME], paste: 'B', line: 0, text: 'BAline 0' },
+      { what: 'Ctrl+End, then a key', cut: 1515, keys: [END, 'C'], line: 2999, text: 'line 2999C' },
+      {
+        what: 'Ctrl+Home and End, then a key',
+        cut: 1520,
+        keys: [HOME, Key.END, 'D'],
+        line: 0,
+        text: 'BAline 0D',
+      },
+    ];
+    for (const { what, cut, keys, paste, line, text } of cases) {
+      await page.scrollToLine(cut - 5);
+      await app.waitFor(async () => (await page.highlightedLine(cut)) !== null, `line ${cut} to be drawn`);
+      await page.clickLineEnd(cut);
+      await page.press(Key.HOME, [Key.SHIFT, Key.END], [Key.CONTROL, 'x'], ...keys);
+      if (paste) await page.pasteAtCaret(paste);
+      await app.waitFor(
+        async () => (await page.highlightedLine(line)) === text,
+        `${what}: "${text}" on line ${line}`,
+        { timeout: 3000 },
+      );
+    }
+  }),
+);

@@ -166,6 +166,24 @@ describe('a long document', () => {
     expect(content()!.split('\n')[2]).toBe('yline 2');
   });
 
+  it('puts the caret back where a cut image line was, and a jump right after it is not undone', async () => {
+    openDocument(doc);
+    const from = offsetOfLine(1199);
+    const clipboardData = { setData: vi.fn() };
+    act(() => handle().setSelectionRange(from, offsetOfLine(1201)));
+    act(() => {
+      fireEvent.cut(textArea(), { clipboardData });
+    });
+    expect(clipboardData.setData).toHaveBeenCalledWith('text/plain', `line 1199\n${IMG_A}\n`);
+    expect(handle().selectionStart).toBe(from);
+    // Ctrl+End before the next frame, then the frame, then a key.
+    key('End');
+    await act(() => new Promise((resolve) => requestAnimationFrame(resolve)));
+    expect(handle().selectionStart).toBe(handle().value.length);
+    type('!');
+    expect(content()!.split('\n')).toEqual([...doc.slice(0, 1199), ...doc.slice(1201, 1999), 'line 1999!']);
+  });
+
   it('selects the whole text with Ctrl+A, and typing replaces all of it', () => {
     openDocument(doc);
     key('a');

@@ -20,7 +20,7 @@ import { useDisplayModel, type ModelForText } from './useDisplayModel';
 import { useHandleInsert } from './useHandleInsert';
 import { useTextSlice } from './useTextSlice';
 import { useVisibleWindow } from './useVisibleWindow';
-import { drawnRange, textAreaLines } from './visibleWindow';
+import { drawnRange, scrolledWindow, textAreaLines } from './visibleWindow';
 
 function textAreaStyle(base: CSSProperties, darkMode: boolean): CSSProperties {
   return {
@@ -91,17 +91,23 @@ export function EditorSurface() {
   const highlightInner = useRef<HTMLDivElement>(null);
   const { visible, onScroll } = useVisibleWindow(scrollRef, activeTab);
   const drawn = drawnRange(visible, lineHeightPx, lines.length);
+  const viewNow = () => {
+    const el = scrollRef.current;
+    if (!el) return drawn;
+    return drawnRange(scrolledWindow(visible, el.scrollTop, el.clientHeight), lineHeightPx, lines.length);
+  };
   const text = useTextSlice({
     areaRef,
     lines,
     content,
     model,
     drawn,
+    viewNow,
     handleContentChange,
     modelAhead,
     tabId: activeTab?.id,
   });
-  const handleInsert = useHandleInsert(activeTab, editorRefs, handleContentChange);
+  const handleInsert = useHandleInsert(activeTab, text.handle, text.selectAfterChange, handleContentChange);
 
   const tabId = activeTab?.id;
   useLayoutEffect(() => {
@@ -120,8 +126,7 @@ export function EditorSurface() {
     if (!cut || !activeTab || activeTab.readOnly) return;
     const after = cutRealSelection(content, selection);
     handleContentChange(after.text);
-    const tab = activeTab.id;
-    requestAnimationFrame(() => editorRefs.current[tab]?.setSelectionRange(after.caret, after.caret));
+    text.selectAfterChange(after.caret);
   };
 
   const onKeyDown = (event: KeyboardEvent<HTMLTextAreaElement>) => {
@@ -223,6 +228,7 @@ export function EditorSurface() {
           onKeyDown={onKeyDown}
           onCopy={(event) => onClipboard(event, false)}
           onCut={(event) => onClipboard(event, true)}
+          onPaste={text.attachSelection}
           onScroll={onAreaScroll}
           onMouseDown={text.onMouseDown}
           onCompositionStart={text.onCompositionStart}

@@ -1,21 +1,21 @@
-import { useCallback, useRef, type MutableRefObject } from 'react';
+import { useCallback, useRef } from 'react';
 import type { DocumentTab } from '../workspace/documentTab';
 import { insertAround } from './insertAround';
 import type { EditorTextHandle } from './editorTextHandle';
-import type { ElementsByTab } from './useEditorSlice';
 
 /** Puts a text before and a text after the selection of the active text area, as one edit. */
 export type HandleInsert = (before: string, after?: string) => void;
 
 /**
  * The one way insertion commands change the document: the selection is mapped to the real text
- * (image lines unfolded), wrapped, recorded as one undoable change, and the caret is put after
- * everything inserted once the new text is on screen. Without a text area for the active tab
- * (it was never shown in the editing view) nothing happens.
+ * (image lines unfolded), wrapped, recorded as one undoable change, and the caret goes after
+ * everything inserted in the same render that shows the new text, so a key pressed right after
+ * the command acts from there.
  */
 export function useHandleInsert(
   activeTab: DocumentTab | undefined,
-  editorRefs: MutableRefObject<ElementsByTab<EditorTextHandle>>,
+  area: EditorTextHandle,
+  selectAfterChange: (start: number, end?: number) => void,
   handleContentChange: (text: string) => void,
 ): HandleInsert {
   const current = useRef({ activeTab, handleContentChange });
@@ -25,8 +25,6 @@ export function useHandleInsert(
     (before: string, after = '') => {
       const tab = current.current.activeTab;
       if (!tab) return;
-      const area = editorRefs.current[tab.id];
-      if (!area) return;
       const { text, caret } = insertAround(
         area.value,
         area.selectionStart,
@@ -36,13 +34,9 @@ export function useHandleInsert(
         after,
       );
       current.current.handleContentChange(text);
-      requestAnimationFrame(() => {
-        const again = editorRefs.current[tab.id];
-        if (!again) return;
-        again.focus();
-        again.setSelectionRange(caret, caret);
-      });
+      selectAfterChange(caret);
+      area.focus();
     },
-    [editorRefs],
+    [area, selectAfterChange],
   );
 }

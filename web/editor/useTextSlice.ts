@@ -49,8 +49,14 @@ export interface TextSliceInput {
   lines: string[];
   content: string;
   model: DisplayModel;
-  /** The lines drawn by the layers: the text area always holds them. */
+  /** The lines drawn by the layers: the first slice holds them. */
   drawn: LineRange;
+  /**
+   * The lines in view with their overscan, read from the scroll container at the moment of the
+   * call. The drawn lines follow scrolling a frame later; a slice chosen from them in that frame
+   * would be taken back to where the view was, away from a caret that a key just moved.
+   */
+  viewNow: () => LineRange;
   handleContentChange: ContentChange;
   /** Receives the display model of the text a change hands to the tab. */
   modelAhead: MutableRefObject<ModelForText | null>;
@@ -62,8 +68,15 @@ export interface TextSlice {
   slice: LineRange;
   handle: EditorTextHandle;
   onChange: (event: ChangeEvent<HTMLTextAreaElement>) => void;
-  /** Writes a selection kept aside back into the text area; call before a key acts. */
+  /** Writes a selection kept aside back into the text area; call before a key or a paste acts
+   * (a paste from a menu comes without a key). */
   attachSelection: () => void;
+  /**
+   * Selects display offsets of the text that a change made in the same event is about to give
+   * the tab. The selection is written together with that text, in the same render, so a key
+   * pressed right after the change moves the caret from here and is not undone by a late write.
+   */
+  selectAfterChange: (start: number, end?: number) => void;
   /** The view scrolled: the slice follows the view again. */
   onViewScroll: () => void;
   onMouseDown: () => void;
@@ -106,6 +119,7 @@ export function useTextSlice({
   content,
   model,
   drawn,
+  viewNow,
   handleContentChange,
   modelAhead,
   tabId,
@@ -124,8 +138,17 @@ export function useTextSlice({
   /** Set when a selection was put into the element for the user to act on: the slice keeps it
    * until the view moves, even while the view is still elsewhere. */
   const pinned = useRef(false);
-  const current = useRef({ lines, content, model, drawn, slice, handleContentChange });
-  current.current = { lines, content, model, drawn, slice, handleContentChange };
+  /** Keeps a selection aside, or none. While one is kept, the element's own caret, parked at the
+   * start of the slice, is hidden: the user's caret is out of view, as in any scrolled text. */
+  const keepAside = useCallback(
+    (selection: TextSelection | null) => {
+      asideSelection.current = selection;
+      areaRef.current?.toggleAttribute('data-selection-aside', selection !== null);
+    },
+    [areaRef],
+  );
+  const current = useRef({ lines, content, model, viewNow, slice, handleContentChange });
+  current.current = { lines, content, model, viewNow, slice, handleContentChange };
 
   /** The selection in whole-text offsets: the one kept aside, else the element's. */
   const readSelection = useCallback((): TextSelection | null => {
@@ -152,19 +175,20 @@ export function useTextSlice({
       held.current = { first: range.first, end: range.end, startOffset };
       if (!selection) return;
       const inside = within(linesOf(model, selection), range);
-      asideSelection.current = inside ? null : selection;
+      keepAside(inside ? null : selection);
       const start = inside ? selection.start - startOffset : 0;
       const end = inside ? selection.end - startOffset : 0;
       ownLocalSelection.current = [start, end];
       area.setSelectionRange(start, end, selection.direction);
     },
-    [areaRef],
+    [areaRef, keepAside],
   );
 
   /** Moves the slice when the drawn lines, or a selection near them, come close to its edges. */
   const follow = useCallback((selection: TextSelection | null) => {
     if (dragging.current || composing.current) return;
-    const { model: m, drawn: d, slice: s, lines: l } = current.current;
+    const { model: m, viewNow: view, slice: s, lines: l } = current.current;
+    const d = view();
     let need = d;
     if (selection) {
       const range = linesOf(m, selection);
@@ -180,10 +204,10 @@ export function useTextSlice({
   }, []);
 
   useLayoutEffect(() => {
-    asideSelection.current = null;
+    keepAside(null);
     pendingSelection.current = null;
     pinned.current = false;
-  }, [tabId]);
+  }, [tabId, keepAside]);
 
   useLayoutEffect(() => {
     const area = areaRef.current;
@@ -213,7 +237,7 @@ export function useTextSlice({
       if (own && own[0] === area.selectionStart && own[1] === area.selectionEnd) return;
       // The user moved the selection inside the element: nothing is kept aside any more.
       ownLocalSelection.current = null;
-      asideSelection.current = null;
+      keepAside(null);
       follow(readSelection());
     };
     const onMouseUp = () => {
@@ -227,7 +251,7 @@ export function useTextSlice({
       document.removeEventListener('selectionchange', onSelectionChange);
       window.removeEventListener('mouseup', onMouseUp);
     };
-  }, [areaRef, follow, readSelection]);
+  }, [areaRef, follow, readSelection, keepAside]);
 
   const attachSelection = useCallback(() => {
     const selection = asideSelection.current;
@@ -238,6 +262,15 @@ export function useTextSlice({
     write(range, selection, m);
     setWanted(range);
   }, [write]);
+
+  const selectAfterChange = useCallback(
+    (start: number, end = start) => {
+      keepAside(null);
+      pinned.current = true;
+      pendingSelection.current = { start, end, direction: 'none' };
+    },
+    [keepAside],
+  );
 
   const onChange = useCallback(
     (event: ChangeEvent<HTMLTextAreaElement>) => {
@@ -256,7 +289,7 @@ export function useTextSlice({
       const next = { first: at.first, end: at.first + countLines(typed) };
       // The element already holds the typed text for the lines the slice now covers.
       held.current = { ...at, end: next.end };
-      asideSelection.current = null;
+      keepAside(null);
       ownLocalSelection.current = null;
       foldCaret.current = { typed, realSlice, caret: area.selectionEnd };
       setWanted(next);
@@ -267,12 +300,12 @@ export function useTextSlice({
       modelAhead.current = { text: newText, model: spliceDisplayModel(m, at, changedLines) };
       current.current.handleContentChange(newText, newLines);
     },
-    [modelAhead],
+    [modelAhead, keepAside],
   );
 
   const handle = useMemo<EditorTextHandle>(() => {
     const setSelectionRange = (start: number, end: number, direction: SelectionDirection = 'none') => {
-      const { model: m, slice: s, lines: l, drawn: d } = current.current;
+      const { model: m, slice: s, lines: l, viewNow: view } = current.current;
       const total = m.displayText.length;
       const from = Math.max(0, Math.min(start, total));
       const selection = { start: from, end: Math.max(from, Math.min(end, total)), direction };
@@ -283,7 +316,7 @@ export function useTextSlice({
       }
       pinned.current = true;
       pendingSelection.current = selection;
-      setWanted(chooseSlice(null, nearUnion(d, range) ?? range, l.length));
+      setWanted(chooseSlice(null, nearUnion(view(), range) ?? range, l.length));
     };
     return {
       get element() {
@@ -312,13 +345,14 @@ export function useTextSlice({
     handle,
     onChange,
     attachSelection,
+    selectAfterChange,
     onViewScroll: () => {
       pinned.current = false;
     },
     onMouseDown: () => {
       dragging.current = true;
       ownLocalSelection.current = null;
-      asideSelection.current = null;
+      keepAside(null);
     },
     onCompositionStart: () => {
       composing.current = true;

@@ -126,6 +126,25 @@ it('recomputes lines only when the active text changes', () => {
   expect(result.current.slice.activeTab?.readOnly).toBe(true);
 });
 
+it('takes the lines an edit hands over, and reuses the lines of recent texts on undo and redo', () => {
+  const { result } = renderTabs();
+  const handed = ['a', 'b'];
+  act(() => result.current.slice.handleContentChange('a\nb', handed));
+  expect(result.current.slice.lines).toBe(handed);
+  act(() => result.current.slice.handleContentChange('a\nb\nc'));
+  const split = result.current.slice.lines;
+  expect(split).toEqual(['a', 'b', 'c']);
+  act(() => result.current.slice.handleUndo());
+  expect(result.current.slice.lines).toBe(handed);
+  act(() => result.current.slice.handleRedo());
+  expect(result.current.slice.lines).toBe(split);
+  // A text seen long ago is split again, and right.
+  for (const text of ['1', '2', '3', '4', '5']) act(() => result.current.slice.handleContentChange(text));
+  for (let i = 0; i < 6; i++) act(() => result.current.slice.handleUndo());
+  expect(result.current.slice.lines).toEqual(['a', 'b']);
+  expect(result.current.slice.lines).not.toBe(handed);
+});
+
 it('marks an HTML document by its file name', () => {
   const { result } = renderTabs();
   act(() => result.current.openNewTab('<p>', 'page.HTML', true));

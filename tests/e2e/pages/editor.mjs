@@ -15,6 +15,24 @@ export function editor(app) {
       await app.find(TEXT_AREA).sendKeys(...keys);
     },
 
+    /**
+     * Presses keys on the keyboard, into whatever holds the focus. Unlike `type`, the driver does
+     * not first put the caret at the end of the text area when the page last moved it. A chord
+     * is an array: its keys are held down together, as [Key.CONTROL, Key.HOME].
+     */
+    async press(...keys) {
+      const actions = app.driver.actions({ async: true });
+      for (const key of keys) {
+        if (!Array.isArray(key)) {
+          actions.sendKeys(key);
+          continue;
+        }
+        for (const held of key) actions.keyDown(held);
+        for (const held of [...key].reverse()) actions.keyUp(held);
+      }
+      await actions.perform();
+    },
+
     /** Replaces the whole text, as pasting a document over a selection of everything would. */
     paste: (text) =>
       app.script(
@@ -147,6 +165,19 @@ export function editor(app) {
         TEXT_AREA,
         byTestId('editor-highlight'),
         byTestId('editor-gutter'),
+      ),
+
+    /** Pastes `text` at the caret as the web view does for Ctrl+V: a paste event carrying it,
+     * then, unless the page took the paste over, the text inserted at the selection. */
+    pasteAtCaret: (text) =>
+      app.script(
+        `const area = document.querySelector(arguments[1]);
+         const data = new DataTransfer();
+         data.setData('text/plain', arguments[0]);
+         const event = new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true });
+         if (area.dispatchEvent(event)) document.execCommand('insertText', false, arguments[0]);`,
+        text,
+        TEXT_AREA,
       ),
 
     imageCards: () =>
