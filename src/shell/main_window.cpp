@@ -53,6 +53,10 @@ MainWindow::MainWindow(WebKitWebContext* context, const package::WindowConfig& c
   WebKitSettings* settings = webkit_web_view_get_settings(m_view);
   webkit_settings_set_enable_developer_extras(settings, FALSE);
   webkit_settings_set_javascript_can_access_clipboard(settings, TRUE);
+  // A text editor gains nothing from GPU compositing, while it costs the web process a GL context
+  // and its buffers (about 80 MB) and delays the first paint.
+  webkit_settings_set_hardware_acceleration_policy(settings,
+                                                   WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
   // Under test the page's console is part of the evidence a failure leaves behind.
   webkit_settings_set_enable_write_console_messages_to_stdout(settings, automation);
 

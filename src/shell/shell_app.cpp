@@ -131,6 +131,10 @@ void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, 
 platform::Result<std::unique_ptr<ShellApp>> build_shell_app(
     ShellBuilder builder, std::unique_ptr<package::PackageContext> context) {
   if (!context || !context->assets) return platform::Error{"no application context"};
+  // Nothing in the window draws through GDK's OpenGL support (the web view paints without
+  // compositing, see MainWindow), yet on X11 GDK would load and probe the GL driver while it opens
+  // the display, which costs a noticeable part of the start-up. A user's own setting wins.
+  g_setenv("GDK_GL", "disable", FALSE);
   if (!gtk_init_check(nullptr, nullptr)) return platform::Error{"cannot open the display"};
 
   auto app = std::make_unique<ShellApp::Impl>();
