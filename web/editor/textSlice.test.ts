@@ -3,7 +3,8 @@ import {
   chooseSlice,
   lineOfOffset,
   lineStarts,
-  replaceLines,
+  replaceRange,
+  textAround,
   SLICE_MARGIN,
   SLICE_SLACK,
   type LineRange,
@@ -65,7 +66,36 @@ describe('offsets and lines', () => {
     ['the last line', { first: 2, end: 3 }, '', 'ab\n\n'],
     ['every line', { first: 0, end: 3 }, 'all', 'all'],
   ])('replaces %s', (_name, range, replacement, expected) => {
-    expect(replaceLines(lines.join('\n'), lines, range, replacement)).toBe(expected);
+    const { head, tail } = textAround(lines.join('\n'), lines, range, null);
+    expect(head + replacement + tail).toBe(expected);
+  });
+
+  it.each<[string, LineRange, string[], string[]]>([
+    ['as many lines', { first: 1, end: 2 }, ['X'], ['ab', 'X', 'cde']],
+    ['more lines', { first: 0, end: 1 }, ['X', 'Y'], ['X', 'Y', '', 'cde']],
+    ['fewer lines', { first: 0, end: 3 }, ['Z'], ['Z']],
+  ])(
+    'replaces a range of a list by %s, leaving the list itself alone',
+    (_name, range, replacement, expected) => {
+      expect(replaceRange(lines, range, replacement)).toEqual(expected);
+      expect(lines).toEqual(['ab', '', 'cde']);
+    },
+  );
+
+  it('takes a replacement of any length', () => {
+    const pasted = Array.from({ length: 300_000 }, (_, i) => `${i}`);
+    expect(replaceRange(lines, { first: 1, end: 2 }, pasted)).toHaveLength(300_002);
+  });
+
+  it('reuses the pieces around a range only for the very lines they were taken from', () => {
+    const range = { first: 1, end: 2 };
+    const kept = textAround(lines.join('\n'), lines, range, null);
+    expect(textAround(lines.join('\n'), lines, range, kept)).toBe(kept);
+    // The same shape of text, but another text (an undo, a tab switch): cut anew.
+    const other = ['xy', '', 'z'];
+    const fresh = textAround(other.join('\n'), other, range, kept);
+    expect([fresh.head, fresh.tail]).toEqual(['xy\n', '\nz']);
+    expect(textAround(lines.join('\n'), lines, { first: 1, end: 3 }, kept).tail).toBe('');
   });
 
   it('splices a display model exactly as building it anew would', () => {

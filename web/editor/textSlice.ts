@@ -10,9 +10,9 @@ export interface LineRange {
 }
 
 /** Lines kept in the text area beyond what must be there, on either side. */
-export const SLICE_MARGIN = 60;
+export const SLICE_MARGIN = 30;
 /** A slice is moved once what must be there comes this close to one of its edges. */
-export const SLICE_SLACK = 20;
+export const SLICE_SLACK = 10;
 
 function covers(slice: LineRange, need: LineRange, lineCount: number): boolean {
   if (slice.end > lineCount || slice.first >= slice.end) return false;
@@ -37,6 +37,23 @@ export function chooseSlice(current: LineRange | null, need: LineRange, lineCoun
     first: Math.max(0, wanted.first - SLICE_MARGIN),
     end: Math.min(lineCount, wanted.end + SLICE_MARGIN),
   };
+}
+
+/**
+ * A copy of `items` with [range) replaced by `replacement`. One copy of the whole list per edit:
+ * these lists have an entry per document line, and each extra copy is felt on every key.
+ */
+export function replaceRange<T>(items: readonly T[], range: LineRange, replacement: readonly T[]): T[] {
+  if (replacement.length === range.end - range.first) {
+    const out = items.slice();
+    for (let i = 0; i < replacement.length; i++) out[range.first + i] = replacement[i];
+    return out;
+  }
+  // No spread into splice: a pasted block can hold more lines than a call takes arguments.
+  const out = items.slice(0, range.first);
+  for (const item of replacement) out.push(item);
+  for (let i = range.end; i < items.length; i++) out.push(items[i]);
+  return out;
 }
 
 /** Offsets of the start of every line in the text the lines make when joined with "\n". */
@@ -70,18 +87,33 @@ export function offsetOfLine(lines: readonly string[], index: number): number {
 }
 
 /**
- * The whole real text after lines [first, end) of `text` (whose lines are `lines`) were replaced
- * by `replacement`, which may hold any number of lines.
+ * The text on either side of lines [first, end): `head` is every line before them with its line
+ * break, `tail` every line after them with the break before it. Kept from one edit to the next,
+ * so each edit joins the two with the changed lines instead of cutting the whole text again:
+ * cutting the text the last edit produced would copy all of it, on every key.
  */
-export function replaceLines(
+export interface TextAround {
+  /** The document lines these pieces were taken for; reused only while the tab still has them. */
+  lines: readonly string[];
+  first: number;
+  /** Lines after the range. */
+  after: number;
+  head: string;
+  tail: string;
+}
+
+/** The pieces around lines [range) of `text`, whose lines are `lines`: `kept` when it still fits. */
+export function textAround(
   text: string,
   lines: readonly string[],
   range: LineRange,
-  replacement: string,
-): string {
+  kept: TextAround | null,
+): TextAround {
+  const after = lines.length - range.end;
+  if (kept && kept.lines === lines && kept.first === range.first && kept.after === after) return kept;
   const from = offsetOfLine(lines, range.first);
   let to = from;
   for (let i = range.first; i < range.end; i++) to += lines[i].length + 1;
-  to -= 1; // the line break after the last replaced line stays
-  return text.slice(0, from) + replacement + text.slice(to);
+  to -= 1; // the line break after the last line of the range belongs to the tail
+  return { lines, first: range.first, after, head: text.slice(0, from), tail: text.slice(to) };
 }

@@ -1,6 +1,6 @@
 import { useMemo, type MutableRefObject } from 'react';
 import { altLabel, displayLine, foldTextOf, parseImage } from './imageRef';
-import { lineStarts, type LineRange } from './textSlice';
+import { lineStarts, replaceRange, type LineRange } from './textSlice';
 
 export interface ImageLineInfo {
   index: number;
@@ -60,9 +60,7 @@ export function spliceDisplayModel(
 ): DisplayModel {
   const inserted = buildDisplayModel(replacement);
   const shift = replacement.length - (range.end - range.first);
-  const shown = model.displayLines
-    .slice(0, range.first)
-    .concat(inserted.displayLines, model.displayLines.slice(range.end));
+  const shown = replaceRange(model.displayLines, range, inserted.displayLines);
   return modelOf(shown, spliceImages(model.images, range, inserted.images, shift));
 }
 

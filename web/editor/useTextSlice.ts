@@ -20,7 +20,15 @@ import {
 import type { EditorTextHandle, SelectionDirection } from './editorTextHandle';
 import { restoreRealText } from './imageLineFolding';
 import { displayToRealOffset, realToDisplayCaret } from './offsetMapping';
-import { chooseSlice, lineOfOffset, replaceLines, SLICE_MARGIN, type LineRange } from './textSlice';
+import {
+  chooseSlice,
+  lineOfOffset,
+  replaceRange,
+  SLICE_MARGIN,
+  textAround,
+  type LineRange,
+  type TextAround,
+} from './textSlice';
 import type { ContentChange } from '../workspace/useTabs';
 import { spliceDisplayModel, type DisplayModel, type ModelForText } from './useDisplayModel';
 
@@ -133,6 +141,7 @@ export function useTextSlice({
   /** The element-local selection this hook set last, so its own change is not taken as the user's. */
   const ownLocalSelection = useRef<[number, number] | null>(null);
   const foldCaret = useRef<FoldCaret | null>(null);
+  const kept = useRef<TextAround | null>(null);
   const dragging = useRef(false);
   const composing = useRef(false);
   /** Set when a selection was put into the element for the user to act on: the slice keeps it
@@ -293,10 +302,12 @@ export function useTextSlice({
       ownLocalSelection.current = null;
       foldCaret.current = { typed, realSlice, caret: area.selectionEnd };
       setWanted(next);
-      const newText = replaceLines(text, l, at, realSlice);
+      const around = textAround(text, l, at, kept.current);
+      const newText = around.head + realSlice + around.tail;
       const changedLines = realSlice.split('\n');
       // The lines outside the slice are the same strings as before: nothing is split again.
-      const newLines = l.slice(0, at.first).concat(changedLines, l.slice(at.end));
+      const newLines = replaceRange(l, at, changedLines);
+      kept.current = { ...around, lines: newLines };
       modelAhead.current = { text: newText, model: spliceDisplayModel(m, at, changedLines) };
       current.current.handleContentChange(newText, newLines);
     },
