@@ -1,7 +1,9 @@
 // Keystroke to the end of the next frame, in the real program, typing in the middle of a large
 // note: 20,000 lines with ten 100 KB image lines. Every key is timed in the page from its key
 // event to a task queued from the next animation frame, which runs once that frame is drawn.
-// Prints the median and the 95th percentile in milliseconds.
+// Prints the median and the 95th percentile in milliseconds. Then a burst of 100 keys sent at
+// once: the time from the last key's input to the end of the first frame after all of them,
+// which must stay under a second.
 //
 // Run through scripts/bench (it starts the display and the driver): scripts/bench build
 import { Key } from 'selenium-webdriver';
@@ -10,6 +12,8 @@ import { editor } from '../tests/e2e/pages/editor.mjs';
 import { generateNote } from './lib/notes.mjs';
 
 const KEYSTROKES = 200;
+const BURST = 100;
+const BURST_TEXT = 'burst of keys ';
 const RUNS = Number(process.env.BENCH_RUNS ?? 3);
 
 function percentile(sorted, p) {
@@ -97,9 +101,26 @@ async function oneRun(note, lineCount) {
       );
     }
     const samples = await app.script('return window.__keyFrames');
+
+    await app.script(
+      `const area = document.querySelector('[data-testid="editor-textarea"]');
+       window.__inputs = 0;
+       area.addEventListener('input', () => { window.__inputs++; window.__lastInput = performance.now(); });`,
+    );
+    const burst = Array.from({ length: BURST }, (_, i) => BURST_TEXT[i % BURST_TEXT.length]).join('');
+    await area.sendKeys(burst);
+    await waitFor(
+      async () => (await app.script('return window.__inputs')) >= BURST,
+      'every key of the burst',
+      { interval: 5 },
+    );
+    const idle = await app.driver.executeAsyncScript(
+      `const done = arguments[arguments.length - 1];
+       requestAnimationFrame(() => setTimeout(() => done(performance.now() - window.__lastInput), 0));`,
+    );
     const cards = (await page.imageCards()).length;
     if (cards !== imageCount) throw new Error(`image lines lost while typing: ${cards} cards left`);
-    return samples;
+    return { samples, idle };
   } finally {
     await app.quit();
   }
@@ -114,15 +135,20 @@ console.log(
   `note: ${lineCount} lines, ${(note.length / 1e6).toFixed(2)} M characters, ${imageCount} image lines of 100 KB`,
 );
 const all = [];
+const idles = [];
 for (let run = 1; run <= RUNS; run++) {
-  const samples = await oneRun(note, lineCount);
+  const { samples, idle } = await oneRun(note, lineCount);
+  idles.push(idle);
   const sorted = [...samples].sort((a, b) => a - b);
   all.push(...samples);
   console.log(
-    `run ${run}: ${samples.length} keys, median ${percentile(sorted, 50).toFixed(1)} ms, p95 ${percentile(sorted, 95).toFixed(1)} ms, max ${sorted[sorted.length - 1].toFixed(1)} ms`,
+    `run ${run}: ${samples.length} keys, median ${percentile(sorted, 50).toFixed(1)} ms, p95 ${percentile(sorted, 95).toFixed(1)} ms, max ${sorted[sorted.length - 1].toFixed(1)} ms; burst of ${BURST} keys idle ${idle.toFixed(0)} ms after the last`,
   );
 }
 const sorted = all.sort((a, b) => a - b);
 console.log(
   `keystroke -> next frame: median ${percentile(sorted, 50).toFixed(1)} ms, p95 ${percentile(sorted, 95).toFixed(1)} ms (${sorted.length} keys, target: median < 16 ms)`,
+);
+console.log(
+  `burst of ${BURST} keys -> idle: ${idles.map((ms) => ms.toFixed(0)).join(', ')} ms after the last key (target: under 1,000 ms)`,
 );
