@@ -66,11 +66,12 @@ async function conversion() {
       // marked on the whole text is quadratic in WebKit's engine: one run of it on the 1 MB note
       // takes minutes, so it is timed once there (BENCH_REFERENCE=0 skips it).
       const referenceRuns = Number(process.env.BENCH_REFERENCE ?? 1);
-      for (const [label, bytes, reference] of [
-        ['100 KB', 100 * 1024, Math.min(referenceRuns, 1) * 3],
-        ['1 MB', 1 << 20, Math.min(referenceRuns, 1)],
+      for (const [label, text, reference] of [
+        ['100 KB', noteOfBytes(100 * 1024), Math.min(referenceRuns, 1) * 3],
+        ['1 MB', noteOfBytes(1 << 20), Math.min(referenceRuns, 1)],
+        // Pictures pasted into a note arrive as data addresses of hundreds of KB.
+        ['images', generateNote({ lines: 2000, images: 3, imageBytes: 300_000 }), 0],
       ]) {
-        const text = noteOfBytes(bytes);
         const f = await driver.executeAsyncScript(
           'const done = arguments[arguments.length - 1];' +
             'window.renderPipelineBench(arguments[0], arguments[1], arguments[2]).then(done, (e) => done({ error: String(e) }));',
@@ -212,13 +213,15 @@ function largeNoteProbe(endMark) {
     const mutated = wall();
     afterPaint(() => post({ type: 'updated', lastKey: key, mutated, at: wall() }));
   });
+  let editorShown = 0;
   const launch = new MutationObserver(() => {
+    if (!editorShown && area() && area().value) editorShown = wall();
     const doc = documentShown();
     const last = doc && doc.lastElementChild;
     if (!last || !last.textContent.includes(${JSON.stringify(endMark)})) return;
     launch.disconnect();
     afterPaint(() => {
-      post({ type: 'painted', at: wall() });
+      post({ type: 'painted', editorShown, at: wall() });
       const a = area();
       a.focus();
       a.setSelectionRange(0, 0);
@@ -233,18 +236,22 @@ async function largeNoteInProgram() {
   const endMark = 'the end of the large note';
   const note = noteOfBytes(1 << 20) + `\n\n${endMark}\n`;
   const launches = [];
+  const editorShown = [];
   const keys = [];
+  const drawing = [];
   for (let run = 0; run < Math.min(RUNS, 5); run++) {
     const program = ProbedProgram.start(note, largeNoteProbe(endMark));
     try {
       const painted = await program.waitFor('painted');
       launches.push(painted.at - program.spawned);
+      editorShown.push(painted.editorShown - program.spawned);
       // Let the highlighter arrive and the note be rendered again with it before typing.
       await new Promise((r) => setTimeout(r, 6000));
       for (let burst = 0; burst < 3; burst++) {
         program.type(`zq${run}${burst}x`);
         const updated = await program.waitFor('updated', { count: burst + 1 });
         keys.push(updated.at - updated.lastKey);
+        drawing.push(updated.at - updated.mutated);
         await new Promise((r) => setTimeout(r, 1500));
       }
     } finally {
@@ -256,7 +263,9 @@ async function largeNoteInProgram() {
   console.log(
     `  launch -> preview painted, median of ${launches.length}  ${ms(median(launches))} ${spread(launches)}`,
   );
+  console.log(`    of which launch -> editor text shown  ${ms(median(editorShown))} ${spread(editorShown)}`);
   console.log(`  last key -> preview updated, median of ${keys.length}  ${ms(median(keys))} ${spread(keys)}`);
+  console.log(`    of which changed document -> drawn  ${ms(median(drawing))} ${spread(drawing)}`);
 }
 
 const parts = (process.env.BENCH_PARTS ?? 'node,conversion,keystroke,large').split(',');

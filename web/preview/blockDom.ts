@@ -21,13 +21,18 @@ function isMarker(node: Node | null, marker: string): node is Element {
   return node instanceof Element && node.outerHTML === marker;
 }
 
-/** The nodes of each block parsed in `container`'s context, or undefined when one is not closed. */
+/**
+ * The nodes of each block parsed as the content of an element like `container`, or undefined when
+ * one is not closed. A detached element of the same kind parses them: no live range is left
+ * behind for the browser to keep up to date on every later change of the page.
+ */
 function parseBlocks(container: Element, blocks: readonly string[]): ChildNode[][] | undefined {
-  const range = container.ownerDocument.createRange();
-  range.selectNodeContents(container);
+  const scratch = container.ownerDocument.createElement(container.localName);
   const parsed: ChildNode[][] = [];
   for (const block of blocks) {
-    const fragment = range.createContextualFragment(BLOCK_START_MARKER + block + BLOCK_END_MARKER);
+    scratch.innerHTML = BLOCK_START_MARKER + block + BLOCK_END_MARKER;
+    const fragment = container.ownerDocument.createDocumentFragment();
+    fragment.append(...scratch.childNodes);
     const { firstChild, lastChild } = fragment;
     const lineBreak = firstChild?.nextSibling;
     if (

@@ -74,6 +74,8 @@ const HTML = [
   '<h1>raw</h1>',
   '<br>',
   '<![CDATA[ x ]]>',
+  '<code>open code',
+  'an address https://example.com/auto & <b>',
   '[r]: https://example.com/other',
   '[q]: javascript:alert(1)',
   'see [q] and [r]',
@@ -167,6 +169,13 @@ describe('converting block by block', () => {
     const next = text.replace('[r]: /one', changed);
     expect(blocks.convert(next).html).toBe(whole(next));
     expect(blocks.convert(next).html).toContain('href="/two"');
+  });
+
+  it.each([
+    ['a raw link left open', 'x <a href="/x">open\n\nhttps://example.com/auto\n\n# h'],
+    ['a raw code tag left open', 'x <code>open\n\nhttps://example.com/auto & <b>\n\n# h'],
+  ])('matches the whole when %s changes how later blocks are read', (_name, text) => {
+    expect(renderer().convert(text).html).toBe(whole(text));
   });
 
   it('never reuses blocks converted before the version changed', () => {

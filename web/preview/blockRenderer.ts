@@ -1,5 +1,5 @@
 import type { Links, Marked } from 'marked';
-import { MIN_BLOCK_CHARS, markdownBlocks } from './markdownBlocks';
+import { MIN_BLOCK_CHARS, markdownBlocks, parseInBlocks } from './markdownBlocks';
 
 // Converts a note block by block and remembers what each block gave, so that an edit converts and
 // sanitises only the blocks it touched while the joined result stays exactly that of converting
@@ -68,11 +68,29 @@ export const BLOCK_END_MARKER = `<span class="${MARKER_CLASS}-end"></span>`;
 const NEVER_CLOSED = /<(?:svg|math|form|frameset)|<!doctype/i;
 const FRAMESET = /<frameset/i;
 
-interface Group {
+/** What one piece of Markdown gave; kept while the piece stays in the note. */
+interface Piece {
   raw: string;
-  /** Characters of Markdown behind `raw`. */
-  chars: number;
-  html: string;
+  /** Whether a group may end after this piece (a share of all pieces, chosen by content). */
+  endsGroup: boolean;
+  frameset: boolean;
+  /**
+   * The piece ends inside a raw link or a raw pre, code, kbd or script tag. The inline lexer
+   * carries that into the text after it (no automatic links, no escaping), so the note is then
+   * converted in one pass.
+   */
+  leavesInlineState: boolean;
+}
+
+/**
+ * A group is known by the raw HTML strings of its pieces: those come from the piece cache, so an
+ * unchanged group is recognised by comparing references, without hashing its text again.
+ */
+interface Group {
+  raws: string[];
+  first: boolean;
+  /** Sanitised HTML; undefined when the group is not closed. */
+  html: string | undefined;
 }
 
 export interface BlockConversion {
@@ -92,16 +110,34 @@ function pieceHash(piece: string): number {
  * conversion (and nothing older, so it holds about one note). `version` names everything else the
  * raw HTML depends on (the highlighter): when it changes, nothing remembered is reused.
  */
+function sameRaws(a: readonly string[], b: readonly string[]): boolean {
+  if (a.length !== b.length) return false;
+  for (let i = 0; i < a.length; i++) if (a[i] !== b[i]) return false;
+  return true;
+}
+
+/** Groups by their first piece's raw HTML; each conversion keeps only the groups it used. */
+class GroupTable {
+  readonly byFirst = new Map<string, Group[]>();
+
+  find(raws: readonly string[], first: boolean): Group | undefined {
+    return this.byFirst.get(raws[0])?.find((group) => group.first === first && sameRaws(group.raws, raws));
+  }
+
+  add(group: Group): void {
+    const list = this.byFirst.get(group.raws[0]);
+    if (!list) this.byFirst.set(group.raws[0], [group]);
+    else if (!list.includes(group)) list.push(group);
+  }
+}
+
 export class BlockRenderer {
   private version: unknown;
   private definitions = new Map<string, Links>();
-  private raws = new Map<string, string>();
+  private pieces = new Map<string, Piece>();
   private linkKey = '';
-  private linkedRaws = new Map<string, string>();
-  /** Sanitised HTML of closed groups by their raw HTML. */
-  private closedGroups = new Map<string, string>();
-  /** Raw HTML of groups known not to be closed. */
-  private openGroups = new Set<string>();
+  private linkedPieces = new Map<string, Piece>();
+  private groups = new GroupTable();
 
   constructor(
     private readonly markdown: Marked,
@@ -115,83 +151,83 @@ export class BlockRenderer {
     const pieces = markdownBlocks(normalized, this.options.minPieceChars);
     if (!Object.is(this.version, this.currentVersion())) {
       this.version = this.currentVersion();
-      this.raws.clear();
-      this.linkedRaws.clear();
+      this.pieces.clear();
+      this.linkedPieces.clear();
     }
 
     const links = this.gatherLinks(pieces);
     const linkKey = Object.keys(links).length > 0 ? JSON.stringify(links) : '';
     if (linkKey !== this.linkKey) {
       this.linkKey = linkKey;
-      this.linkedRaws.clear();
+      this.linkedPieces.clear();
     }
 
-    const used = {
-      raws: new Map<string, string>(),
-      linkedRaws: new Map<string, string>(),
-      closedGroups: new Map<string, string>(),
-      openGroups: new Set<string>(),
-    };
-    const groups: Group[] = [];
-    let raw = '';
+    const used = { pieces: new Map<string, Piece>(), linkedPieces: new Map<string, Piece>() };
+    const usedGroups = new GroupTable();
+    const blocks: string[] = [];
+    const shown: string[][] = [];
+    let raws: string[] = [];
     let chars = 0;
-    for (const piece of pieces) {
-      const linked = linkKey !== '' && piece.includes('[');
-      const pieceRaw = linked
-        ? this.rawOf(piece, links, this.linkedRaws, used.linkedRaws)
-        : this.rawOf(piece, undefined, this.raws, used.raws);
-      if (FRAMESET.test(pieceRaw) && groups.length > 0) {
-        raw = groups.map((group) => group.raw).join('') + raw;
-        chars += groups.reduce((sum, group) => sum + group.chars, 0);
-        groups.length = 0;
+    for (const [index, text] of pieces.entries()) {
+      const linked = linkKey !== '' && text.includes('[');
+      const piece = linked
+        ? this.piece(text, links, this.linkedPieces, used.linkedPieces)
+        : this.piece(text, undefined, this.pieces, used.pieces);
+      if (piece.leavesInlineState && index < pieces.length - 1) {
+        this.pieces = used.pieces;
+        this.linkedPieces = used.linkedPieces;
+        const html = this.sanitize(parseInBlocks(this.markdown, normalized, this.options.minPieceChars));
+        return { blocks: [html], html };
       }
-      raw += pieceRaw;
-      chars += piece.length;
-      const { groupModulus, groupMaxChars } = this.options;
-      if (pieceHash(piece) % groupModulus !== 0 && chars < groupMaxChars) continue;
-      const html = this.closedGroup(raw, groups.length === 0, used);
-      if (html === undefined) continue;
-      groups.push({ raw, chars, html });
-      raw = '';
+      if (piece.frameset && blocks.length > 0) {
+        raws = [...shown.flat(), ...raws];
+        blocks.length = 0;
+        shown.length = 0;
+      }
+      raws.push(piece.raw);
+      chars += text.length;
+      if (!piece.endsGroup && chars < this.options.groupMaxChars) continue;
+      const group = this.group(raws, blocks.length === 0, usedGroups);
+      if (group.html === undefined) continue;
+      blocks.push(group.html);
+      shown.push(raws);
+      raws = [];
       chars = 0;
     }
     // The last group needs no successor to be safe from.
-    if (chars > 0) {
-      const first = groups.length === 0;
-      const html = this.closedGroup(raw, first, used) ?? this.openGroup(raw, first);
-      groups.push({ raw, chars, html });
+    if (raws.length > 0) {
+      const first = blocks.length === 0;
+      blocks.push(this.group(raws, first, usedGroups).html ?? this.openGroup(raws.join(''), first));
     }
 
-    this.raws = used.raws;
-    this.linkedRaws = used.linkedRaws;
-    this.closedGroups = used.closedGroups;
-    this.openGroups = used.openGroups;
-    const blocks = groups.map((group) => group.html);
+    this.pieces = used.pieces;
+    this.linkedPieces = used.linkedPieces;
+    this.groups = usedGroups;
     return { blocks, html: blocks.join('') };
   }
 
+  private group(raws: string[], first: boolean, used: GroupTable): Group {
+    const group = used.find(raws, first) ??
+      this.groups.find(raws, first) ?? {
+        // A copy: the caller goes on adding to a group that is not closed.
+        raws: [...raws],
+        first,
+        html: this.closedHtml(raws.join(''), first),
+      };
+    used.add(group);
+    return group;
+  }
+
   /** The sanitised HTML of a group that leaves the parser as it found it; undefined otherwise. */
-  private closedGroup(
-    raw: string,
-    first: boolean,
-    used: { closedGroups: Map<string, string>; openGroups: Set<string> },
-  ): string | undefined {
-    const key = (first ? 'F' : 'N') + raw;
-    let html = used.closedGroups.get(key) ?? this.closedGroups.get(key);
-    if (html === undefined && !used.openGroups.has(key) && !this.openGroups.has(key)) {
-      if (!NEVER_CLOSED.test(raw) && !raw.includes(MARKER_CLASS)) {
-        const start = first ? '' : BLOCK_START_MARKER;
-        const marked = this.sanitize(start + raw + BLOCK_END_MARKER);
-        if (marked.startsWith(start) && marked.endsWith(BLOCK_END_MARKER))
-          html = marked.slice(start.length, -BLOCK_END_MARKER.length);
-        // Until something shows, the start of a document is still ahead of the parser: blank
-        // text, comments and head elements are placed apart from the body.
-        if (first && html?.trim() === '') html = undefined;
-      }
-    }
-    if (html === undefined) used.openGroups.add(key);
-    else used.closedGroups.set(key, html);
-    return html;
+  private closedHtml(raw: string, first: boolean): string | undefined {
+    if (NEVER_CLOSED.test(raw) || raw.includes(MARKER_CLASS)) return undefined;
+    const start = first ? '' : BLOCK_START_MARKER;
+    const marked = this.sanitize(start + raw + BLOCK_END_MARKER);
+    if (!marked.startsWith(start) || !marked.endsWith(BLOCK_END_MARKER)) return undefined;
+    const html = marked.slice(start.length, -BLOCK_END_MARKER.length);
+    // Until something shows, the start of a document is still ahead of the parser: blank text,
+    // comments and head elements are placed apart from the body.
+    return first && html.trim() === '' ? undefined : html;
   }
 
   /** The last group, which need not be closed: nothing follows it. */
@@ -221,19 +257,25 @@ export class BlockRenderer {
     return links;
   }
 
-  private rawOf(
-    piece: string,
+  private piece(
+    text: string,
     links: Links | undefined,
-    known: Map<string, string>,
-    used: Map<string, string>,
-  ): string {
-    let raw = used.get(piece) ?? known.get(piece);
-    if (raw === undefined) {
+    known: Map<string, Piece>,
+    used: Map<string, Piece>,
+  ): Piece {
+    let piece = used.get(text) ?? known.get(text);
+    if (piece === undefined) {
       const lexer = new this.markdown.Lexer({ ...this.markdown.defaults });
       if (links) Object.assign(lexer.tokens.links, links);
-      raw = this.markdown.parser(lexer.lex(piece), { ...this.markdown.defaults });
+      const raw = this.markdown.parser(lexer.lex(text), { ...this.markdown.defaults });
+      piece = {
+        raw,
+        endsGroup: pieceHash(text) % this.options.groupModulus === 0,
+        frameset: FRAMESET.test(raw),
+        leavesInlineState: lexer.state.inLink || lexer.state.inRawBlock,
+      };
     }
-    used.set(piece, raw);
-    return raw;
+    used.set(text, piece);
+    return piece;
   }
 }
