@@ -213,15 +213,13 @@ function largeNoteProbe(endMark) {
     const mutated = wall();
     afterPaint(() => post({ type: 'updated', lastKey: key, mutated, at: wall() }));
   });
-  let editorShown = 0;
   const launch = new MutationObserver(() => {
-    if (!editorShown && area() && area().value) editorShown = wall();
     const doc = documentShown();
     const last = doc && doc.lastElementChild;
     if (!last || !last.textContent.includes(${JSON.stringify(endMark)})) return;
     launch.disconnect();
     afterPaint(() => {
-      post({ type: 'painted', editorShown, at: wall() });
+      post({ type: 'painted', at: wall() });
       const a = area();
       a.focus();
       a.setSelectionRange(0, 0);
@@ -236,7 +234,6 @@ async function largeNoteInProgram() {
   const endMark = 'the end of the large note';
   const note = noteOfBytes(1 << 20) + `\n\n${endMark}\n`;
   const launches = [];
-  const editorShown = [];
   const keys = [];
   const drawing = [];
   for (let run = 0; run < Math.min(RUNS, 5); run++) {
@@ -244,7 +241,6 @@ async function largeNoteInProgram() {
     try {
       const painted = await program.waitFor('painted');
       launches.push(painted.at - program.spawned);
-      editorShown.push(painted.editorShown - program.spawned);
       // Let the highlighter arrive and the note be rendered again with it before typing.
       await new Promise((r) => setTimeout(r, 6000));
       for (let burst = 0; burst < 3; burst++) {
@@ -263,7 +259,6 @@ async function largeNoteInProgram() {
   console.log(
     `  launch -> preview painted, median of ${launches.length}  ${ms(median(launches))} ${spread(launches)}`,
   );
-  console.log(`    of which launch -> editor text shown  ${ms(median(editorShown))} ${spread(editorShown)}`);
   console.log(`  last key -> preview updated, median of ${keys.length}  ${ms(median(keys))} ${spread(keys)}`);
   console.log(`    of which changed document -> drawn  ${ms(median(drawing))} ${spread(drawing)}`);
 }
