@@ -33,7 +33,7 @@ describe('the text area key table', () => {
       'save',
     ],
     ['stored specs are compared in lower case', press('b', ctrl), { bold: 'Ctrl+B' }, 'bold'],
-    ['an action without a spec never acts', press('a', ctrl), { save: 'ctrl+s' }, null],
+    ['an action without a combo never acts', press('a', ctrl), { save: 'ctrl+s' }, null],
     ["keys without Ctrl or Cmd are the text area's", press('b'), defaults, null],
     ['Ctrl+Shift+B is not Ctrl+B', press('B', { ctrlKey: true, shiftKey: true }), defaults, null],
   ])('%s', (_name, key, table, action) => {

@@ -14,7 +14,7 @@ export type ShortcutSpecs = Partial<Record<string, string>>;
 
 const OTHER_KEY_ACTIONS: readonly EditorKeyAction[] = ['save', 'selectAll', 'bold', 'italic', 'link'];
 
-/** The press written like a stored spec: "ctrl", "+shift" when held, "+" and the key. Cmd counts
+/** The press written like a stored shortcut: "ctrl", "+shift" when held, "+" and the key. Cmd counts
  * as Ctrl; Alt is not looked at. */
 export function writtenKey(press: EditorKeyPress): string {
   return `ctrl${press.shiftKey ? '+shift' : ''}+${press.key.toLowerCase()}`;
@@ -32,8 +32,8 @@ export function editorKeyAction(press: EditorKeyPress, shortcuts: ShortcutSpecs)
   if (!press.ctrlKey && !press.metaKey) return null;
   const written = writtenKey(press);
   for (const action of candidates(press)) {
-    const spec = shortcuts[action];
-    if (typeof spec === 'string' && spec !== '' && spec.toLowerCase() === written) return action;
+    const combo = shortcuts[action];
+    if (typeof combo === 'string' && combo !== '' && combo.toLowerCase() === written) return action;
   }
   return null;
 }

@@ -31,6 +31,6 @@ it.each([
   [undefined, press('f'), false],
   [null, press('f'), false],
   [7, press('7'), true],
-])('%j against %o is %s', (spec, event, expected) => {
-  expect(matchesShortcut(event, spec)).toBe(expected);
+])('%j against %o is %s', (combo, event, expected) => {
+  expect(matchesShortcut(event, combo)).toBe(expected);
 });

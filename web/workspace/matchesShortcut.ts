@@ -6,12 +6,12 @@ export interface ShortcutPress {
 }
 
 /**
- * Whether a key press is the combination a specification such as "ctrl+shift+z" names. Ctrl,
+ * Whether a key press is the combination a shortcut text such as "ctrl+shift+z" names. Ctrl,
  * Shift and Alt must be exactly as specified (an extra one refuses as much as a missing one);
  * Meta is neither required nor refused. Specs of any type are accepted; a missing one never matches.
  */
-export function matchesShortcut(event: ShortcutPress, spec: unknown): boolean {
-  const pieces = String(spec ?? '')
+export function matchesShortcut(event: ShortcutPress, combo: unknown): boolean {
+  const pieces = String(combo ?? '')
     .toLowerCase()
     .split('+')
     .map((piece) => piece.trim())

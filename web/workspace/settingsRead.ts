@@ -60,7 +60,7 @@ export function parseShortcutTable(text: string | null): ShortcutTable {
   if (text === null) return defaultShortcuts();
   const stored = parseJson(text);
   if (!isPlainObject(stored)) return {};
-  return Object.fromEntries(Object.entries(stored).filter(([, spec]) => typeof spec === 'string'));
+  return Object.fromEntries(Object.entries(stored).filter(([, combo]) => typeof combo === 'string'));
 }
 
 export function readStoredSettings(): StoredSettings {

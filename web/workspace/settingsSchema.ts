@@ -81,7 +81,7 @@ export function defaultToolbarConfig(): ToolbarConfig {
   return Object.fromEntries(TOOLBAR_ITEMS.map(([key]) => [key, true])) as ToolbarConfig;
 }
 
-/** Actions with a key specification, their defaults and the labels of the settings dialog. */
+/** Actions with a key combination, their defaults and the labels of the settings dialog. */
 export const SHORTCUT_ACTIONS = [
   ['save', 'ctrl+s', '保存文件'],
   ['undo', 'ctrl+z', '撤销'],
@@ -98,7 +98,7 @@ export const SHORTCUT_ACTIONS = [
 export type ShortcutAction = (typeof SHORTCUT_ACTIONS)[number][0];
 
 /**
- * Action to key specification ("ctrl+shift+z", "f1"). A stored table is used as it is, not merged
+ * Action to key combination ("ctrl+shift+z", "f1"). A stored table is used as it is, not merged
  * with the defaults, so any action may be missing.
  */
 export type ShortcutTable = Partial<Record<ShortcutAction, string>>;
@@ -108,7 +108,7 @@ export const SHORTCUT_LABELS = Object.fromEntries(
 ) as Record<ShortcutAction, string>;
 
 export function defaultShortcuts(): Record<ShortcutAction, string> {
-  return Object.fromEntries(SHORTCUT_ACTIONS.map(([action, spec]) => [action, spec])) as Record<
+  return Object.fromEntries(SHORTCUT_ACTIONS.map(([action, combo]) => [action, combo])) as Record<
     ShortcutAction,
     string
   >;

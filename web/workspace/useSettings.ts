@@ -27,7 +27,7 @@ export interface SettingsSlice extends ResizeDrags {
   toolbarConfig: ToolbarConfig;
   setToolbarConfig: (config: ToolbarConfig) => void;
   shortcuts: ShortcutTable;
-  updateShortcut: (action: ShortcutAction, spec: string) => void;
+  updateShortcut: (action: ShortcutAction, combo: string) => void;
   resetShortcuts: () => void;
 }
 
@@ -84,8 +84,8 @@ export function useSettings(showToast: (message: string) => void): SettingsState
   );
 
   const updateShortcut = useCallback(
-    (action: ShortcutAction, spec: string) => {
-      replaceShortcuts({ ...shortcutsNow.current, [action]: spec.toLowerCase() });
+    (action: ShortcutAction, combo: string) => {
+      replaceShortcuts({ ...shortcutsNow.current, [action]: combo.toLowerCase() });
       showToast('快捷键已更新');
     },
     [replaceShortcuts, showToast],
