@@ -108,6 +108,8 @@ function probeScript(config) {
     setTimeout(tick, periodMs);
   };
 
+  const measures = () =>
+    performance.getEntriesByType('measure').map((m) => [m.name, Math.round(performance.timeOrigin + m.startTime), Math.round(m.duration)]);
   post({ type: 'start', timeOrigin: performance.timeOrigin, at: wall() });
   document.addEventListener('DOMContentLoaded', () => post({ type: 'dom', at: wall() }));
 
@@ -125,7 +127,7 @@ function probeScript(config) {
         const a = area();
         a.focus();
         a.setSelectionRange(0, 0);
-        whenQuiet(50, config.quietMs, 60000, (r) => post({ type: 'idle', at: wall(), ...r }));
+        whenQuiet(50, config.quietMs, 60000, (r) => post({ type: 'idle', at: wall(), measures: measures(), ...r }));
       }, 0),
     );
   });
@@ -143,7 +145,7 @@ function probeScript(config) {
       // the last key the moment the page stays idle.
       whenQuiet(0, config.quietMs, 60000, (r) => {
         const text = area() ? area().value : '';
-        post({ type: 'burst', keys, lastKey, typedOk: text.startsWith(config.typed), at: wall(), ...r });
+        post({ type: 'burst', keys, lastKey, typedOk: text.startsWith(config.typed), at: wall(), measures: measures(), ...r });
       });
     },
     true,
@@ -272,7 +274,9 @@ async function oneRun(probeModule, note, { burst }) {
     const pss = pssOfTree(child.pid);
     const gtkInit = await probe.waitFor('gtk-init', child, 0);
     const view = await probe.waitFor('view', child, 0);
+    const idle = await probe.waitFor('idle', child, 0);
     const result = {
+      measures: idle.measures.map(([name, start, duration]) => ({ name, start: start - spawned, duration })),
       gtkInit: gtkInit.at - spawned,
       view: view.at - spawned,
       navigation: start.timeOrigin - spawned,
@@ -290,6 +294,9 @@ async function oneRun(probeModule, note, { burst }) {
         );
       result.idleAfterBurst = r.quietFrom === null ? Infinity : r.quietFrom - lastSent;
       result.maxStall = r.maxStall;
+      result.burstMeasures = r.measures
+        .slice(idle.measures.length)
+        .map(([name, start, duration]) => ({ name, start: start - lastSent, duration }));
     }
     return result;
   } catch (e) {
@@ -312,6 +319,14 @@ function noteOfBytes(bytes) {
   while (Buffer.byteLength(generateNote({ lines })) < bytes) lines = Math.ceil(lines * 1.05);
   return generateNote({ lines });
 }
+
+// The page's own performance measures, as "name at start for duration" from the spawn.
+const breakdown = (measures) =>
+  measures.length === 0
+    ? 'no page measures'
+    : measures
+        .map((m) => `${m.name.replace(/^quillmere:/, '')} at ${m.start} for ${m.duration} ms`)
+        .join(', ');
 
 const spread = (values, digits = 0) => {
   const sorted = [...values].sort((a, b) => a - b);
@@ -369,10 +384,10 @@ for (const { label, note, paintTarget, pssTarget, burst } of notes) {
     const r = await oneRun(probeModule, note, { burst });
     results.push(r);
     const burstText = burst
-      ? `, burst idle after ${r.idleAfterBurst.toFixed(0)} ms (longest stall ${r.maxStall.toFixed(0)} ms)`
+      ? `, burst idle after ${r.idleAfterBurst.toFixed(0)} ms (longest stall ${r.maxStall.toFixed(0)} ms)\n         after the last key: ${breakdown(r.burstMeasures)}`
       : '';
     console.log(
-      `  run ${i}: GTK ready ${r.gtkInit.toFixed(0)} ms, web view ${r.view.toFixed(0)} ms, navigation ${r.navigation.toFixed(0)} ms, text held ${r.held.toFixed(0)} ms, painted ${r.painted.toFixed(0)} ms, PSS ${r.pss.toFixed(1)} MiB${burstText}`,
+      `  run ${i}: ${breakdown(r.measures)}\n         GTK ready ${r.gtkInit.toFixed(0)} ms, web view ${r.view.toFixed(0)} ms, navigation ${r.navigation.toFixed(0)} ms, text held ${r.held.toFixed(0)} ms, painted ${r.painted.toFixed(0)} ms, PSS ${r.pss.toFixed(1)} MiB${burstText}`,
     );
   }
   const pick = (key) => results.map((r) => r[key]);

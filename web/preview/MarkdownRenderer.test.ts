@@ -1,4 +1,5 @@
 import { beforeEach, describe, expect, it, vi } from 'vitest';
+import { MAX_BLOCK_NESTING } from './nestingLimit';
 
 // Each test gets fresh module state: the highlighter, its version and the render cache are
 // page-wide singletons.
@@ -220,5 +221,22 @@ describe('the highlighter load', () => {
       vi.useRealTimers();
       vi.unstubAllGlobals();
     }
+  });
+});
+
+describe('block nesting', () => {
+  it.each([
+    ['quotes', '<blockquote>', (depth: number) => '>'.repeat(depth) + ' deep'],
+    [
+      'list items',
+      '<ul>',
+      (depth: number) => Array.from({ length: depth }, (_, i) => '  '.repeat(i) + '- x').join('\n'),
+    ],
+  ])('converts %s nested up to the limit and refuses deeper ones at once', (_name, opener, nested) => {
+    const html = p.convertMarkdown(nested(MAX_BLOCK_NESTING - 1));
+    expect(html.split(opener).length - 1).toBe(MAX_BLOCK_NESTING - 1);
+    expect(() => p.convertMarkdown(nested(MAX_BLOCK_NESTING + 1))).toThrow(
+      `Markdown nested deeper than ${MAX_BLOCK_NESTING} levels`,
+    );
   });
 });

@@ -3,6 +3,7 @@ import { BlockRenderer, type BlockConversion } from './blockRenderer';
 import { HtmlSanitizer } from './HtmlSanitizer';
 import { highlighterVersion } from './highlighter';
 import { renderCache } from './renderCache';
+import { limitBlockNesting } from './nestingLimit';
 import { renderCodeBlock } from './renderCodeBlock';
 import { setextShortcut } from './setextShortcut';
 
@@ -11,10 +12,14 @@ import { setextShortcut } from './setextShortcut';
 const markdown = new Marked();
 markdown.setOptions({ gfm: true, breaks: true });
 markdown.use({ renderer: { code: renderCodeBlock } }, setextShortcut);
+limitBlockNesting(markdown);
+
+/** Only code blocks change when the highlighter arrives; every one starts with this. */
+const holdsCodeBlock = (raw: string) => raw.includes('<pre><code');
 
 /** A converter of its own, remembering nothing yet; the page uses one for all its conversions. */
 export function createConverter(): BlockRenderer {
-  return new BlockRenderer(markdown, HtmlSanitizer, highlighterVersion);
+  return new BlockRenderer(markdown, HtmlSanitizer, highlighterVersion, undefined, holdsCodeBlock);
 }
 
 const blockRenderer = createConverter();
@@ -34,7 +39,10 @@ export function blocksOfHtml(html: string): readonly string[] | undefined {
  * conversion are reused. Throws when the text cannot be converted.
  */
 export function convertMarkdown(text: string): string {
-  const conversion = blockRenderer.convert(text);
+  return remember(blockRenderer.convert(text));
+}
+
+function remember(conversion: BlockConversion): string {
   recentConversions.unshift(conversion);
   recentConversions.length = Math.min(recentConversions.length, RECENT_CONVERSIONS);
   return conversion.html;
@@ -49,6 +57,24 @@ export function MarkdownRenderer(text: string): string {
   const cached = renderCache.lookup(text, Date.now());
   if (cached !== undefined) return cached;
   const html = convertMarkdown(text);
+  renderCache.store(text, html, Date.now());
+  return html;
+}
+
+/** The cached HTML of `text` while it is fresh ('' for the empty text); undefined otherwise. */
+export function cachedMarkdown(text: string): string | undefined {
+  return text === '' ? '' : renderCache.lookup(text, Date.now());
+}
+
+/**
+ * `MarkdownRenderer` with the conversion spread over steps (see BlockRenderer.convertInSteps);
+ * the result and what the cache holds afterwards are the same. Throws from a step when the text
+ * cannot be converted.
+ */
+export function* renderMarkdownInSteps(text: string): Generator<void, string, void> {
+  const cached = cachedMarkdown(text);
+  if (cached !== undefined) return cached;
+  const html = remember(yield* blockRenderer.convertInSteps(text));
   renderCache.store(text, html, Date.now());
   return html;
 }

@@ -4,6 +4,9 @@ import { showBlocks } from './blockDom';
 import { blocksOfHtml } from './MarkdownRenderer';
 import './previewContent.css';
 
+/** Name of the performance measure of each update of the shown document. */
+export const SHOW_MEASURE = 'quillmere:preview-show';
+
 export const HTML_PREVIEW_TITLE = 'HTML 预览（沙箱模式，脚本已禁用）';
 
 const FRAME_STYLE: CSSProperties = {
@@ -26,7 +29,9 @@ export function RenderedDocument({ className }: { className: string }) {
   const classes = darkMode ? `${className} preview-content-dark` : className;
 
   useLayoutEffect(() => {
+    const start = performance.now();
     if (documentRef.current) showBlocks(documentRef.current, parsedHtml, blocksOfHtml(parsedHtml));
+    performance.measure(SHOW_MEASURE, { start, end: performance.now() });
   }, [parsedHtml, isHtmlDoc]);
 
   if (isHtmlDoc) {

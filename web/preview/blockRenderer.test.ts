@@ -192,6 +192,28 @@ describe('converting block by block', () => {
     expect(blocks.convert(fence).html).toBe('<pre>v2</pre>');
   });
 
+  it('keeps the blocks the version does not touch when it changes', () => {
+    let version = 1;
+    let parsed = 0;
+    const markdown = new Marked(
+      { gfm: true, breaks: true },
+      { renderer: { code: () => `<pre><code>v${version}</code></pre>` } },
+    );
+    const realParser = markdown.parser.bind(markdown);
+    markdown.parser = (tokens, options) => {
+      parsed++;
+      return realParser(tokens, options);
+    };
+    const versioned = (raw: string) => raw.includes('<pre><code');
+    const blocks = new BlockRenderer(markdown, HtmlSanitizer, () => version, SMALL, versioned);
+    const text = 'one\n\n```js\nlet a\n```\n\ntwo';
+    blocks.convert(text);
+    parsed = 0;
+    version = 2;
+    expect(blocks.convert(text).html).toBe('<p>one</p>\n<pre><code>v2</code></pre><p>two</p>\n');
+    expect(parsed).toBe(1);
+  });
+
   it('converts only the blocks an edit touched', () => {
     const parts = Array.from({ length: 40 }, (_, i) => `paragraph ${i} with *text*`);
     let lexed = 0;
@@ -209,6 +231,66 @@ describe('converting block by block', () => {
     parts[20] = 'paragraph 20 edited';
     expect(blocks.convert(parts.join('\n\n')).html).toBe(whole(parts.join('\n\n')));
     expect(lexed).toBe(1);
+  });
+});
+
+describe('converting in steps', () => {
+  /** Runs `steps` to its end, calling `between` after every step. */
+  function finish<T>(steps: Generator<void, T, void>, between: (step: number) => void = () => undefined): T {
+    for (let step = 0; ; step++) {
+      const next = steps.next();
+      if (next.done) return next.value;
+      between(step);
+    }
+  }
+
+  it('gives what the whole text gives while other conversions run between its steps', () => {
+    for (let seed = 1; seed <= 20; seed++) {
+      const blocks = renderer();
+      const text = chunkedDocument(seed, 0.1);
+      const other = edited(text, seed);
+      const others = [other, chunkedDocument(seed + 1000, 0.1), '[r]: /elsewhere\n\n[x][r]'];
+      const result = finish(blocks.convertInSteps(text), (step) => {
+        if (step % 3 === 0) blocks.convert(others[(step / 3) % others.length]);
+      });
+      expect(result.html, `document ${seed}:\n${text}`).toBe(whole(text));
+      expect(result.blocks.join('')).toBe(result.html);
+      // What it leaves remembered serves the next conversion correctly.
+      expect(blocks.convert(other).html).toBe(whole(other));
+    }
+  }, 30_000);
+
+  it('keeps the work of a conversion stopped half-way', () => {
+    const parts = Array.from({ length: 40 }, (_, i) => `paragraph ${i} with *text*`);
+    let parsed = 0;
+    const counting = new Marked({ gfm: true, breaks: true });
+    const realParser = counting.parser.bind(counting);
+    counting.parser = (tokens, options) => {
+      parsed++;
+      return realParser(tokens, options);
+    };
+    const blocks = new BlockRenderer(counting, HtmlSanitizer, () => 0, SMALL);
+    const text = parts.join('\n\n');
+    const steps = blocks.convertInSteps(text);
+    while (parsed < 20) steps.next();
+    steps.return(undefined as never);
+    expect(blocks.convert(text).html).toBe(whole(text));
+    expect(parsed).toBe(40);
+  });
+
+  it('starts again when the version changes half-way, so no block is of the old kind', () => {
+    let version = 1;
+    const fences = Array.from({ length: 12 }, (_, i) => '```js\nlet a' + i + '\n```').join('\n\n');
+    const blocks = new BlockRenderer(
+      new Marked({ gfm: true, breaks: true }, { renderer: { code: () => `<pre>v${version}</pre>` } }),
+      HtmlSanitizer,
+      () => version,
+      SMALL,
+    );
+    const result = finish(blocks.convertInSteps(fences), (step) => {
+      if (step === 6) version = 2;
+    });
+    expect(result.html).toBe('<pre>v2</pre>'.repeat(12));
   });
 });
 

@@ -105,11 +105,6 @@ function pieceHash(piece: string): number {
   return hash;
 }
 
-/**
- * A converter of `markdown`'s configuration with `sanitize`, remembering the blocks of its last
- * conversion (and nothing older, so it holds about one note). `version` names everything else the
- * raw HTML depends on (the highlighter): when it changes, nothing remembered is reused.
- */
 function sameRaws(a: readonly string[], b: readonly string[]): boolean {
   if (a.length !== b.length) return false;
   for (let i = 0; i < a.length; i++) if (a[i] !== b[i]) return false;
@@ -131,6 +126,12 @@ class GroupTable {
   }
 }
 
+/**
+ * A converter of `markdown`'s configuration with `sanitize`, remembering the blocks of its last
+ * conversion (and nothing older, so it holds about one note). `version` names everything else the
+ * raw HTML depends on (the highlighter): when it changes, no piece whose raw HTML
+ * `dependsOnVersion` says may depend on it is reused.
+ */
 export class BlockRenderer {
   private version: unknown;
   private definitions = new Map<string, Links>();
@@ -144,15 +145,41 @@ export class BlockRenderer {
     private readonly sanitize: (html: string) => string,
     private readonly currentVersion: () => unknown,
     private readonly options: BlockOptions = DEFAULT_OPTIONS,
+    private readonly dependsOnVersion: (raw: string) => boolean = () => true,
   ) {}
 
+  /** Converts `text` at once. */
   convert(text: string): BlockConversion {
+    const steps = this.convertInSteps(text);
+    for (;;) {
+      const step = steps.next();
+      if (step.done) return step.value;
+    }
+  }
+
+  /**
+   * Converts `text` a piece at a time: each `next()` does a bounded share of the work (one piece
+   * or one group), so a caller can spread a long note over several tasks; the result is the one
+   * `convert` gives. Other conversions may run between the steps. Stopping early (`return()`)
+   * keeps what was converted for the next conversion.
+   */
+  *convertInSteps(text: string): Generator<void, BlockConversion, void> {
+    for (;;) {
+      const conversion = yield* this.attempt(text);
+      // The highlighter arrived half-way: the pieces converted so far are of the old kind.
+      if (conversion) return conversion;
+    }
+  }
+
+  /** One conversion, or undefined when the version changed before it was done. */
+  private *attempt(text: string): Generator<void, BlockConversion | undefined, void> {
     const normalized = text.includes('\r') ? text.replace(/\r\n|\r/g, '\n') : text;
     const pieces = markdownBlocks(normalized, this.options.minPieceChars);
-    if (!Object.is(this.version, this.currentVersion())) {
-      this.version = this.currentVersion();
-      this.pieces.clear();
-      this.linkedPieces.clear();
+    const version = this.currentVersion();
+    if (!Object.is(this.version, version)) {
+      this.version = version;
+      this.forgetVersioned(this.pieces);
+      this.forgetVersioned(this.linkedPieces);
     }
 
     const links = this.gatherLinks(pieces);
@@ -161,49 +188,80 @@ export class BlockRenderer {
       this.linkKey = linkKey;
       this.linkedPieces.clear();
     }
+    yield;
 
     const used = { pieces: new Map<string, Piece>(), linkedPieces: new Map<string, Piece>() };
     const usedGroups = new GroupTable();
-    const blocks: string[] = [];
-    const shown: string[][] = [];
-    let raws: string[] = [];
-    let chars = 0;
-    for (const [index, text] of pieces.entries()) {
-      const linked = linkKey !== '' && text.includes('[');
-      const piece = linked
-        ? this.piece(text, links, this.linkedPieces, used.linkedPieces)
-        : this.piece(text, undefined, this.pieces, used.pieces);
-      if (piece.leavesInlineState && index < pieces.length - 1) {
-        this.pieces = used.pieces;
-        this.linkedPieces = used.linkedPieces;
-        const html = this.sanitize(parseInBlocks(this.markdown, normalized, this.options.minPieceChars));
-        return { blocks: [html], html };
-      }
-      if (piece.frameset && blocks.length > 0) {
-        raws = [...shown.flat(), ...raws];
-        blocks.length = 0;
-        shown.length = 0;
-      }
-      raws.push(piece.raw);
-      chars += text.length;
-      if (!piece.endsGroup && chars < this.options.groupMaxChars) continue;
-      const group = this.group(raws, blocks.length === 0, usedGroups);
-      if (group.html === undefined) continue;
-      blocks.push(group.html);
-      shown.push(raws);
-      raws = [];
-      chars = 0;
-    }
-    // The last group needs no successor to be safe from.
-    if (raws.length > 0) {
-      const first = blocks.length === 0;
-      blocks.push(this.group(raws, first, usedGroups).html ?? this.openGroup(raws.join(''), first));
-    }
+    let finished = false;
+    // Another conversion between two steps may have replaced what is remembered; every lookup
+    // goes to the current tables, and a stop keeps this conversion's work in them.
+    const keep = () => {
+      if (!Object.is(this.version, version)) return;
+      for (const [key, piece] of used.pieces) this.pieces.set(key, piece);
+      if (this.linkKey === linkKey)
+        for (const [key, piece] of used.linkedPieces) this.linkedPieces.set(key, piece);
+      for (const list of usedGroups.byFirst.values()) for (const group of list) this.groups.add(group);
+    };
+    const settle = () => {
+      finished = true;
+      this.version = version;
+      this.linkKey = linkKey;
+      this.pieces = used.pieces;
+      this.linkedPieces = used.linkedPieces;
+      this.groups = usedGroups;
+    };
+    const stale = () => !Object.is(this.currentVersion(), version);
 
-    this.pieces = used.pieces;
-    this.linkedPieces = used.linkedPieces;
-    this.groups = usedGroups;
-    return { blocks, html: blocks.join('') };
+    try {
+      const blocks: string[] = [];
+      const shown: string[][] = [];
+      let raws: string[] = [];
+      let chars = 0;
+      for (const [index, text] of pieces.entries()) {
+        if (stale()) return undefined;
+        const linked = linkKey !== '' && text.includes('[');
+        const piece = linked
+          ? this.piece(text, links, this.linkedPieces, used.linkedPieces)
+          : this.piece(text, undefined, this.pieces, used.pieces);
+        yield;
+        if (piece.leavesInlineState && index < pieces.length - 1) {
+          if (stale()) return undefined;
+          const html = this.sanitize(parseInBlocks(this.markdown, normalized, this.options.minPieceChars));
+          settle();
+          return { blocks: [html], html };
+        }
+        if (piece.frameset && blocks.length > 0) {
+          raws = [...shown.flat(), ...raws];
+          blocks.length = 0;
+          shown.length = 0;
+        }
+        raws.push(piece.raw);
+        chars += text.length;
+        if (!piece.endsGroup && chars < this.options.groupMaxChars) continue;
+        const group = this.group(raws, blocks.length === 0, usedGroups);
+        yield;
+        if (group.html === undefined) continue;
+        blocks.push(group.html);
+        shown.push(raws);
+        raws = [];
+        chars = 0;
+      }
+      if (stale()) return undefined;
+      // The last group needs no successor to be safe from.
+      if (raws.length > 0) {
+        const first = blocks.length === 0;
+        blocks.push(this.group(raws, first, usedGroups).html ?? this.openGroup(raws.join(''), first));
+      }
+      settle();
+      return { blocks, html: blocks.join('') };
+    } finally {
+      if (!finished) keep();
+    }
+  }
+
+  /** Drops the pieces whose raw HTML depends on the version (a group is known by its pieces). */
+  private forgetVersioned(pieces: Map<string, Piece>): void {
+    for (const [text, piece] of pieces) if (this.dependsOnVersion(piece.raw)) pieces.delete(text);
   }
 
   private group(raws: string[], first: boolean, used: GroupTable): Group {

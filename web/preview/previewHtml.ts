@@ -1,5 +1,5 @@
 import { escapeHtml } from './escapeHtml';
-import { MarkdownRenderer } from './MarkdownRenderer';
+import { renderMarkdownInSteps } from './MarkdownRenderer';
 
 export const RENDER_FAILURE_PREFIX = '预览渲染失败：';
 
@@ -9,17 +9,22 @@ function failureMessage(error: unknown): string {
 }
 
 /**
- * The HTML the views show for a Markdown text. A text that cannot be converted (a nesting deep
- * enough to exhaust the stack, for one) yields a short notice instead of an exception, so one bad
- * document never takes the page and the other tabs down; the next change renders afresh.
+ * The HTML the views show for a Markdown text, a share of the work per step. A text that cannot
+ * be converted (a nesting deep enough to exhaust the stack, for one) yields a short notice instead
+ * of an exception, so one bad document never takes the page and the other tabs down; the next
+ * change renders afresh.
  */
-export function renderPreviewHtml(text: string): string {
+export function* renderPreviewHtmlInSteps(text: string): Generator<void, string, void> {
   try {
-    return MarkdownRenderer(text);
+    return yield* renderMarkdownInSteps(text);
   } catch (error) {
-    console.error('预览渲染失败:', error);
-    return `<p class="preview-render-error" data-testid="preview-render-error">${escapeHtml(
-      RENDER_FAILURE_PREFIX + failureMessage(error),
-    )}</p>`;
+    return failureHtml(error);
   }
+}
+
+function failureHtml(error: unknown): string {
+  console.error('预览渲染失败:', error);
+  return `<p class="preview-render-error" data-testid="preview-render-error">${escapeHtml(
+    RENDER_FAILURE_PREFIX + failureMessage(error),
+  )}</p>`;
 }

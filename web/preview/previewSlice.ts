@@ -11,7 +11,7 @@ import {
 import type { DocumentTab } from '../workspace/documentTab';
 import { useDebouncedValue } from './DebouncedValue';
 import { scheduleHighlighterLoad } from './highlighter';
-import { renderPreviewHtml } from './previewHtml';
+import { useRenderedHtml } from './useRenderedHtml';
 
 /** Above this many UTF-16 code units a document waits for a longer quiet and is never forced through. */
 export const LARGE_DOCUMENT_CODE_UNITS = 120_000;
@@ -63,11 +63,7 @@ export function usePreviewSlice({ activeTab, activeTabId }: PreviewSliceInput): 
   useEffect(() => scheduleHighlighterLoad(setHighlighterSeen), []);
 
   const shown = showPreview || readingMode || (activeTab?.readOnly ?? false);
-  const parsedHtml = useMemo(
-    () => (shown ? renderPreviewHtml(previewContent) : ''),
-    // highlighterSeen is not read, but its change must render the text again.
-    [previewContent, shown, highlighterSeen],
-  );
+  const parsedHtml = useRenderedHtml(previewContent, shown, highlighterSeen);
 
   const slice = useMemo(
     () => ({
