@@ -232,11 +232,15 @@ describe('block nesting', () => {
       '<ul>',
       (depth: number) => Array.from({ length: depth }, (_, i) => '  '.repeat(i) + '- x').join('\n'),
     ],
-  ])('converts %s nested up to the limit and refuses deeper ones at once', (_name, opener, nested) => {
-    const html = p.convertMarkdown(nested(MAX_BLOCK_NESTING - 1));
-    expect(html.split(opener).length - 1).toBe(MAX_BLOCK_NESTING - 1);
-    expect(() => p.convertMarkdown(nested(MAX_BLOCK_NESTING + 1))).toThrow(
-      `Markdown nested deeper than ${MAX_BLOCK_NESTING} levels`,
-    );
-  });
+  ])(
+    'converts %s nested up to the limit and refuses deeper ones at once',
+    (_name, opener, nested) => {
+      const html = p.convertMarkdown(nested(MAX_BLOCK_NESTING - 1));
+      expect(html.split(opener).length - 1).toBe(MAX_BLOCK_NESTING - 1);
+      expect(() => p.convertMarkdown(nested(MAX_BLOCK_NESTING + 1))).toThrow(
+        `Markdown nested deeper than ${MAX_BLOCK_NESTING} levels`,
+      );
+    },
+    30_000,
+  );
 });

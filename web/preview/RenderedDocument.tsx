@@ -1,7 +1,8 @@
 import { useLayoutEffect, useRef, type CSSProperties } from 'react';
 import { useAppContext } from '../workspace/AppContext';
-import { showBlocks } from './blockDom';
+import { changedChars, showBlocks, showBlocksInSteps, STEPPED_SHOW_CHARS } from './blockDom';
 import { blocksOfHtml } from './MarkdownRenderer';
+import { runAfterPaint } from './slicedWork';
 import './previewContent.css';
 
 /** Name of the performance measure of each update of the shown document. */
@@ -21,17 +22,28 @@ const FRAME_STYLE: CSSProperties = {
  * The document as the views show it. An HTML document runs in a frame whose empty sandbox grants
  * nothing: no scripts, no forms, no navigation of the page, an origin of its own. Markdown shows
  * as the sanitised `parsedHtml`, which is applied block by block so that an edit re-parses only
- * the blocks it changed; React leaves that element's children alone.
+ * the blocks it changed; React leaves that element's children alone. While a large change is
+ * being shown, the top part of the document is already the new one and the rest the previous.
  */
 export function RenderedDocument({ className }: { className: string }) {
   const { isHtmlDoc, previewContent, parsedHtml, darkMode } = useAppContext();
   const documentRef = useRef<HTMLDivElement | null>(null);
   const classes = darkMode ? `${className} preview-content-dark` : className;
 
+  // A large change (a note shown first, the highlighter's arrival) is shown a block per task from
+  // the top, so that typing is handled while the browser lays the note out.
   useLayoutEffect(() => {
+    const container = documentRef.current;
+    if (!container) return undefined;
+    const blocks = blocksOfHtml(parsedHtml);
     const start = performance.now();
-    if (documentRef.current) showBlocks(documentRef.current, parsedHtml, blocksOfHtml(parsedHtml));
-    performance.measure(SHOW_MEASURE, { start, end: performance.now() });
+    const measure = () => performance.measure(SHOW_MEASURE, { start, end: performance.now() });
+    if (!blocks || changedChars(container, blocks) <= STEPPED_SHOW_CHARS) {
+      showBlocks(container, parsedHtml, blocks);
+      measure();
+      return undefined;
+    }
+    return runAfterPaint(showBlocksInSteps(container, parsedHtml, blocks), measure, 0);
   }, [parsedHtml, isHtmlDoc]);
 
   if (isHtmlDoc) {

@@ -87,16 +87,61 @@ function patch(container: Element, shown: Shown, blocks: readonly string[]): boo
  * since the last call are replaced.
  */
 export function showBlocks(container: Element, html: string, blocks: readonly string[] | undefined): void {
-  const shown = shownIn.get(container);
-  if (blocks && shown && patch(container, shown, blocks)) return;
-  const parsed = blocks && parseBlocks(container, blocks);
-  if (parsed) {
-    const all = container.ownerDocument.createDocumentFragment();
-    for (const nodes of parsed) all.append(...nodes);
-    container.replaceChildren(all);
-    shownIn.set(container, { blocks, nodes: parsed });
-    return;
-  }
+  if (blocks && patchOrReplace(container, blocks)) return;
   container.innerHTML = html;
   shownIn.delete(container);
+}
+
+/** Characters of changed blocks above which `showBlocksInSteps` spreads an update over tasks. */
+export const STEPPED_SHOW_CHARS = 32_768;
+
+/** Characters of the blocks that differ from what `container` shows (all of them when unknown). */
+export function changedChars(container: Element, blocks: readonly string[]): number {
+  const old = shownIn.get(container)?.blocks ?? [];
+  let head = 0;
+  while (head < old.length && head < blocks.length && old[head] === blocks[head]) head++;
+  let oldEnd = old.length;
+  let newEnd = blocks.length;
+  while (oldEnd > head && newEnd > head && old[oldEnd - 1] === blocks[newEnd - 1]) {
+    oldEnd--;
+    newEnd--;
+  }
+  let chars = 0;
+  for (let i = head; i < newEnd; i++) chars += blocks[i].length;
+  return chars;
+}
+
+/**
+ * `showBlocks` in steps from the top: after a step the first blocks are the new ones and the rest
+ * are what was shown at their places before, so the top of a long note appears first. Ends
+ * showing exactly `html`.
+ */
+export function* showBlocksInSteps(
+  container: Element,
+  html: string,
+  blocks: readonly string[],
+): Generator<void, void, void> {
+  // Each step doubles the new part: the top shows at once, and a browser that lays out the whole
+  // document on each change does so only a few times.
+  for (let k = 1; k < blocks.length; k *= 2) {
+    const old = shownIn.get(container)?.blocks ?? [];
+    const partial = [...blocks.slice(0, k), ...old.slice(k)];
+    // A block that is not closed cannot be shown on its own: show everything at once.
+    if (!patchOrReplace(container, partial)) break;
+    yield;
+  }
+  showBlocks(container, html, blocks);
+}
+
+/** Shows exactly `blocks` when each is closed; false (nothing changed) otherwise. */
+function patchOrReplace(container: Element, blocks: readonly string[]): boolean {
+  const shown = shownIn.get(container);
+  if (shown && patch(container, shown, blocks)) return true;
+  const parsed = parseBlocks(container, blocks);
+  if (!parsed) return false;
+  const all = container.ownerDocument.createDocumentFragment();
+  for (const nodes of parsed) all.append(...nodes);
+  container.replaceChildren(all);
+  shownIn.set(container, { blocks, nodes: parsed });
+  return true;
 }

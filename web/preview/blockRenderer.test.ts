@@ -1,6 +1,6 @@
 import { Marked } from 'marked';
 import { describe, expect, it } from 'vitest';
-import { showBlocks } from './blockDom';
+import { changedChars, showBlocks, showBlocksInSteps } from './blockDom';
 import { BLOCK_END_MARKER, BLOCK_START_MARKER, BlockRenderer, type BlockOptions } from './blockRenderer';
 import { HtmlSanitizer } from './HtmlSanitizer';
 import { COMMON, RARE, random } from './markdownCorpus';
@@ -305,6 +305,28 @@ describe('showing blocks in the page', () => {
     expect(container.innerHTML).toBe(b.join(''));
     expect(container.firstChild).toBe(one);
     expect(container.childNodes[6]).toBe(three);
+  });
+
+  it('shows a large change in growing steps from the top and ends with exactly the new HTML', () => {
+    const container = document.createElement('div');
+    const before = ['<p>a</p>\n', '<p>b</p>\n', '<p>c</p>\n'];
+    showBlocks(container, before.join(''), before);
+    const after = ['<h1>A</h1>\n', '<p>b</p>\n', '<h2>C</h2>\n', '<p>D</p>\n'];
+    expect(changedChars(container, after)).toBe(after.join('').length);
+    const steps = showBlocksInSteps(container, after.join(''), after);
+    const seen: string[] = [];
+    while (!steps.next().done) seen.push(container.innerHTML);
+    expect(seen).toEqual(['<h1>A</h1>\n<p>b</p>\n<p>c</p>\n', '<h1>A</h1>\n<p>b</p>\n<p>c</p>\n']);
+    expect(container.innerHTML).toBe(after.join(''));
+    expect(changedChars(container, after)).toBe(0);
+  });
+
+  it('shows blocks that are not closed at once', () => {
+    const container = document.createElement('div');
+    const blocks = ['<p>x</p>', '<div>a', '<p>b</p>'];
+    const steps = showBlocksInSteps(container, '<p>x</p><div>a<p>b</p></div>', blocks);
+    while (!steps.next().done);
+    expect(container.innerHTML).toBe('<p>x</p><div>a<p>b</p></div>');
   });
 
   it.each([

@@ -7,6 +7,9 @@ let highlighter: HLJSApi | undefined;
 let pendingLoad: Promise<HLJSApi> | undefined;
 let version = 0;
 
+/** Name of the performance measure of the highlighter's load, from its start to its arrival. */
+export const HIGHLIGHTER_MEASURE = 'quillmere:highlighter-load';
+
 /** The highlighter once it has arrived. */
 export function loadedHighlighter(): HLJSApi | undefined {
   return highlighter;
@@ -24,7 +27,9 @@ export function highlighterVersion(): number {
 export function loadHighlighter(): Promise<HLJSApi> {
   if (highlighter) return Promise.resolve(highlighter);
   if (pendingLoad) return pendingLoad;
+  const start = performance.now();
   pendingLoad = import('highlight.js/lib/common').then((module) => {
+    performance.measure(HIGHLIGHTER_MEASURE, { start, end: performance.now() });
     highlighter = module.default;
     // Entries rendered before the arrival hold unhighlighted code.
     renderCache.clear();

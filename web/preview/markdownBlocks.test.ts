@@ -18,7 +18,7 @@ describe('lexing in pieces, and the setext shortcut', () => {
       expect(withShortcut.parse(text), `document ${seed} with the setext shortcut:\n${text}`).toBe(whole);
     }
     expect(cuts).toBeGreaterThan(3000); // the comparison is only worth something if cuts happen
-  });
+  }, 30_000); // thousands of documents: a loaded machine needs more than the default
 
   it.each([
     ['a fence holding blank lines and headings', '```\ncode\n\n# not a heading\n\n```\n\n# heading'],

@@ -6,12 +6,16 @@ export const SLICE_MS = 8;
 export const NO_FRAME_FALLBACK_MS = 100;
 
 /**
- * Runs `steps` to its end in slices of about SLICE_MS, starting after the next paint (an
+ * Runs `steps` to its end in slices of about `sliceMs` (0: one step per task), starting after the next paint (an
  * animation frame, then a task of its own), and hands the result to `done`. The returned function
  * stops it; `done` is then never called. An exception of a step ends the work and is reported as
  * an uncaught error; callers that must show something handle failures inside `steps`.
  */
-export function runAfterPaint<T>(steps: Generator<void, T, void>, done: (value: T) => void): () => void {
+export function runAfterPaint<T>(
+  steps: Generator<void, T, void>,
+  done: (value: T) => void,
+  sliceMs = SLICE_MS,
+): () => void {
   let stopped = false;
   let started = false;
   const channel = new MessageChannel();
@@ -30,7 +34,7 @@ export function runAfterPaint<T>(steps: Generator<void, T, void>, done: (value: 
   };
   channel.port1.onmessage = () => {
     if (stopped) return;
-    const end = performance.now() + SLICE_MS;
+    const end = performance.now() + sliceMs;
     for (;;) {
       const step = steps.next();
       if (step.done) {
