@@ -7,6 +7,18 @@ import { editor } from './pages/editor.mjs';
 const near = (actual, expected, what) =>
   assert.ok(Math.abs(actual - expected) < 1, `${what}: ${actual} is not within 1 px of ${expected}`);
 
+// A note of 3,000 lines "line N", far longer than the text area holds, with the caret at the end
+// of line 5.
+async function longNoteWithCaretOnLine5(app) {
+  const page = editor(app);
+  await page.waitUntilShown();
+  await page.paste(Array.from({ length: 3000 }, (_, i) => `line ${i}`).join('\n'));
+  await page.scrollToLine(0);
+  await app.waitFor(async () => (await page.highlightedLine(5)) === 'line 5', 'line 5 to be drawn');
+  await page.clickLineEnd(5);
+  return page;
+}
+
 test(
   'typed text appears at the caret, highlighted in place, with the gutter beside each line',
   appTest({}, async (app) => {
@@ -98,12 +110,7 @@ test(
 test(
   'in a long note, the caret walks down past the lines the text area first held',
   appTest({}, async (app) => {
-    const page = editor(app);
-    await page.waitUntilShown();
-    await page.paste(Array.from({ length: 3000 }, (_, i) => `line ${i}`).join('\n'));
-    await page.scrollToLine(0);
-    await app.waitFor(async () => (await page.highlightedLine(5)) === 'line 5', 'line 5 to be drawn');
-    await page.clickLineEnd(5);
+    const page = await longNoteWithCaretOnLine5(app);
     await page.type(...Array.from({ length: 150 }, () => Key.ARROW_DOWN), Key.END, '!');
     await app.waitFor(
       async () => (await page.highlightedLine(155)) === 'line 155!',
@@ -118,12 +125,7 @@ test(
 test(
   'in a long note, a paste that comes without a key lands at the caret, also when scrolled away from it',
   appTest({}, async (app) => {
-    const page = editor(app);
-    await page.waitUntilShown();
-    await page.paste(Array.from({ length: 3000 }, (_, i) => `line ${i}`).join('\n'));
-    await page.scrollToLine(0);
-    await app.waitFor(async () => (await page.highlightedLine(5)) === 'line 5', 'line 5 to be drawn');
-    await page.clickLineEnd(5);
+    const page = await longNoteWithCaretOnLine5(app);
     await page.scrollToLine(1500);
     await app.waitFor(async () => (await page.highlightedLine(1505)) !== null, 'line 1505 to be drawn');
     await page.pasteAtCaret('!');

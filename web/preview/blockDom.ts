@@ -55,10 +55,11 @@ function countNodes(nodes: ChildNode[][]): number {
   return nodes.reduce((sum, block) => sum + block.length, 0);
 }
 
-/** Replaces the blocks between the unchanged head and tail; false when that cannot be done. */
-function patch(container: Element, shown: Shown, blocks: readonly string[]): boolean {
-  if (container.childNodes.length !== countNodes(shown.nodes)) return false;
-  const old = shown.blocks;
+/**
+ * The run of blocks that differs between `old` and `blocks`: `old[head, oldEnd)` became
+ * `blocks[head, newEnd)`, with the blocks before `head` and after the ends unchanged.
+ */
+function changedRange(old: readonly string[], blocks: readonly string[]) {
   let head = 0;
   while (head < old.length && head < blocks.length && old[head] === blocks[head]) head++;
   let oldEnd = old.length;
@@ -67,6 +68,14 @@ function patch(container: Element, shown: Shown, blocks: readonly string[]): boo
     oldEnd--;
     newEnd--;
   }
+  return { head, oldEnd, newEnd };
+}
+
+/** Replaces the blocks between the unchanged head and tail; false when that cannot be done. */
+function patch(container: Element, shown: Shown, blocks: readonly string[]): boolean {
+  if (container.childNodes.length !== countNodes(shown.nodes)) return false;
+  const old = shown.blocks;
+  const { head, oldEnd, newEnd } = changedRange(old, blocks);
   const fresh = parseBlocks(container, blocks.slice(head, newEnd));
   if (!fresh) return false;
 
@@ -98,14 +107,7 @@ export const STEPPED_SHOW_CHARS = 32_768;
 /** Characters of the blocks that differ from what `container` shows (all of them when unknown). */
 export function changedChars(container: Element, blocks: readonly string[]): number {
   const old = shownIn.get(container)?.blocks ?? [];
-  let head = 0;
-  while (head < old.length && head < blocks.length && old[head] === blocks[head]) head++;
-  let oldEnd = old.length;
-  let newEnd = blocks.length;
-  while (oldEnd > head && newEnd > head && old[oldEnd - 1] === blocks[newEnd - 1]) {
-    oldEnd--;
-    newEnd--;
-  }
+  const { head, newEnd } = changedRange(old, blocks);
   let chars = 0;
   for (let i = head; i < newEnd; i++) chars += blocks[i].length;
   return chars;
