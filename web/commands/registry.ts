@@ -1,0 +1,97 @@
+// Every user-facing operation of the page is a command here: the toolbar, its menus, the context
+// menus, the tab bar menu and the keys all look commands up by id and run them through
+// `runCommand`, so a control can never do what its key would refuse, or the other way round.
+//
+// Commands are plain objects whose `run` and `isEnabled` read current state from stores or refs
+// when called; they are registered once by the subsystem that owns the operation and removed by
+// the teardown `registerCommands` returns. Whatever `isEnabled` depends on calls
+// `refreshCommandState()` when it changes, so controls that show a command re-render only when
+// its enabled state actually flips.
+import { useSyncExternalStore } from 'react';
+import type { LucideIcon } from 'lucide-react';
+
+/** A combination from the user's shortcut table (by entry name) or a fixed one ("ctrl+s"). */
+export type CommandKeys = { shortcut: string } | { combo: string };
+
+export interface Command {
+  readonly id: string;
+  /** The text controls show for it (tooltip, menu item). */
+  readonly label: string;
+  readonly icon?: LucideIcon;
+  readonly keys?: CommandKeys;
+  /** Runs the operation; only called while `isEnabled` holds. */
+  run(): void;
+  /** Whether the operation applies now; absent means always. */
+  isEnabled?(): boolean;
+}
+
+const commands = new Map<string, Command>();
+const listeners = new Set<() => void>();
+let version = 0;
+
+function notify(): void {
+  version += 1;
+  for (const listener of listeners) listener();
+}
+
+/** Adds commands; an id registered twice replaces the earlier command. Returns the removal. */
+export function registerCommands(list: readonly Command[]): () => void {
+  for (const command of list) commands.set(command.id, command);
+  notify();
+  return () => {
+    let changed = false;
+    for (const command of list) {
+      if (commands.get(command.id) === command) {
+        commands.delete(command.id);
+        changed = true;
+      }
+    }
+    if (changed) notify();
+  };
+}
+
+export function getCommand(id: string): Command | undefined {
+  return commands.get(id);
+}
+
+export function allCommands(): Command[] {
+  return [...commands.values()];
+}
+
+export function isCommandEnabled(id: string): boolean {
+  const command = commands.get(id);
+  return command !== undefined && (command.isEnabled?.() ?? true);
+}
+
+/** Runs a command if it is registered and enabled; true when it ran. */
+export function runCommand(id: string): boolean {
+  const command = commands.get(id);
+  if (!command || !(command.isEnabled?.() ?? true)) return false;
+  command.run();
+  return true;
+}
+
+/** Tells subscribed controls that something an `isEnabled` reads may have changed. */
+export function refreshCommandState(): void {
+  notify();
+}
+
+export function subscribeCommands(listener: () => void): () => void {
+  listeners.add(listener);
+  return () => listeners.delete(listener);
+}
+
+/** The registry's change counter, for subscribers that cache per version. */
+export function commandsVersion(): number {
+  return version;
+}
+
+/** Whether a command is registered and enabled; re-renders only when that answer changes. */
+export function useCommandEnabled(id: string): boolean {
+  return useSyncExternalStore(subscribeCommands, () => isCommandEnabled(id));
+}
+
+/** The registered command (stable while it stays registered), or undefined. */
+export function useCommand(id: string): Command | undefined {
+  return useSyncExternalStore(subscribeCommands, () => commands.get(id));
+}
