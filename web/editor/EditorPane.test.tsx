@@ -86,12 +86,46 @@ describe('editing through the text area', () => {
     expect(textArea().selectionStart).toBe('x\n[图片: a]'.length);
   });
 
-  it('turns an edited fold text into text; undo brings the image back', () => {
+  it('keeps text typed after a fold text on its line, in view; undo takes it back in one step', () => {
     openDocument(['x', IMG_A]);
     type('!', textArea().value.length);
-    expect(content()).toBe('x\n[图片: a]!');
+    expect(content()).toBe(`x\n${IMG_A}!`);
+    expect(textArea().value).toBe('x\n[图片: a]!');
+    // The line now holds more than its picture: no card hides the typed text.
+    expect(screen.queryAllByTestId('image-card')).toHaveLength(0);
     key('z');
     expect(content()).toBe(`x\n${IMG_A}`);
+  });
+
+  it('joins the line after an image line into it with Backspace, keeping both', () => {
+    openDocument(['intro', IMG_A, 'text']);
+    const at = textArea().value.indexOf('text');
+    select(at);
+    fireEvent.keyDown(textArea(), { key: 'Backspace' });
+    type('', at - 1, at);
+    expect(content()).toBe(`intro\n${IMG_A}text`);
+    expect(textArea().value).toBe('intro\n[图片: a]text');
+    key('z');
+    expect(content()).toBe(`intro\n${IMG_A}\ntext`);
+  });
+
+  it('selects a picture on the first Backspace after it and deletes it on the second', () => {
+    openDocument(['intro', IMG_A, 'end']);
+    const fold = '[图片: a]';
+    const start = textArea().value.indexOf(fold);
+    select(start + fold.length);
+    const first = fireEvent.keyDown(textArea(), { key: 'Backspace' });
+    // The key's own deletion is held back; the whole fold text is selected and the card shows it.
+    expect(first).toBe(false);
+    expect([textArea().selectionStart, textArea().selectionEnd]).toEqual([start, start + fold.length]);
+    expect(screen.getByTestId('image-card').getAttribute('data-selected')).toBe('true');
+    expect(content()).toBe(`intro\n${IMG_A}\nend`);
+    // The second press deletes the selection, and with it the picture.
+    expect(fireEvent.keyDown(textArea(), { key: 'Backspace' })).toBe(true);
+    type('', start, start + fold.length);
+    expect(content()).toBe('intro\n\nend');
+    key('z');
+    expect(content()).toBe(`intro\n${IMG_A}\nend`);
   });
 
   it('wraps the selection in the real text for the bold key', async () => {

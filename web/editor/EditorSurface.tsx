@@ -5,6 +5,7 @@ import {
   useLayoutEffect,
   useMemo,
   useRef,
+  useState,
   type ClipboardEvent,
   type CSSProperties,
   type KeyboardEvent,
@@ -12,6 +13,7 @@ import {
 } from 'react';
 import { cutRealSelection, realSelection } from './clipboardSelection';
 import { editorKeyAction } from './editorKeys';
+import { foldToSelect } from './foldSelection';
 import type { EditorTextHandle } from './editorTextHandle';
 import { ImageCards } from './ImageCards';
 import { Gutter, HighlightLayer } from './LineLayers';
@@ -107,6 +109,8 @@ export function EditorSurface() {
     modelAhead,
     tabId: activeTab?.id,
   });
+  // The picture a Backspace or Delete selected; any other key, click or change lets go of it.
+  const [selectedPicture, setSelectedPicture] = useState<number | null>(null);
   const handleInsert = useHandleInsert(activeTab, text.handle, text.selectAfterChange, handleContentChange);
 
   const tabId = activeTab?.id;
@@ -129,9 +133,26 @@ export function EditorSurface() {
     text.selectAfterChange(after.caret);
   };
 
+  // Backspace or Delete that would eat into a fold text selects the whole of it instead.
+  const selectPictureFirst = (event: KeyboardEvent<HTMLTextAreaElement>): boolean => {
+    if (event.key !== 'Backspace' && event.key !== 'Delete') return false;
+    if (event.ctrlKey || event.metaKey || event.altKey || event.shiftKey) return false;
+    const handle = text.handle;
+    if (handle.selectionStart !== handle.selectionEnd) return false;
+    const direction = event.key === 'Backspace' ? 'backward' : 'forward';
+    const fold = foldToSelect(lines, model.lineStarts, handle.selectionStart, direction);
+    if (!fold) return false;
+    event.preventDefault();
+    handle.setSelectionRange(fold.start, fold.end, direction);
+    setSelectedPicture(fold.line);
+    return true;
+  };
+
   const onKeyDown = (event: KeyboardEvent<HTMLTextAreaElement>) => {
     // A key acts on the user's selection, even one kept aside while scrolled away from it.
     if (!MODIFIER_KEYS.has(event.key)) text.attachSelection();
+    if (selectPictureFirst(event)) return;
+    setSelectedPicture(null);
     const action = editorKeyAction(event, shortcuts);
     if (action === null) {
       if (runWholeTextKey(event, text.handle, scrollRef.current)) event.preventDefault();
@@ -224,19 +245,26 @@ export function EditorSurface() {
           spellCheck={false}
           placeholder="开始编写..."
           style={{ ...areaStyle, ...areaPlace }}
-          onChange={text.onChange}
+          onChange={(event) => {
+            setSelectedPicture(null);
+            text.onChange(event);
+          }}
           onKeyDown={onKeyDown}
           onCopy={(event) => onClipboard(event, false)}
           onCut={(event) => onClipboard(event, true)}
           onPaste={text.attachSelection}
           onScroll={onAreaScroll}
-          onMouseDown={text.onMouseDown}
+          onMouseDown={() => {
+            setSelectedPicture(null);
+            text.onMouseDown();
+          }}
           onCompositionStart={text.onCompositionStart}
           onCompositionEnd={text.onCompositionEnd}
           onContextMenu={handleContextMenu}
         />
         <ImageCards
           images={model.images}
+          selectedLine={selectedPicture}
           lineHeight={lineHeightPx}
           darkMode={darkMode}
           onEdit={handleEditImage}

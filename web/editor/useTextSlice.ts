@@ -18,8 +18,8 @@ import {
   type RefObject,
 } from 'react';
 import type { EditorTextHandle, SelectionDirection } from './editorTextHandle';
-import { restoreRealText } from './imageLineFolding';
-import { displayToRealOffset, realToDisplayCaret } from './offsetMapping';
+import { restoreEdit } from './imageLineFolding';
+import { realToDisplayOffset } from './offsetMapping';
 import {
   chooseSlice,
   lineOfOffset,
@@ -44,9 +44,9 @@ export interface TextSelection {
   direction: SelectionDirection;
 }
 
-/** A typed change whose lines the page rewrote (a line that became an image line folds). */
+/** A typed change whose lines the page may rewrite (a reference folds, or a change that reached
+ * into a fold text was pulled back to its edge): where the caret belongs in the real lines. */
 interface FoldCaret {
-  typed: string;
   realSlice: string;
   caret: number;
 }
@@ -230,8 +230,7 @@ export function useTextSlice({
       area.value !== text || held.current?.first !== slice.first || held.current.end !== slice.end;
     if (fold && area.value !== text) {
       // The typed line folded: the caret stays where the user was typing.
-      const real = displayToRealOffset(fold.typed.split('\n'), fold.realSlice.split('\n'), fold.caret);
-      const caret = model.lineStarts[slice.first] + realToDisplayCaret(fold.realSlice, real);
+      const caret = model.lineStarts[slice.first] + realToDisplayOffset(fold.realSlice, fold.caret);
       selection = { start: caret, end: caret, direction: 'none' };
     }
     if (changed || selection) write(slice, selection ?? readSelection(), model);
@@ -289,18 +288,19 @@ export function useTextSlice({
       const { lines: l, content: text, model: m } = current.current;
       const typed = area.value;
       const collapsed = area.selectionStart === area.selectionEnd;
-      const realSlice = restoreRealText({
+      const restored = restoreEdit({
         newDisplay: typed,
         oldRealLines: l.slice(at.first, at.end),
         oldDisplayLines: m.displayLines.slice(at.first, at.end),
         caret: collapsed ? area.selectionEnd : undefined,
       });
-      const next = { first: at.first, end: at.first + countLines(typed) };
+      const realSlice = restored.text;
+      const next = { first: at.first, end: at.first + countLines(realSlice) };
       // The element already holds the typed text for the lines the slice now covers.
       held.current = { ...at, end: next.end };
       keepAside(null);
       ownLocalSelection.current = null;
-      foldCaret.current = { typed, realSlice, caret: area.selectionEnd };
+      foldCaret.current = { realSlice, caret: restored.caret };
       setWanted(next);
       const around = textAround(text, l, at, kept.current);
       const newText = around.head + realSlice + around.tail;
