@@ -4,6 +4,7 @@ import { useAppContext, type AppContextValue } from '../workspace/AppContext';
 import { Toast } from '../workspace/Toast';
 import { AboutModal } from './AboutModal';
 import { CloseConfirmModal } from './CloseConfirmModal';
+import { DiskChangedModal } from './DiskChangedModal';
 import { useCloseAllMenus } from './closeAllMenus';
 import { DropOverlay } from './DropOverlay';
 import { EditorContextMenu, editorMenuItems, type EditorMenuCommands } from './EditorContextMenu';
@@ -30,6 +31,7 @@ export function OverlayLayer({ getAppVersion, setContextMenu, editorMenuOffered 
 
   const { darkMode, contextMenu, showCloseConfirm, isDragOver, copyToast, showRecentFiles, showAbout } =
     context;
+  const { diskChangeQuestion } = context;
   const menuItems = editorMenuItems(context, () => setContextMenu(null));
   editorMenuOffered.current = menuItems.length > 0;
 
@@ -39,6 +41,7 @@ export function OverlayLayer({ getAppVersion, setContextMenu, editorMenuOffered 
         <EditorContextMenu position={contextMenu} items={menuItems} darkMode={darkMode} />
       )}
       {showCloseConfirm && <CloseConfirmModal question={showCloseConfirm} />}
+      {diskChangeQuestion !== null && <DiskChangedModal fileName={diskChangeQuestion} />}
       {isDragOver && <DropOverlay darkMode={darkMode} />}
       {copyToast && <Toast />}
       {showRecentFiles && <RecentFilesMenu />}

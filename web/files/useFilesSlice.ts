@@ -14,7 +14,12 @@ import { SafeStorageWrite } from '../workspace/safeStorageWrite';
 import type { SaveTab } from '../workspace/saveKey';
 import type { TabsState } from '../workspace/useTabs';
 import { createCloseActions, type CloseConfirmation } from './closeProtocol';
-import { AUTOSAVE_DRAFT_KEY, createDocumentActions, type FileServices } from './documents';
+import {
+  AUTOSAVE_DRAFT_KEY,
+  createDocumentActions,
+  type DiskChangeAnswer,
+  type FileServices,
+} from './documents';
 import { createDropHandlers } from './dropFiles';
 import { isDocFile } from './fileNames';
 import { startNativeBridge, type Unsubscribe } from './nativeBridge';
@@ -42,6 +47,9 @@ export interface FilesSlice {
   handleSaveAndClose: () => Promise<void>;
   handleCancelClose: () => void;
   handleForceClose: () => void;
+  /** The file a save found changed on disk, while the user is asked what to do; else null. */
+  diskChangeQuestion: string | null;
+  answerDiskChange: (answer: DiskChangeAnswer) => void;
 }
 
 export type AddRecentFile = (name: string, content: string, path?: string | null) => void;
@@ -89,6 +97,8 @@ export function useFilesSlice({ host, tabs, showToastRef, saveFileRef }: FilesDe
   const [showRecentFiles, setShowRecentFiles] = useState(false);
   const [isDragOver, setIsDragOver] = useState(false);
   const [showCloseConfirm, setCloseConfirmState] = useState<CloseConfirmation | null>(null);
+  const [diskChangeQuestion, setDiskChangeQuestion] = useState<string | null>(null);
+  const diskChangeReply = useRef<((answer: DiskChangeAnswer) => void) | null>(null);
 
   const recentRef = useRef(recentFiles);
   const closeConfirmRef = useRef(showCloseConfirm);
@@ -128,6 +138,21 @@ export function useFilesSlice({ host, tabs, showToastRef, saveFileRef }: FilesDe
     [],
   );
 
+  // One question at a time: a new one (a second save) answers the pending one with "cancel".
+  const askDiskChange = useCallback((name: string) => {
+    diskChangeReply.current?.('cancel');
+    setDiskChangeQuestion(name);
+    return new Promise<DiskChangeAnswer>((resolve) => {
+      diskChangeReply.current = resolve;
+    });
+  }, []);
+  const answerDiskChange = useCallback((answer: DiskChangeAnswer) => {
+    const reply = diskChangeReply.current;
+    diskChangeReply.current = null;
+    setDiskChangeQuestion(null);
+    reply?.(answer);
+  }, []);
+
   const documents = useMemo(() => {
     const files: FileServices = {
       pickOpenPaths: (options) => live.current.host.pickOpenPaths(options),
@@ -149,8 +174,9 @@ export function useFilesSlice({ host, tabs, showToastRef, saveFileRef }: FilesDe
       closeRecentFiles: () => setShowRecentFiles(false),
       showToast: (message) => showToastRef.current(message),
       removeDraft: () => window.localStorage.removeItem(AUTOSAVE_DRAFT_KEY),
+      askDiskChange,
     });
-  }, [openTab, showToastRef]);
+  }, [openTab, showToastRef, askDiskChange]);
 
   const handleSaveFile = documents.handleSaveFile;
   saveFileRef.current = handleSaveFile;
@@ -216,6 +242,8 @@ export function useFilesSlice({ host, tabs, showToastRef, saveFileRef }: FilesDe
       handleSaveAndClose: close.handleSaveAndClose,
       handleCancelClose: close.handleCancelClose,
       handleForceClose: close.handleForceClose,
+      diskChangeQuestion,
+      answerDiskChange,
     },
     setShowCloseConfirm,
     openFileFromPath: documents.openFileFromPath,
