@@ -2,11 +2,14 @@
 // drop, saving back to the same file, and closing with the unsaved-changes question.
 import { after, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { readFileSync } from 'node:fs';
+import { existsSync, readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
+import { Key } from 'selenium-webdriver';
 import { App, makeHome, runProgram, waitFor } from './app.mjs';
+import { editor } from './pages/editor.mjs';
 import {
   closeQuestion,
+  diskChangedQuestion,
   documents,
   documentsFolder,
   fileDialog,
@@ -72,14 +75,16 @@ test('files dropped on the window open; a file that is not text saves only throu
     await page.dropPaths([docs['image.png']]);
     await waitFor(async () => (await page.fileName()) === 'image.png', 'the image to open as text');
     assert.match(await page.text(), /\uFFFD/);
+    await page.waitForToast('「image.png」不是 UTF-8 编码，保存时将另存为新文件');
     await page.pressSave();
     await fileDialog.cancel('保存');
     await fileDialog.waitGone('保存');
     assert.deepEqual(readFileSync(docs['image.png']), PNG_BYTES);
 
+    // The dialog starts in the file's own folder: a bare name lands beside it.
     const copy = join(docs.dir, 'image-as-text.md');
     await page.pressSave();
-    await fileDialog.answer('保存', copy);
+    await fileDialog.answer('保存', 'image-as-text.md');
     await page.waitForToast('文件已保存');
     assert.equal(readText(copy), '\uFFFDPNG\r\n\x1a\n');
     assert.deepEqual(readFileSync(docs['image.png']), PNG_BYTES);
@@ -134,3 +139,79 @@ test('closing with nothing unsaved closes at once', async () => {
     await app.quit().catch(() => undefined);
   }
 });
+
+test('Backspace joining a line into the image line above keeps the picture; the saved bytes show it', async (t) => {
+  const picture = `![photo](data:image/png;base64,${'iVBORw0KGgo'.repeat(20000)})`;
+  const original = `# Trip\n\nday one\n\n${picture}\n\nthe lake at dawn\n`;
+  const docs = documentsFolder({ 'trip.md': original });
+  const app = await App.launch({ args: [docs['trip.md']] });
+  try {
+    const page = documents(app);
+    const area = editor(app);
+    await page.waitForDocument('trip.md', '# Trip\n\nday one\n\n[图片: photo]\n\nthe lake at dawn\n');
+    // The caret at the start of the empty line after the image line, then Backspace.
+    await area.setCaret('# Trip\n\nday one\n\n[图片: photo]\n'.length);
+    await area.press(Key.BACK_SPACE);
+    await waitFor(
+      async () => (await area.value()) === '# Trip\n\nday one\n\n[图片: photo]\nthe lake at dawn\n',
+      'the empty line to be joined into the image line',
+    );
+    // Now join "the lake at dawn" into the image line itself, from the start of its line.
+    await area.setCaret('# Trip\n\nday one\n\n[图片: photo]\n'.length);
+    await area.press(Key.BACK_SPACE);
+    await waitFor(
+      async () => (await area.value()) === '# Trip\n\nday one\n\n[图片: photo]the lake at dawn\n',
+      'the text line to be joined into the image line',
+    );
+    await page.pressSave();
+    await page.waitForToast('文件已保存');
+    assert.equal(readText(docs['trip.md']), `# Trip\n\nday one\n\n${picture}the lake at dawn\n`);
+  } catch (e) {
+    await app.saveEvidence(t.name);
+    throw e;
+  } finally {
+    await app.quit();
+  }
+});
+
+// Each answer to the question a save asks when another program changed the file meanwhile.
+for (const answer of ['overwrite', 'saveAs', 'cancel']) {
+  test(`saving over a file changed on disk asks first; answered "${answer}"`, async (t) => {
+    const docs = documentsFolder({ 'log.md': 'first line' });
+    const app = await App.launch({ args: [docs['log.md']] });
+    try {
+      const page = documents(app);
+      const question = diskChangedQuestion(app);
+      await page.waitForDocument('log.md', 'first line');
+      writeFileSync(docs['log.md'], 'first line\nadded by another program');
+      await page.typeAtEnd('\nmine');
+      await page.pressSave();
+      await waitFor(() => question.shown(), 'the question about the changed file');
+      assert.match(await question.text(), /log\.md/);
+      const copy = join(docs.dir, 'log-copy.md');
+      if (answer === 'overwrite') {
+        await question.overwrite();
+        await page.waitForToast('文件已保存');
+        assert.equal(readText(docs['log.md']), 'first line\nmine');
+      } else if (answer === 'saveAs') {
+        await question.saveAs();
+        // The dialog starts at the file itself: a bare name lands in its folder.
+        await fileDialog.answer('保存', 'log-copy.md');
+        await page.waitForToast('文件已保存');
+        assert.equal(readText(copy), 'first line\nmine');
+        assert.equal(readText(docs['log.md']), 'first line\nadded by another program');
+      } else {
+        await question.cancel();
+        await waitFor(async () => !(await question.shown()), 'the question to go');
+        assert.equal(readText(docs['log.md']), 'first line\nadded by another program');
+        assert.equal(existsSync(copy), false);
+      }
+      assert.equal(await question.shown(), false);
+    } catch (e) {
+      await app.saveEvidence(t.name);
+      throw e;
+    } finally {
+      await app.quit();
+    }
+  });
+}
