@@ -152,3 +152,53 @@ test(
     await preview(app).waitForHtml((h) => h === '<h1>Back</h1>\n', 'the next text rendered');
   }),
 );
+
+test(
+  'list numbers from their start, task check boxes, small headings and column alignment show in the preview',
+  appTest({}, async (app) => {
+    const page = editor(app);
+    await page.waitUntilShown();
+    await page.paste(
+      [
+        '#### Four',
+        '##### Five',
+        '###### Six',
+        '',
+        'body text',
+        '',
+        '5. fifth',
+        '6. sixth',
+        '',
+        '- bullet',
+        '- [x] done',
+        '- [ ] open',
+        '',
+        '| left | centre | right |',
+        '|:-----|:------:|------:|',
+        '| a | b | c |',
+      ].join('\n'),
+    );
+    await preview(app).waitForHtml((h) => h.includes('<table'), 'the table');
+    const seen = await app.script(`
+      const doc = document.querySelector('[data-testid="rendered-document"]');
+      const css = (selector, property) => getComputedStyle(doc.querySelector(selector))[property];
+      return {
+        ol: [doc.querySelector('ol').start, css('ol', 'listStyleType')],
+        ul: css('ul', 'listStyleType'),
+        boxes: [...doc.querySelectorAll('input')].map((b) => [b.type, b.checked, b.disabled]),
+        sizes: ['h4', 'h5', 'h6', 'p'].map((tag) => parseFloat(css(tag, 'fontSize'))),
+        align: [...doc.querySelectorAll('td')].map((td) => getComputedStyle(td).textAlign),
+      };`);
+    assert.deepEqual(seen.ol, [5, 'decimal']);
+    assert.equal(seen.ul, 'disc');
+    assert.deepEqual(seen.boxes, [
+      ['checkbox', true, true],
+      ['checkbox', false, true],
+    ]);
+    const [h4, h5, h6, p] = seen.sizes;
+    assert.ok(h4 > h5 && h5 > h6, `heading sizes ${seen.sizes}`);
+    assert.ok(h4 > p, `h4 ${h4} against body ${p}`);
+    assert.deepEqual(seen.align, ['left', 'center', 'right']);
+    await app.screenshot('preview-structure');
+  }),
+);
