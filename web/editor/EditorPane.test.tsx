@@ -97,6 +97,24 @@ describe('editing through the text area', () => {
     expect(content()).toBe(`x\n${IMG_A}`);
   });
 
+  it('puts the caret at the change after undo and redo', async () => {
+    openDocument(['first line', 'second line', 'third line']);
+    const at = textArea().value.indexOf('second') + 'second'.length;
+    select(at);
+    type('XYZ');
+    select(0);
+    key('z');
+    expect(content()).toBe('first line\nsecond line\nthird line');
+    await act(() => new Promise((resolve) => requestAnimationFrame(resolve)));
+    expect([textArea().selectionStart, textArea().selectionEnd]).toEqual([at, at]);
+    select(textArea().value.length);
+    key('Z', { shiftKey: true });
+    expect(content()).toBe('first line\nsecondXYZ line\nthird line');
+    await act(() => new Promise((resolve) => requestAnimationFrame(resolve)));
+    const end = at + 'XYZ'.length;
+    expect([textArea().selectionStart, textArea().selectionEnd]).toEqual([end, end]);
+  });
+
   it('joins the line after an image line into it with Backspace, keeping both', () => {
     openDocument(['intro', IMG_A, 'text']);
     const at = textArea().value.indexOf('text');

@@ -121,6 +121,22 @@ function nearUnion(drawn: LineRange, range: LineRange): LineRange | null {
   return added <= drawn.end - drawn.first + 2 * SLICE_MARGIN ? union : null;
 }
 
+/** The end of the changed stretch in `next`, or null when the two texts are the same. */
+export function changeEnd(previous: string, next: string): number | null {
+  if (previous === next) return null;
+  const limit = Math.min(previous.length, next.length);
+  let head = 0;
+  while (head < limit && previous.charCodeAt(head) === next.charCodeAt(head)) head++;
+  let tail = 0;
+  while (
+    tail < limit - head &&
+    previous.charCodeAt(previous.length - 1 - tail) === next.charCodeAt(next.length - 1 - tail)
+  ) {
+    tail++;
+  }
+  return next.length - tail;
+}
+
 export function useTextSlice({
   areaRef,
   lines,
@@ -142,6 +158,8 @@ export function useTextSlice({
   const ownLocalSelection = useRef<[number, number] | null>(null);
   const foldCaret = useRef<FoldCaret | null>(null);
   const kept = useRef<TextAround | null>(null);
+  /** The text the element was last brought up to, and for which tab. */
+  const shown = useRef<{ tabId: number | undefined; model: DisplayModel } | null>(null);
   const dragging = useRef(false);
   const composing = useRef(false);
   /** Set when a selection was put into the element for the user to act on: the slice keeps it
@@ -232,6 +250,13 @@ export function useTextSlice({
       // The typed line folded: the caret stays where the user was typing.
       const caret = model.lineStarts[slice.first] + realToDisplayOffset(fold.realSlice, fold.caret);
       selection = { start: caret, end: caret, direction: 'none' };
+    }
+    const before = shown.current;
+    shown.current = { tabId, model };
+    if (!fold && !selection && before && before.tabId === tabId && before.model !== model) {
+      // The text changed from outside the text area (undo, redo): the caret goes to the change.
+      const caret = changeEnd(before.model.displayText, model.displayText);
+      if (caret !== null) selection = { start: caret, end: caret, direction: 'none' };
     }
     if (changed || selection) write(slice, selection ?? readSelection(), model);
     follow(readSelection());
