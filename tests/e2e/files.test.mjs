@@ -44,6 +44,32 @@ test('a document named on the command line opens, and Ctrl+S writes back to that
   }
 });
 
+test('typing goes to the editor at start and after a document opens', async (t) => {
+  const docs = documentsFolder({ 'b.md': 'second document' });
+  const home = makeHome();
+  const app = await App.launch({ home });
+  try {
+    const page = documents(app);
+    const keys = editor(app);
+    await keys.waitUntilShown();
+    // Keys pressed without a click reach whatever holds the focus.
+    await keys.press('a');
+    await waitFor(async () => (await page.text()) === 'a', 'the first key to reach the editor');
+    await runProgram(home, [docs['b.md']]);
+    await page.waitForDocument('b.md', 'second document');
+    await keys.press('b');
+    await waitFor(
+      async () => (await page.text()).includes('b') && (await page.text()) !== 'second document',
+      'the key to reach the opened document',
+    );
+  } catch (e) {
+    await app.saveEvidence(t.name);
+    throw e;
+  } finally {
+    await app.quit();
+  }
+});
+
 test('a second launch hands its document to the first window', async (t) => {
   const docs = documentsFolder({ 'a.md': 'first', 'b.md': 'second document' });
   const home = makeHome();
@@ -205,6 +231,9 @@ for (const answer of ['overwrite', 'saveAs', 'cancel']) {
         await waitFor(async () => !(await question.shown()), 'the question to go');
         assert.equal(readText(docs['log.md']), 'first line\nadded by another program');
         assert.equal(existsSync(copy), false);
+        // With the dialog gone, typing goes to the editor again.
+        await editor(app).press('!');
+        await waitFor(async () => (await page.text()) === 'first line\nmine!', 'the key to reach the editor');
       }
       assert.equal(await question.shown(), false);
     } catch (e) {

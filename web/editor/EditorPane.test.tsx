@@ -1,9 +1,10 @@
 import { act, render, screen, fireEvent } from '@testing-library/react';
-import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { afterEach, beforeEach, describe, expect, it, onTestFinished, vi } from 'vitest';
 import { AppContext, type AppContextValue } from '../workspace/AppContext';
 import { useSettings } from '../workspace/useSettings';
 import { useTabs } from '../workspace/useTabs';
 import { useToast } from '../workspace/useToast';
+import { ModalFrame } from '../chrome/ModalFrame';
 import { CopyButton } from './CopyButton';
 import { EditorPane } from './EditorPane';
 import { useCopyFlag } from './useCopyFlag';
@@ -95,6 +96,36 @@ describe('editing through the text area', () => {
     expect(screen.queryAllByTestId('image-card')).toHaveLength(0);
     key('z');
     expect(content()).toBe(`x\n${IMG_A}`);
+  });
+
+  it('holds the focus at start, after another document comes in and after a dialog closes', async () => {
+    openDocument(['first']);
+    expect(document.activeElement).toBe(textArea());
+    const other = document.createElement('input');
+    document.body.append(other);
+    onTestFinished(() => other.remove());
+    other.focus();
+    act(() => context.handleNewFile());
+    expect(document.activeElement).toBe(textArea());
+
+    // A dialog's button had the focus and is gone with its dialog.
+    const dialog = render(
+      <ModalFrame
+        darkMode={false}
+        shade={{ light: 40, dark: 50 }}
+        zIndex={9999}
+        maxWidth={300}
+        onDismiss={() => undefined}
+        testId="d"
+      >
+        <button type="button">ok</button>
+      </ModalFrame>,
+    );
+    screen.getByText('ok').focus();
+    expect(document.activeElement).not.toBe(textArea());
+    dialog.unmount();
+    await act(() => Promise.resolve());
+    expect(document.activeElement).toBe(textArea());
   });
 
   it('puts the caret at the change after undo and redo', async () => {

@@ -2,6 +2,7 @@
 // transparent text area, and the image cards above it, all scrolling together.
 
 import {
+  useEffect,
   useLayoutEffect,
   useMemo,
   useRef,
@@ -13,6 +14,7 @@ import {
 } from 'react';
 import { cutRealSelection, realSelection } from './clipboardSelection';
 import { editorKeyAction } from './editorKeys';
+import { registerEditorFocus } from './editorFocus';
 import { foldToSelect } from './foldSelection';
 import type { EditorTextHandle } from './editorTextHandle';
 import { ImageCards } from './ImageCards';
@@ -119,6 +121,13 @@ export function EditorSurface() {
     editorRefs.current[tabId] = text.handle;
     if (scrollRef.current) editorScrollRefs.current[tabId] = scrollRef.current;
   }, [tabId, activeTab, editorRefs, editorScrollRefs, text.handle]);
+
+  // Typing goes to the editor at start and whenever another document comes into it (opened,
+  // switched to); the view stays where the tab's own scroll position puts it.
+  useEffect(() => {
+    if (tabId !== undefined) areaRef.current?.focus({ preventScroll: true });
+  }, [tabId]);
+  useEffect(() => registerEditorFocus(() => areaRef.current?.focus({ preventScroll: true })), []);
 
   // Copy and cut carry the real lines of folded images, so a cut image line pastes back whole.
   const onClipboard = (event: ClipboardEvent<HTMLTextAreaElement>, cut: boolean) => {
