@@ -4,7 +4,7 @@ import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { Key } from 'selenium-webdriver';
-import { App, appTest, waitFor } from './app.mjs';
+import { App, appTest, runProgram, waitFor } from './app.mjs';
 import { editor } from './pages/editor.mjs';
 import { preview } from './pages/preview.mjs';
 
@@ -200,5 +200,43 @@ test(
     assert.ok(h4 > p, `h4 ${h4} against body ${p}`);
     assert.deepEqual(seen.align, ['left', 'center', 'right']);
     await app.screenshot('preview-structure');
+  }),
+);
+
+test(
+  'a document opened by a second launch starts at its top in both panes, and a resize keeps them together',
+  appTest({}, async (app) => {
+    const page = editor(app);
+    await page.waitUntilShown();
+    const long = (name) =>
+      Array.from({ length: 300 }, (_, i) => (i % 20 === 0 ? `## ${name} ${i}` : `${name} line ${i}`)).join(
+        '\n\n',
+      );
+    await page.paste(long('first'));
+    await preview(app).waitForHtml((h) => h.includes('first line 299'), 'the first document');
+    await preview(app).scrollTo('editor', 0.6);
+    await waitFor(
+      async () => Math.abs((await preview(app).scrollFractions()).preview - 0.6) < 0.01,
+      'the preview to follow',
+    );
+
+    const dir = mkdtempSync(join(tmpdir(), 'quillmere-scroll-'));
+    try {
+      writeFileSync(join(dir, 'second.md'), long('second'));
+      await runProgram(app.home, [join(dir, 'second.md')]);
+      await preview(app).waitForHtml((h) => h.includes('second line 299'), 'the second document');
+      await preview(app).settleScrolling();
+      assert.deepEqual(await preview(app).scrollFractions(), { editor: 0, preview: 0 });
+
+      await preview(app).scrollTo('editor', 0.4);
+      await preview(app).settleScrolling();
+      await app.driver.manage().window().setRect({ width: 800, height: 600 });
+      await waitFor(async () => {
+        const { editor: e, preview: p } = await preview(app).scrollFractions();
+        return Math.abs(e - p) < 0.01;
+      }, 'editor and preview to agree after the resize');
+    } finally {
+      rmSync(dir, { recursive: true, force: true });
+    }
   }),
 );

@@ -122,6 +122,19 @@ export function EditorSurface() {
     if (scrollRef.current) editorScrollRefs.current[tabId] = scrollRef.current;
   }, [tabId, activeTab, editorRefs, editorScrollRefs, text.handle]);
 
+  // Each tab keeps its own scroll position; a tab seen for the first time opens at its top. The
+  // assignment raises a scroll event, so the preview follows to the same place.
+  const scrollByTab = useRef(new Map<number, number>());
+  useLayoutEffect(() => {
+    const el = scrollRef.current;
+    if (!el || tabId === undefined) return;
+    el.scrollTop = scrollByTab.current.get(tabId) ?? 0;
+  }, [tabId]);
+  useEffect(() => {
+    const known = scrollByTab.current;
+    for (const id of known.keys()) if (!(id in editorScrollRefs.current)) known.delete(id);
+  });
+
   // Typing goes to the editor at start and whenever another document comes into it (opened,
   // switched to); the view stays where the tab's own scroll position puts it.
   useEffect(() => {
@@ -221,7 +234,8 @@ export function EditorSurface() {
       data-testid="editor-scroll"
       className="relative flex-1 min-h-0 overflow-y-auto overflow-x-hidden"
       style={{ background: darkMode ? '#111827' : '#ffffff', color: darkMode ? '#f3f4f6' : '#111827' }}
-      onScroll={() => {
+      onScroll={(event) => {
+        if (tabId !== undefined) scrollByTab.current.set(tabId, event.currentTarget.scrollTop);
         text.onViewScroll();
         onScroll();
       }}
