@@ -244,3 +244,24 @@ for (const answer of ['overwrite', 'saveAs', 'cancel']) {
     }
   });
 }
+
+test('old Mac line ends show on their line in the text area and the layers, and keep their bytes on save', async (t) => {
+  const original = 'title\rsecond part\nnext line\r\nlast';
+  const docs = documentsFolder({ 'old.md': original });
+  const app = await App.launch({ args: [docs['old.md']] });
+  try {
+    const page = documents(app);
+    const area = editor(app);
+    await page.waitForDocument('old.md', 'title\u240dsecond part\nnext line\nlast');
+    assert.deepEqual(await area.gutterNumbers(), ['1', '2', '3']);
+    await page.typeAtEnd('!');
+    await page.pressSave();
+    await page.waitForToast('文件已保存');
+    assert.equal(readText(docs['old.md']), `${original}!`);
+  } catch (e) {
+    await app.saveEvidence(t.name);
+    throw e;
+  } finally {
+    await app.quit();
+  }
+});

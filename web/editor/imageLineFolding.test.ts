@@ -285,6 +285,20 @@ const cases: Case[] = [
     expected: ['intro\r', '\r', `${IMG_A}\r`, 'end'],
   },
   {
+    name: 'a line with old Mac line ends keeps its carriage returns when another line is edited',
+    doc: ['one\rtwo\rthree', 'end'],
+    marked: 'one\u240dtwo\u240dthree\nend|',
+    inserted: '!',
+    expected: ['one\rtwo\rthree', 'end!'],
+  },
+  {
+    name: 'typing between old Mac line ends edits only the text between them',
+    doc: ['one\rtwo\rthree'],
+    marked: 'one\u240dtw|o\u240dthree',
+    inserted: 'X',
+    expected: ['one\rtwXo\rthree'],
+  },
+  {
     name: 'a CRLF line break deleted after a fold text goes with its carriage return',
     doc: [`${IMG_A}\r`, 'end'],
     marked: '[图片: a]«\n»end',

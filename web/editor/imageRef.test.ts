@@ -11,6 +11,9 @@ describe('image references', () => {
     ['![a]()', { alt: 'a', url: '' }, '[图片: a]', '[图片: a]'],
     ['![a](x) ![b](y)', { alt: 'a', url: 'x' }, '[图片: a]', '[图片: a] [图片: b]'],
     ['![a](x)\r', { alt: 'a', url: 'x' }, '[图片: a]', '[图片: a]'],
+    // A carriage return inside a line would be a line break to the text area: it shows as a mark.
+    ['a\rb\r', null, null, 'a\u240db'],
+    ['\r![a](x)', { alt: 'a', url: 'x' }, '[图片: a]', '\u240d[图片: a]'],
     ['![a](b', null, null, '![a](b'],
     ['![a(b)', null, null, '![a(b)'],
     ['[a](b)', null, null, '[a](b)'],

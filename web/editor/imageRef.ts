@@ -20,7 +20,12 @@ export interface FoldSpan {
 
 // Unanchored: a reference may stand anywhere in a line.
 const IMAGE_REF = /!\[([^\]]*)\]\(([^)]*)\)/;
-const IMAGE_REFS = /!\[([^\]]*)\]\(([^)]*)\)/g;
+// What the text area cannot hold as it is: image references, and a carriage return that does
+// not end its line (an old Mac line end). The text area would take such a CR as a line break of
+// its own, so the text area and the layers beside it would disagree by a line; it is shown as a
+// visible mark instead and kept in the document as it is.
+const FOLDED = /!\[([^\]]*)\]\(([^)]*)\)|\r(?!$)/g;
+export const LONE_CR_MARK = '\u240d';
 const WHOLE_LINE_REF = /^!\[[^\]]*\]\([^)]*\)\r?$/;
 
 export function parseImage(line: string | null | undefined): ImageRef | null {
@@ -56,13 +61,18 @@ export function foldText(line: string): string | null {
 
 const NO_SPANS: readonly FoldSpan[] = [];
 
-/** Every reference of a line with its fold text, in line order. */
+function hasLoneCr(line: string): boolean {
+  const at = line.indexOf('\r');
+  return at >= 0 && at < line.length - 1;
+}
+
+/** Every reference and lone carriage return of a line with its fold text, in line order. */
 export function foldSpans(line: string): readonly FoldSpan[] {
-  if (!line.includes('![')) return NO_SPANS;
+  if (!line.includes('![') && !hasLoneCr(line)) return NO_SPANS;
   const spans: FoldSpan[] = [];
   let shift = 0;
-  for (const match of line.matchAll(IMAGE_REFS)) {
-    const fold = foldTextOf({ alt: match[1], url: match[2] });
+  for (const match of line.matchAll(FOLDED)) {
+    const fold = match[0] === '\r' ? LONE_CR_MARK : foldTextOf({ alt: match[1], url: match[2] });
     const realStart = match.index;
     spans.push({ realStart, realEnd: realStart + match[0].length, displayStart: realStart + shift, fold });
     shift += fold.length - match[0].length;
