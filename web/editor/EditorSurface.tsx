@@ -158,6 +158,8 @@ export function EditorSurface() {
   // Backspace or Delete that would eat into a fold text selects the whole of it instead.
   const selectPictureFirst = (event: KeyboardEvent<HTMLTextAreaElement>): boolean => {
     if (event.key !== 'Backspace' && event.key !== 'Delete') return false;
+    // During composition the key edits the input method's own text, never the document's.
+    if (event.nativeEvent.isComposing) return false;
     if (event.ctrlKey || event.metaKey || event.altKey || event.shiftKey) return false;
     const handle = text.handle;
     if (handle.selectionStart !== handle.selectionEnd) return false;
