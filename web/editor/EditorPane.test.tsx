@@ -128,6 +128,18 @@ describe('editing through the text area', () => {
     expect(document.activeElement).toBe(textArea());
   });
 
+  it('keeps a scroll position per tab and opens a new tab at its top', () => {
+    openDocument(Array.from({ length: 400 }, (_, i) => `line ${i}`));
+    const firstId = context.activeTabId;
+    const scroller = screen.getByTestId('editor-scroll');
+    scroller.scrollTop = 2400;
+    fireEvent.scroll(scroller);
+    act(() => context.handleNewFile());
+    expect(screen.getByTestId('editor-scroll').scrollTop).toBe(0);
+    act(() => context.switchTab(firstId));
+    expect(screen.getByTestId('editor-scroll').scrollTop).toBe(2400);
+  });
+
   it('puts the caret at the change after undo and redo', async () => {
     openDocument(['first line', 'second line', 'third line']);
     const at = textArea().value.indexOf('second') + 'second'.length;
