@@ -10,12 +10,50 @@ const run = (tool, args, cwd) => execFileSync(tool, args, { cwd, stdio: ['ignore
 /** Writes ca.pem, server.pem and server.key into `dir`; returns their paths. */
 export function makeTestCertificates(dir) {
   const ec = ['-newkey', 'ec', '-pkeyopt', 'ec_paramgen_curve:P-256', '-nodes'];
-  run('openssl', ['req', '-x509', ...ec, '-keyout', 'ca.key', '-out', 'ca.pem', '-days', '2',
-    '-subj', '/CN=Quillmere test CA'], dir);
-  run('openssl', ['req', ...ec, '-keyout', 'server.key', '-out', 'server.csr', '-subj', '/CN=127.0.0.1'], dir);
+  run(
+    'openssl',
+    [
+      'req',
+      '-x509',
+      ...ec,
+      '-keyout',
+      'ca.key',
+      '-out',
+      'ca.pem',
+      '-days',
+      '2',
+      '-subj',
+      '/CN=Quillmere test CA',
+    ],
+    dir,
+  );
+  run(
+    'openssl',
+    ['req', ...ec, '-keyout', 'server.key', '-out', 'server.csr', '-subj', '/CN=127.0.0.1'],
+    dir,
+  );
   writeFileSync(join(dir, 'server.ext'), 'subjectAltName=IP:127.0.0.1\nbasicConstraints=CA:FALSE\n');
-  run('openssl', ['x509', '-req', '-in', 'server.csr', '-CA', 'ca.pem', '-CAkey', 'ca.key',
-    '-CAcreateserial', '-out', 'server.pem', '-days', '2', '-extfile', 'server.ext'], dir);
+  run(
+    'openssl',
+    [
+      'x509',
+      '-req',
+      '-in',
+      'server.csr',
+      '-CA',
+      'ca.pem',
+      '-CAkey',
+      'ca.key',
+      '-CAcreateserial',
+      '-out',
+      'server.pem',
+      '-days',
+      '2',
+      '-extfile',
+      'server.ext',
+    ],
+    dir,
+  );
   return { ca: join(dir, 'ca.pem'), cert: join(dir, 'server.pem'), key: join(dir, 'server.key') };
 }
 
@@ -30,8 +68,18 @@ export function makeSigningKey(dir, name) {
 /** Signs `file` (prehashed, or legacy with `legacy`); returns the Base64 of the signature file. */
 export function signFile(key, file, { legacy = false } = {}) {
   const sig = `${file}.minisig`;
-  run('minisign', ['-S', ...(legacy ? ['-l'] : []), '-s', key.secret, '-m', file, '-x', sig,
-    '-t', 'quillmere test release']);
+  run('minisign', [
+    '-S',
+    ...(legacy ? ['-l'] : []),
+    '-s',
+    key.secret,
+    '-m',
+    file,
+    '-x',
+    sig,
+    '-t',
+    'quillmere test release',
+  ]);
   return readFileSync(sig).toString('base64');
 }
 

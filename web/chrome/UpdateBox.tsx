@@ -30,7 +30,8 @@ export function UpdateBox({ currentVersion }: { currentVersion: string }) {
 
   const available = updaterState === 'available' && updaterInfo?.version !== undefined;
   const status = updateStatusText(updaterState, updaterInfo, currentVersion, progress);
-  const statusColour = updaterState === 'error' ? 'text-red-500' : darkMode ? 'text-gray-400' : 'text-gray-500';
+  const statusColour =
+    updaterState === 'error' ? 'text-red-500' : darkMode ? 'text-gray-400' : 'text-gray-500';
   const checkLabel = updaterState === 'checking' ? '检查中…' : '检查更新';
   const Icon = updaterState === 'available' ? Download : RefreshCw;
   const iconColour = updaterState === 'available' ? 'text-green-500' : 'text-blue-500';

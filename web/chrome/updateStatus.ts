@@ -11,7 +11,9 @@ export type UpdaterState =
   | 'error';
 
 /** After a check that found a release: its version and notes; after a failure: the error text. */
-export type UpdateInfo = { version: string; body: string; error?: undefined } | { error: string; version?: undefined; body?: undefined };
+export type UpdateInfo =
+  | { version: string; body: string; error?: undefined }
+  | { error: string; version?: undefined; body?: undefined };
 
 export interface UpdateProgress {
   /** Bytes received so far. */

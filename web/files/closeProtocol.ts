@@ -1,8 +1,22 @@
 // The pending unsaved-changes question and the three answers its dialog offers.
 
 export type CloseConfirmation =
-  | { tabId: number; filename: string; isClear?: undefined; isGlobal?: undefined; onLeave?: undefined; onStay?: undefined }
-  | { tabId: number; filename: string; isClear: true; isGlobal?: undefined; onLeave?: undefined; onStay?: undefined }
+  | {
+      tabId: number;
+      filename: string;
+      isClear?: undefined;
+      isGlobal?: undefined;
+      onLeave?: undefined;
+      onStay?: undefined;
+    }
+  | {
+      tabId: number;
+      filename: string;
+      isClear: true;
+      isGlobal?: undefined;
+      onLeave?: undefined;
+      onStay?: undefined;
+    }
   | {
       isGlobal: true;
       tabId?: undefined;
