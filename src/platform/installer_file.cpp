@@ -16,7 +16,10 @@ extern char** environ;
 namespace platform {
 
 Result<InstallerKind> installer_kind(std::string_view bytes) {
-  if (bytes.substr(0, 4) == std::string_view("\x7f" "ELF", 4)) return InstallerKind::elf_executable;
+  if (bytes.substr(0, 4) == std::string_view("\x7f"
+                                             "ELF",
+                                             4))
+    return InstallerKind::elf_executable;
   if (bytes.substr(0, 2) == "#!") return InstallerKind::script;
   return Error{"invalid updater binary format"};
 }

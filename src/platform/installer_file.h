@@ -2,10 +2,10 @@
 // the user's cache folder, and a start that outlives the program.
 #pragma once
 
+#include <sys/types.h>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <sys/types.h>
 #include <vector>
 
 #include "platform/result.h"

@@ -65,8 +65,8 @@ size_t on_header(char* data, size_t size, size_t count, void* user) {
     const auto first = line.find(' ');
     if (first != line.npos) {
       const auto second = line.find(' ', first + 1);
-      const std::string_view code = line.substr(first + 1, second == line.npos ? line.npos
-                                                                               : second - first - 1);
+      const std::string_view code =
+          line.substr(first + 1, second == line.npos ? line.npos : second - first - 1);
       std::from_chars(code.data(), code.data() + code.size(), t->status);
       if (second != line.npos) t->reason = trim(line.substr(second + 1));
     }

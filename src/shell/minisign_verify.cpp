@@ -64,7 +64,8 @@ constexpr std::string_view kTrustedPrefix = "trusted comment: ";
 
 platform::Result<PublicKey> read_public_key(std::string_view base64) {
   auto text = base64_decode(base64);
-  if (!text || text->empty() || !is_utf8(*text)) return platform::Error{std::string(kInvalidEncoding)};
+  if (!text || text->empty() || !is_utf8(*text))
+    return platform::Error{std::string(kInvalidEncoding)};
   const auto lines = lines_of(*text);
   // The key line follows the untrusted comment; a bare key line is accepted too.
   const std::string_view key_line = lines.size() >= 2 ? lines[1] : lines.empty() ? "" : lines[0];
@@ -132,8 +133,9 @@ platform::Status verify_minisign(std::string_view bytes, std::string_view public
   bool valid;
   if (s.algorithm == "ED") {
     std::array<unsigned char, crypto_generichash_BYTES_MAX> hash{};
-    crypto_generichash(hash.data(), hash.size(), reinterpret_cast<const unsigned char*>(bytes.data()),
-                       bytes.size(), nullptr, 0);
+    crypto_generichash(hash.data(), hash.size(),
+                       reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), nullptr,
+                       0);
     valid = ed25519_ok(s.signature.data(), hash.data(), hash.size(), key.value());
   } else {
     valid = ed25519_ok(s.signature.data(), reinterpret_cast<const unsigned char*>(bytes.data()),

@@ -90,7 +90,8 @@ class UpdaterService final : public ShellService {
       auto started = updater->install(rid);
       if (!started) return reply.reject(started.error());
       // The installer replaces the program and starts it again: this process ends now, and the
-      // call is never answered. The page asked about unsaved documents before it called.
+      // call is never answered (the reply held here is never dropped, so it is not refused
+      // either). The page asked about unsaved documents before it called.
       post_to_main_loop([reply] { platform::exit_process(0); });
     });
     return true;

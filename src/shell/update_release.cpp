@@ -19,8 +19,7 @@ bool is_identifier_char(char c) {
 }
 
 bool is_numeric(std::string_view s) {
-  return !s.empty() &&
-         std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+  return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 // Splits "a.b.c"; every identifier must be non-empty and made of [0-9A-Za-z-].
@@ -29,8 +28,8 @@ std::optional<std::vector<std::string>> identifiers(std::string_view text) {
   std::size_t start = 0;
   for (;;) {
     const std::size_t dot = text.find('.', start);
-    const std::string_view part = text.substr(start, dot == std::string_view::npos ? text.npos
-                                                                                    : dot - start);
+    const std::string_view part =
+        text.substr(start, dot == std::string_view::npos ? text.npos : dot - start);
     if (part.empty() || !std::all_of(part.begin(), part.end(), is_identifier_char)) {
       return std::nullopt;
     }
@@ -72,8 +71,7 @@ int number_at(std::string_view s, std::size_t pos, std::size_t count) {
   return value;
 }
 
-std::optional<std::string> optional_string(const Json& doc, const char* key,
-                                           std::string& error) {
+std::optional<std::string> optional_string(const Json& doc, const char* key, std::string& error) {
   if (!doc.contains(key) || doc[key].is_null()) return std::nullopt;
   if (!doc[key].is_string()) {
     error = std::string("invalid type for field `") + key + "`: expected a string";
@@ -236,8 +234,7 @@ platform::Result<InstallerEntry> choose_installer(const Release& release,
     const Json& entry = release.platforms[key];
     if (entry.is_object() && entry.contains("url") && entry["url"].is_string() &&
         entry.contains("signature") && entry["signature"].is_string()) {
-      return InstallerEntry{entry["url"].get<std::string>(),
-                            entry["signature"].get<std::string>()};
+      return InstallerEntry{entry["url"].get<std::string>(), entry["signature"].get<std::string>()};
     }
   }
   return platform::Error{"None of the fallback platforms `" + debug_list(keys) +

@@ -81,7 +81,8 @@ platform::Result<Json> Updater::check() {
     break;
   }
   if (!found) {
-    return platform::Error{last_error.value_or("Could not fetch a valid release JSON from the remote")};
+    return platform::Error{
+        last_error.value_or("Could not fetch a valid release JSON from the remote")};
   }
   if (compare_versions(found->parsed_version, m_current) <= 0) return Json(nullptr);
   auto installer = choose_installer(*found, m_config.platform);
@@ -96,6 +97,9 @@ platform::Result<Json> Updater::check() {
   answer["date"] = found->pub_date ? Json(*found->pub_date) : Json(nullptr);
   answer["body"] = found->notes ? Json(*found->notes) : Json(nullptr);
   answer["rawJson"] = found->raw;
+  // The page works on the handle of its latest check only; an earlier find, and the installer it
+  // may hold in memory, is dropped.
+  m_found.clear();
   m_found.emplace(rid, Found{std::move(*found), std::move(installer.value()), std::nullopt});
   return answer;
 }
@@ -105,7 +109,8 @@ platform::Status Updater::download(std::int64_t rid, const ProgressSink& progres
   {
     std::lock_guard guard(m_lock);
     auto it = m_found.find(rid);
-    if (it == m_found.end()) return platform::Error{"no update was found with id " + std::to_string(rid)};
+    if (it == m_found.end())
+      return platform::Error{"no update was found with id " + std::to_string(rid)};
     it->second.verified_bytes.reset();
     entry = it->second.installer;
   }
@@ -137,7 +142,8 @@ platform::Status Updater::download(std::int64_t rid, const ProgressSink& progres
   if (auto kind = platform::installer_kind(bytes); !kind) return platform::Error{kind.error()};
   std::lock_guard guard(m_lock);
   auto it = m_found.find(rid);
-  if (it == m_found.end()) return platform::Error{"no update was found with id " + std::to_string(rid)};
+  if (it == m_found.end())
+    return platform::Error{"no update was found with id " + std::to_string(rid)};
   it->second.verified_bytes = std::move(bytes);
   return platform::Ok{};
 }
@@ -148,13 +154,27 @@ platform::Result<std::string> Updater::install(std::int64_t rid) {
   {
     std::lock_guard guard(m_lock);
     auto it = m_found.find(rid);
-    if (it == m_found.end()) return platform::Error{"no update was found with id " + std::to_string(rid)};
+    if (it == m_found.end())
+      return platform::Error{"no update was found with id " + std::to_string(rid)};
     if (!it->second.verified_bytes) {
       return platform::Error{"the update " + std::to_string(rid) + " has not been downloaded"};
     }
-    bytes = *it->second.verified_bytes;
+    // Moved, not copied: an installer may be hundreds of megabytes. A failed start puts it back.
+    bytes = std::move(*it->second.verified_bytes);
+    it->second.verified_bytes.reset();
     version = it->second.release.version;
   }
+  auto started = write_and_start(bytes, version);
+  if (!started) {
+    std::lock_guard guard(m_lock);
+    if (auto it = m_found.find(rid); it != m_found.end())
+      it->second.verified_bytes = std::move(bytes);
+  }
+  return started;
+}
+
+platform::Result<std::string> Updater::write_and_start(const std::string& bytes,
+                                                       const std::string& version) {
   std::string parent = m_config.installer_parent;
   if (parent.empty()) {
     auto cache = platform::user_cache_dir();
@@ -164,7 +184,7 @@ platform::Result<std::string> Updater::install(std::int64_t rid) {
   auto path = platform::write_installer(parent, m_config.product_name, version, bytes);
   if (!path) return platform::Error{path.error()};
   auto started = platform::start_detached(path.value(), installer_arguments());
-  if (!started) return platform::Error{started.error()};
+  if (!started) return platform::Error{"failed to start the installer: " + started.error()};
   return path.value();
 }
 

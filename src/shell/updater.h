@@ -63,6 +63,8 @@ class Updater {
   };
 
   std::string user_agent() const;
+  platform::Result<std::string> write_and_start(const std::string& bytes,
+                                                const std::string& version);
 
   UpdaterConfig m_config;
   ReleaseVersion m_current;

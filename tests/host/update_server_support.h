@@ -51,9 +51,9 @@ inline std::string sign(const SigningKey& key, const std::string& file, bool leg
 class UpdateServer {
  public:
   UpdateServer() {
-    const std::string made = run_command("node '" + std::string(QUILLMERE_SOURCE_DIR) +
-                                         "/tests/support/test_keys.mjs' '" + keys.path().string() +
-                                         "'");
+    const std::string made =
+        run_command("node '" + std::string(QUILLMERE_SOURCE_DIR) +
+                    "/tests/support/test_keys.mjs' '" + keys.path().string() + "'");
     const auto info = nlohmann::json::parse(made);
     ca_file = info["ca"];
     release_key = {info["release"]["secret"], info["release"]["publicBase64"]};
@@ -65,10 +65,11 @@ class UpdateServer {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
     posix_spawn_file_actions_addclose(&actions, out[0]);
-    const std::string script = std::string(QUILLMERE_SOURCE_DIR) + "/tests/support/update_server.mjs";
+    const std::string script =
+        std::string(QUILLMERE_SOURCE_DIR) + "/tests/support/update_server.mjs";
     const std::string cert = info["cert"], key = info["key"], root_dir = root.path().string();
-    const char* argv[] = {"node", script.c_str(), cert.c_str(), key.c_str(), root_dir.c_str(),
-                          nullptr};
+    const char* argv[] = {"node",      script.c_str(),   cert.c_str(),
+                          key.c_str(), root_dir.c_str(), nullptr};
     if (::posix_spawnp(&m_pid, "node", &actions, nullptr, const_cast<char**>(argv), environ) != 0) {
       throw std::runtime_error("cannot start the release server");
     }

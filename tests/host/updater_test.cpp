@@ -49,8 +49,8 @@ TEST(ReleaseVersion, OrdersByNumbersThenPreReleaseThenBuild) {
     EXPECT_EQ(compare_versions(a.value(), b.value()), c.order);
     EXPECT_EQ(compare_versions(b.value(), a.value()), -c.order);
   }
-  for (const char* bad : {"1.0", "v1.0.7", "01.0.7", "1.0.7-", "1.0.7-beta..1", "1.0.7-01",
-                          "1.0.7+", "1.0.7 ", ""}) {
+  for (const char* bad :
+       {"1.0", "v1.0.7", "01.0.7", "1.0.7-", "1.0.7-beta..1", "1.0.7-01", "1.0.7+", "1.0.7 ", ""}) {
     SCOPED_TRACE(bad);
     auto parsed = parse_release_version(bad);
     ASSERT_FALSE(parsed);
@@ -126,9 +126,9 @@ class UpdaterTest : public ::testing::Test {
     server = new UpdateServer();
     record = (server->keys.path() / "installer-arguments.txt").string();
     // The installer the releases offer: a script that records the arguments it was started with.
-    write_bytes(server->file("installer.sh"),
-                "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + record + ".tmp' && mv '" + record +
-                    ".tmp' '" + record + "'\n");
+    write_bytes(server->file("installer.sh"), "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + record +
+                                                  ".tmp' && mv '" + record + ".tmp' '" + record +
+                                                  "'\n");
     installer_signature = sign(server->release_key, server->file("installer.sh"));
   }
   static void TearDownTestSuite() {
@@ -211,7 +211,8 @@ TEST_F(UpdaterTest, SignatureCheckAcceptsBothFormsAndFailsClosed) {
   } cases[] = {
       {"prehashed", bytes, key, installer_signature, ""},
       {"legacy", bytes, key, legacy, ""},
-      {"tampered bytes", bytes + " ", key, installer_signature, "The signature verification failed"},
+      {"tampered bytes", bytes + " ", key, installer_signature,
+       "The signature verification failed"},
       {"tampered legacy bytes", "#" + bytes, key, legacy, "The signature verification failed"},
       {"trusted comment edited", bytes, key, edited_comment, "The signature verification failed"},
       {"another key", bytes, key, foreign,
@@ -257,13 +258,15 @@ TEST_F(UpdaterTest, CheckOffersOnlyANewerRelease) {
       {"through an HTTPS redirect",
        "/redirect?to=" + server->url(publish("moved.json", release("1.0.8", "/files/x", sig))),
        "1.0.8", ""},
-      {"missing version", publish("noversion.json", {{"url", "https://x"}, {"signature", sig}}),
-       "", "missing field `version`"},
+      {"missing version", publish("noversion.json", {{"url", "https://x"}, {"signature", sig}}), "",
+       "missing field `version`"},
       {"no platform for this machine",
-       publish("windows.json", {{"version", "1.0.8"},
-                                {"platforms", {{"windows-x86_64", {{"url", "u"}, {"signature", "s"}}}}}}),
-       "", "None of the fallback platforms `[\"linux-x86_64\"]` were found in the response "
-           "`platforms` object"},
+       publish("windows.json",
+               {{"version", "1.0.8"},
+                {"platforms", {{"windows-x86_64", {{"url", "u"}, {"signature", "s"}}}}}}),
+       "",
+       "None of the fallback platforms `[\"linux-x86_64\"]` were found in the response "
+       "`platforms` object"},
       {"server error", "/status/500", "", "Could not fetch a valid release JSON from the remote"},
       {"oversized, without Content-Length", "/endless", "",
        "the release document is larger than 1 MiB"},
@@ -327,7 +330,8 @@ TEST_F(UpdaterTest, DownloadReportsProgressInOrderAndKeepsOnlyVerifiedBytes) {
   } cases[] = {{"/files/installer.sh", bytes.size()}, {"/chunked/installer.sh", nullptr}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.route);
-    Updater updater(config(publish("progress.json", release("1.0.8", c.route, installer_signature))));
+    Updater updater(
+        config(publish("progress.json", release("1.0.8", c.route, installer_signature))));
     auto d = download_from(updater);
     ASSERT_TRUE(d.status) << d.status.error();
     ASSERT_GE(d.events.size(), 3u);
@@ -390,14 +394,15 @@ TEST_F(UpdaterTest, DownloadFailuresNameTheirCause) {
   plain["platforms"]["linux-x86_64"]["url"] = "http://127.0.0.1:9/installer.sh";
   Updater updater(config(publish("plain.json", plain)));
   auto d = download_from(updater);
-  EXPECT_EQ(d.status.error(), "the installer address must use https: http://127.0.0.1:9/installer.sh");
+  EXPECT_EQ(d.status.error(),
+            "the installer address must use https: http://127.0.0.1:9/installer.sh");
   EXPECT_TRUE(d.events.empty());
 }
 
 TEST_F(UpdaterTest, InstallStartsThePrivateVerifiedCopyWithTheRestartArguments) {
   fs::remove(record);
-  Updater updater(config(publish("install.json", release("1.0.8", "/files/installer.sh",
-                                                         installer_signature))));
+  Updater updater(config(
+      publish("install.json", release("1.0.8", "/files/installer.sh", installer_signature))));
   EXPECT_EQ(updater.install(42).error(), "no update was found with id 42");
   auto d = download_from(updater);
   ASSERT_TRUE(d.status) << d.status.error();
