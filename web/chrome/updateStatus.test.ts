@@ -55,7 +55,8 @@ describe('updaterErrorText', () => {
     ],
     [{ message: 'from a plain object' }, 'from a plain object'],
     ['a bare text', 'a bare text'],
-    [new Error(''), '未知错误'],
+    [new Error(''), 'Error'], // no message: the error itself as text
+    ['', '未知错误'],
     [undefined, '未知错误'],
     [null, '未知错误'],
   ])('%j reads %j', (error, text) => {
