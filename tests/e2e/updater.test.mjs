@@ -79,6 +79,8 @@ async function releaseServer(t) {
       QUILLMERE_TEST_UPDATE_ENDPOINT: url('/files/latest.json'),
       QUILLMERE_TEST_UPDATER_PUBKEY: key.publicBase64,
       QUILLMERE_TEST_CA_FILE: certificates.ca,
+      // A proxy named by the environment must not take the loopback requests elsewhere.
+      no_proxy: '127.0.0.1',
     },
   };
 }

@@ -123,6 +123,8 @@ TEST(ReleaseDocument, ChoosesThePlatformEntryOverTheTopLevelPair) {
 class UpdaterTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
+    // A proxy named by the environment must not take the loopback requests elsewhere.
+    ::setenv("no_proxy", "127.0.0.1", 1);
     server = new UpdateServer();
     record = (server->keys.path() / "installer-arguments.txt").string();
     // The installer the releases offer: a script that records the arguments it was started with.
