@@ -28,6 +28,7 @@ struct Transfer {
   bool started = false;
   bool too_large = false;
   std::string body;
+  std::uint64_t discarded = 0;
 
   bool over_cap(std::uint64_t size) const { return size > options->max_body_bytes; }
 
@@ -97,7 +98,15 @@ size_t on_header(char* data, size_t size, size_t count, void* user) {
 size_t on_body(char* data, size_t size, size_t count, void* user) {
   auto* t = static_cast<Transfer*>(user);
   const size_t n = size * count;
-  if (!t->success_body) return n;  // a redirect's or an error page's body is not kept
+  if (!t->success_body) {
+    // A redirect's or an error page's body is not kept, and is not read without end either.
+    t->discarded += n;
+    if (t->over_cap(t->discarded)) {
+      t->too_large = true;
+      return 0;
+    }
+    return n;
+  }
   if (t->over_cap(t->body.size() + n)) {
     t->too_large = true;
     return 0;

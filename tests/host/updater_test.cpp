@@ -257,6 +257,10 @@ TEST_F(UpdaterTest, CheckOffersOnlyANewerRelease) {
       {"pre-release of the same version",
        publish("beta.json", release("1.0.7-beta", "/files/installer.sh", sig)), "", ""},
       {"newer", publish("newer.json", release("1.0.8", "/files/installer.sh", sig)), "1.0.8", ""},
+      {"placeholders filled in, percent-encoded and plain",
+       (publish("release-linux-1.0.7.json", release("1.0.8", "/files/installer.sh", sig)),
+        "/files/release-%7B%7Btarget%7D%7D-{{current_version}}.json"),
+       "1.0.8", ""},
       {"through an HTTPS redirect",
        "/redirect?to=" + server->url(publish("moved.json", release("1.0.8", "/files/x", sig))),
        "1.0.8", ""},
@@ -270,6 +274,7 @@ TEST_F(UpdaterTest, CheckOffersOnlyANewerRelease) {
        "None of the fallback platforms `[\"linux-x86_64\"]` were found in the response "
        "`platforms` object"},
       {"server error", "/status/500", "", "Could not fetch a valid release JSON from the remote"},
+      {"endless error page", "/endless-error", "", "the release document is larger than 1 MiB"},
       {"oversized, without Content-Length", "/endless", "",
        "the release document is larger than 1 MiB"},
       {"oversized, announced", "/claims-huge", "", "the release document is larger than 1 MiB"},

@@ -12,6 +12,7 @@
 //   /status/<code>           an empty answer with that status
 //   /redirect?to=<address>   302 to the address
 //   /endless                 zero bytes without Content-Length, up to 4 MiB
+//   /endless-error           the same with status 500
 //   /claims-huge             announces 2 GiB, sends a little and ends
 // Every request is appended to <root>/requests.jsonl (path, accept, user-agent).
 import { createServer } from 'node:https';
@@ -25,10 +26,10 @@ function send(res, status, body = '', headers = {}) {
   res.end(body);
 }
 
-function piecewise(res, bytes, { pieces, gapMs, length }) {
+function piecewise(res, bytes, { pieces, gapMs, length, status = 200 }) {
   const headers = { 'Content-Type': 'application/octet-stream' };
   if (length) headers['Content-Length'] = String(bytes.length);
-  res.writeHead(200, headers);
+  res.writeHead(status, headers);
   const size = pieces ? Math.ceil(bytes.length / pieces) : PIECE;
   let at = 0;
   const next = () => {
@@ -66,6 +67,9 @@ export function startUpdateServer({ cert, key, root }) {
       if (path.startsWith('/status/')) return send(res, Number(path.slice('/status/'.length)));
       if (path === '/redirect') return send(res, 302, '', { Location: url.searchParams.get('to') });
       if (path === '/endless') return piecewise(res, Buffer.alloc(4 * 1024 * 1024), { gapMs: 0 });
+      if (path === '/endless-error') {
+        return piecewise(res, Buffer.alloc(4 * 1024 * 1024), { gapMs: 0, status: 500 });
+      }
       if (path === '/claims-huge') {
         res.writeHead(200, { 'Content-Length': String(2 * 1024 * 1024 * 1024) });
         res.write(Buffer.alloc(1024));

@@ -216,6 +216,19 @@ describe('installUpdate', () => {
     expect(world.toasts).toEqual(['更新失败：' + error.message.slice(0, 60)]);
   });
 
+  it('a check that comes due during the download leaves it alone', async () => {
+    await world.controller.checkForUpdate(true);
+    let finish!: () => void;
+    world.downloadImpl = () => new Promise<void>((resolve) => (finish = resolve));
+    world.leave = false;
+    const install = world.controller.installUpdate();
+    expect(await world.controller.checkForUpdate(true)).toBeNull();
+    expect(world.state.state).toBe('downloading');
+    expect(world.calls).toEqual(['check', 'download 1']);
+    finish();
+    await install;
+  });
+
   it('a frame drawn after the download failed leaves the error in place', async () => {
     await world.controller.checkForUpdate(true);
     world.downloadEvents = [{ event: 'Started', data: { contentLength: 100 } }];

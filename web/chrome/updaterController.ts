@@ -67,6 +67,9 @@ export function createUpdaterController(deps: UpdaterDeps): UpdaterController {
       if (!silent) deps.showToast('自动更新仅桌面版可用');
       return null;
     }
+    // A check while an update is being downloaded or started would take the box away from it
+    // (the silent check may come due while the user is already installing).
+    if (snapshot.state === 'downloading' || snapshot.state === 'installing') return null;
     set({ state: 'checking' });
     try {
       const update = await deps.check();
