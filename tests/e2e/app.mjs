@@ -92,17 +92,20 @@ export function runProgram(home, args = [], { timeout = 15000 } = {}) {
 }
 
 export class App {
-  /** @param {{args?: string[], home?: ReturnType<typeof makeHome>}} options */
-  static async launch({ args = [], home = makeHome() } = {}) {
+  /**
+   * `env` adds variables for this launch only; `program` runs another copy of the program file.
+   * @param {{args?: string[], home?: ReturnType<typeof makeHome>, env?: Record<string, string>, program?: string}} options
+   */
+  static async launch({ args = [], home = makeHome(), env = {}, program = binary } = {}) {
     // The driver starts the program itself; env(1) gives this launch its own folders.
-    const envArgs = Object.entries(envOf(home)).map(([k, v]) => `${k}=${v}`);
+    const envArgs = Object.entries({ ...envOf(home), ...env }).map(([k, v]) => `${k}=${v}`);
     const driver = await new Builder()
       .usingServer(driverUrl)
       .withCapabilities({
         browserName: BROWSER_NAME,
         'webkitgtk:browserOptions': {
           binary: '/usr/bin/env',
-          args: [...envArgs, binary, '--automation', ...args],
+          args: [...envArgs, program, '--automation', ...args],
         },
       })
       .build();

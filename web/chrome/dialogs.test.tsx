@@ -4,6 +4,7 @@ import { AppContext, type AppContextValue } from '../workspace/AppContext';
 import type { CloseConfirmation } from '../files/closeProtocol';
 import { AboutModal } from './AboutModal';
 import { CloseConfirmModal } from './CloseConfirmModal';
+import { NO_PROGRESS } from './updateStatus';
 
 function tab(id: number, content: string, saved = content) {
   return { id, content, initialSavedContent: saved };
@@ -19,6 +20,9 @@ function withContext(extra: Record<string, unknown>, ui: React.ReactElement) {
     handleForceClose: vi.fn(),
     handleSaveAndClose: vi.fn(async () => undefined),
     setShowAbout: vi.fn(),
+    updaterState: 'idle',
+    updaterInfo: null,
+    updaterProgress: { subscribe: () => () => undefined, get: () => NO_PROGRESS },
     ...extra,
   } as unknown as AppContextValue;
   const view = render(<AppContext.Provider value={value}>{ui}</AppContext.Provider>);

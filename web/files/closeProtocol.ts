@@ -1,9 +1,35 @@
 // The pending unsaved-changes question and the three answers its dialog offers.
 
 export type CloseConfirmation =
-  | { tabId: number; filename: string; isClear?: undefined; isGlobal?: undefined }
-  | { tabId: number; filename: string; isClear: true; isGlobal?: undefined }
-  | { isGlobal: true; tabId?: undefined; filename?: undefined; isClear?: undefined };
+  | {
+      tabId: number;
+      filename: string;
+      isClear?: undefined;
+      isGlobal?: undefined;
+      onLeave?: undefined;
+      onStay?: undefined;
+    }
+  | {
+      tabId: number;
+      filename: string;
+      isClear: true;
+      isGlobal?: undefined;
+      onLeave?: undefined;
+      onStay?: undefined;
+    }
+  | {
+      isGlobal: true;
+      tabId?: undefined;
+      filename?: undefined;
+      isClear?: undefined;
+      /**
+       * Set when the program is about to end some other way than by closing the window (an
+       * update's installer takes over): the answers that would close the window call this
+       * instead. `onStay` is called when the question goes without leaving.
+       */
+      onLeave?: () => void;
+      onStay?: () => void;
+    };
 
 export type CloseKind = 'tab' | 'clear' | 'window';
 
@@ -68,6 +94,17 @@ export function createCloseActions<T extends CloseTab>(env: CloseEnv<T>): CloseA
     if (env.activeTabId() === tabId) env.clearActiveText();
   }
 
+  // The window closes, or, for a question raised before the program ends another way, that way
+  // goes on; the question is then done.
+  function leave(question: CloseConfirmation) {
+    if (question.onLeave) {
+      question.onLeave();
+      dismiss(question);
+    } else {
+      ignoreFailure(env.continueClose());
+    }
+  }
+
   function onCloseRequested() {
     if (env.tabs().some(isUnsaved)) env.setPending({ isGlobal: true });
     else ignoreFailure(env.continueClose());
@@ -88,7 +125,7 @@ export function createCloseActions<T extends CloseTab>(env: CloseEnv<T>): CloseA
         return;
       }
     }
-    ignoreFailure(env.continueClose());
+    leave(question);
   }
 
   async function answerWithSave(question: CloseConfirmation) {
@@ -135,7 +172,7 @@ export function createCloseActions<T extends CloseTab>(env: CloseEnv<T>): CloseA
 
   function handleCancelClose() {
     const question = env.pending();
-    if (question && closeKind(question) === 'window') ignoreFailure(env.cancelClose());
+    if (question && closeKind(question) === 'window' && !question.onLeave) ignoreFailure(env.cancelClose());
     env.setPending(null);
   }
 
@@ -144,7 +181,7 @@ export function createCloseActions<T extends CloseTab>(env: CloseEnv<T>): CloseA
     if (!question) return;
     switch (closeKind(question)) {
       case 'window':
-        ignoreFailure(env.continueClose());
+        leave(question);
         return;
       case 'clear':
         clearQuestionedTab(question.tabId as number);

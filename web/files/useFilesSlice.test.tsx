@@ -100,6 +100,40 @@ describe('the files part in the page', () => {
     expect(host.commands[host.commands.length - 1]).toBe('continue_close');
   });
 
+  it('before the program ends for an update: no question when all is saved, else the question decides', async () => {
+    render(<Harness />);
+    await settle();
+    expect(await page.files.confirmLeave()).toBe(true);
+    expect(page.files.slice.showCloseConfirm).toBeNull();
+
+    act(() => page.tabs.slice.handleContentChange('# 草稿'));
+    const answers: boolean[] = [];
+    const ask = () => act(async () => void page.files.confirmLeave().then((leave) => answers.push(leave)));
+
+    await ask();
+    expect(page.files.slice.showCloseConfirm).toMatchObject({ isGlobal: true });
+    await act(async () => page.files.slice.handleForceClose()); // "不保存"
+    expect(answers).toEqual([true]);
+    expect(host.commands).not.toContain('continue_close');
+
+    await ask();
+    await act(async () => page.files.slice.handleCancelClose());
+    expect(answers).toEqual([true, false]);
+    expect(host.commands).not.toContain('cancel_close');
+
+    // A close of the window meanwhile replaces the question: the update does not go on.
+    await ask();
+    await act(async () => host.emit('close-requested'));
+    expect(answers).toEqual([true, false, false]);
+    expect(page.files.slice.showCloseConfirm).toEqual({ isGlobal: true });
+
+    await ask();
+    host.saveAnswers.push('/home/u/草稿.md');
+    await act(async () => page.files.slice.handleSaveAndClose());
+    expect(host.disk.get('/home/u/草稿.md')).toBe('# 草稿');
+    expect(answers).toEqual([true, false, false, true]);
+  });
+
   it('closing an unsaved tab asks by its name; "不保存" closes it', async () => {
     host.disk.set('/d/x.md', 'x');
     render(<Harness />);

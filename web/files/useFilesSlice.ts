@@ -13,7 +13,7 @@ import { createTab, type DocumentTab } from '../workspace/documentTab';
 import { SafeStorageWrite } from '../workspace/safeStorageWrite';
 import type { SaveTab } from '../workspace/saveKey';
 import type { TabsState } from '../workspace/useTabs';
-import { createCloseActions, type CloseConfirmation } from './closeProtocol';
+import { createCloseActions, isUnsaved, type CloseConfirmation } from './closeProtocol';
 import {
   AUTOSAVE_DRAFT_KEY,
   createDocumentActions,
@@ -71,6 +71,12 @@ export interface FilesState {
   onTabClosed: (tabId: number) => void;
   /** Subscribes to the host's events and asks for the command-line files; returns the removal. */
   startBridge: () => () => void;
+  /**
+   * Before the program ends other than by closing its window: true at once when every tab is
+   * saved; otherwise the unsaved-changes question decides (true once the tabs are saved or the
+   * user chose not to save, false when the question goes without that).
+   */
+  confirmLeave: () => Promise<boolean>;
 }
 
 export interface FilesDeps {
@@ -109,9 +115,30 @@ export function useFilesSlice({ host, tabs, showToastRef, saveFileRef }: FilesDe
   live.current = { host, tabs };
 
   const setShowCloseConfirm = useCallback((question: CloseConfirmation | null) => {
+    const previous = closeConfirmRef.current;
     closeConfirmRef.current = question;
     setCloseConfirmState(question);
+    // A question waiting to let the program end otherwise, dismissed or replaced by another.
+    if (previous && previous !== question) previous.onStay?.();
   }, []);
+
+  const confirmLeave = useCallback(
+    () =>
+      new Promise<boolean>((resolve) => {
+        if (!live.current.tabs.tabsRef.current.some(isUnsaved)) {
+          resolve(true);
+          return;
+        }
+        let settled = false;
+        const settle = (leave: boolean) => {
+          if (settled) return;
+          settled = true;
+          resolve(leave);
+        };
+        setShowCloseConfirm({ isGlobal: true, onLeave: () => settle(true), onStay: () => settle(false) });
+      }),
+    [setShowCloseConfirm],
+  );
 
   const addRecentFile = useCallback<AddRecentFile>((name, content, path = null) => {
     const next = withRecentFile(recentRef.current, name, content, path, Date.now());
@@ -257,6 +284,7 @@ export function useFilesSlice({ host, tabs, showToastRef, saveFileRef }: FilesDe
     },
     onTabClosed,
     startBridge,
+    confirmLeave,
   };
 }
 

@@ -10,6 +10,8 @@ import { usePreviewSlice } from '../preview/previewSlice';
 import { useScrollSync } from '../preview/ScrollSync';
 import { OverlayLayer } from '../chrome/OverlayLayer';
 import { useChromeSlice, useContextMenuCloser } from '../chrome/useChromeSlice';
+import { shellUpdaterServices } from '../chrome/shellUpdater';
+import { useSilentUpdateCheck, useUpdaterSlice } from '../chrome/useUpdaterSlice';
 import { shellFilesHost } from '../files/shellHost';
 import { useFilesSlice, useNativeBridge } from '../files/useFilesSlice';
 import { get_app_version } from '../shell';
@@ -46,6 +48,11 @@ export function App() {
   const saveFileRef = useRef<SaveTab | null>(null);
   const chrome = useChromeSlice();
   const files = useFilesSlice({ host: shellFilesHost, tabs, showToastRef: toast.showToastRef, saveFileRef });
+  const updater = useUpdaterSlice({
+    services: shellUpdaterServices,
+    showToastRef: toast.showToastRef,
+    confirmLeave: files.confirmLeave,
+  });
   tabs.links.current = {
     onSwitchTab: () => chrome.setContextMenu(null),
     askToCloseTab: files.setShowCloseConfirm,
@@ -61,6 +68,7 @@ export function App() {
     ...editor.slice,
     ...files.slice,
     ...chrome.slice,
+    ...updater.slice,
   };
 
   // Start effects. After the first commit React runs the effects of the components below App,
@@ -77,6 +85,7 @@ export function App() {
   const { highlightTheme } = settings.slice;
   useEffect(() => applyHighlightTheme(highlightTheme), [highlightTheme]);
   // 7. Update check.
+  useSilentUpdateCheck(updater.slice.isDesktop, updater.slice.checkForUpdate);
   // 8. Editor and preview scroll together.
   useScrollSync({
     editorScrollRefs: editor.slice.editorScrollRefs,
