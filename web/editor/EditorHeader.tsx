@@ -1,5 +1,6 @@
 import { Trash2 } from 'lucide-react';
-import { UNTITLED_FILE_NAME } from '../workspace/useTabs';
+import { useActiveTabFile, useIsHtmlDoc } from '../core/tabStore';
+import { UNTITLED_FILE_NAME } from '../workspace/documentTab';
 import { CopyButton } from './CopyButton';
 import { usePaneContext } from './paneContext';
 import { useCopyFlag } from './useCopyFlag';
@@ -9,9 +10,10 @@ function headerColours(darkMode: boolean): string {
 }
 
 export function EditorHeader() {
-  const { activeTab, isHtmlDoc, darkMode, handleCopySource, handleClearContent } = usePaneContext();
+  const { darkMode, handleCopySource, handleClearContent } = usePaneContext();
+  const isHtmlDoc = useIsHtmlDoc();
   const [sourceCopied, copySource] = useCopyFlag(handleCopySource);
-  const fileName = activeTab?.currentFile || UNTITLED_FILE_NAME;
+  const fileName = useActiveTabFile() || UNTITLED_FILE_NAME;
   const copyTitle = isHtmlDoc ? '复制 HTML 源码' : '复制 Markdown 源码';
   return (
     <div

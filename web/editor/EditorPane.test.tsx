@@ -3,6 +3,13 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { AppContext, type AppContextValue } from '../workspace/AppContext';
 import { useSettings } from '../workspace/useSettings';
 import { useTabs } from '../workspace/useTabs';
+import { tabsView } from '../core/testing/tabsView';
+import { useCallback, useEffect } from 'react';
+import { useKeyDispatcher } from '../commands/keyDispatcher';
+import { registerCommands, runCommand } from '../commands/registry';
+import { pageCommands, type PageCommandTargets } from '../workspace/pageCommands';
+import { useEditorCommands } from './editorCommands';
+import { usePreviewSlice } from '../preview/previewSlice';
 import { useToast } from '../workspace/useToast';
 import { CopyButton } from './CopyButton';
 import { EditorPane } from './EditorPane';
@@ -19,7 +26,19 @@ function Page() {
   const settings = useSettings(toast.showToast);
   const tabs = useTabs('');
   const editor = useEditorSlice(settings.slice.editorFontSize);
-  context = { ...toast.slice, ...settings.slice, ...tabs.slice, ...editor.slice } as AppContextValue;
+  const preview = usePreviewSlice();
+  context = {
+    ...toast.slice,
+    ...settings.slice,
+    ...tabs.slice,
+    ...editor.slice,
+    ...preview.slice,
+    showPreview: false,
+  } as AppContextValue;
+  // The page's keys: its undo and redo, the editor's own commands, the one key listener.
+  useEffect(() => registerCommands(pageCommands(() => ({ tabs: tabs.slice }) as PageCommandTargets)), [tabs]);
+  useEditorCommands(editor.slice.editorActions);
+  useKeyDispatcher(useCallback(() => settings.slice.shortcuts, [settings.slice.shortcuts]));
   return (
     <AppContext.Provider value={context}>
       <EditorPane />
@@ -28,7 +47,8 @@ function Page() {
 }
 
 const textArea = () => screen.getByTestId('editor-textarea') as HTMLTextAreaElement;
-const content = () => context.activeTab?.content;
+const current = () => tabsView(context.tabStore);
+const content = () => current().activeTab?.content;
 const setValue = Object.getOwnPropertyDescriptor(HTMLTextAreaElement.prototype, 'value')!.set!;
 
 /** What the browser does for typing or pasting: replace the selection, caret after the text. */
@@ -105,27 +125,51 @@ describe('editing through the text area', () => {
 
   it('shows each tab its own text and edits the active one', () => {
     openDocument(['first tab']);
-    const firstId = context.activeTabId;
+    const firstId = current().activeTabId;
     act(() => context.handleNewFile());
     expect(textArea().value).toBe('');
     type('second');
     act(() => context.switchTab(firstId));
     expect(textArea().value).toBe('first tab');
     type('!', textArea().value.length, textArea().value.length);
-    expect(context.tabs.map((tab) => tab.content)).toEqual(['first tab!', 'second']);
+    expect(current().tabs.map((tab) => tab.content)).toEqual(['first tab!', 'second']);
   });
 
   it('registers its text area and scroll container under the active tab', () => {
     openDocument(['x']);
-    const id = context.activeTabId;
+    const id = current().activeTabId;
     expect(context.editorRefs.current[id]?.element).toBe(textArea());
     expect(context.editorScrollRefs.current[id]).toBe(screen.getByTestId('editor-scroll'));
   });
 });
 
+describe('while no text area is shown', () => {
+  it('the handle and the editor commands do nothing, and answer again once it is back', () => {
+    openDocument(['plain']);
+    const id = current().activeTabId;
+    const handle = context.editorRefs.current[id]!;
+    act(() => context.toggleTabReadOnly(id));
+    expect(screen.queryByTestId('editor-textarea')).toBeNull();
+    expect(handle.mounted).toBe(false);
+    act(() => {
+      handle.setSelectionRange(0, 5);
+      handle.select();
+    });
+    expect(runCommand('bold')).toBe(false);
+    expect(content()).toBe('plain');
+
+    act(() => context.toggleTabReadOnly(id));
+    const again = context.editorRefs.current[id]!;
+    expect(again.mounted).toBe(true);
+    act(() => again.setSelectionRange(0, 5));
+    expect(runCommand('bold')).toBe(true);
+    expect(content()).toBe('**plain**');
+  });
+});
+
 describe('a long document', () => {
   const doc = Array.from({ length: 2000 }, (_, i) => (i === 1200 ? IMG_A : `line ${i}`));
-  const handle = () => context.editorRefs.current[context.activeTabId]!;
+  const handle = () => context.editorRefs.current[current().activeTabId]!;
   const offsetOfLine = (line: number) =>
     doc.slice(0, line).reduce((sum, text, i) => sum + (i === 1200 ? '[图片: a]'.length : text.length) + 1, 0);
   const heldFirstLine = () => Number.parseFloat(textArea().style.top) / 24;

@@ -3,6 +3,7 @@
 // the editor column and, while the preview is shown, the preview column.
 
 import type { CSSProperties } from 'react';
+import { useActiveTabReadOnly } from '../core/tabStore';
 import { PreviewPane } from '../preview/PreviewPane';
 import { ReadingView } from '../preview/ReadingView';
 import { EditorHeader } from './EditorHeader';
@@ -25,8 +26,8 @@ function editorColumnStyle(showPreview: boolean, editorWidth: number): CSSProper
 }
 
 export function EditorPane() {
-  const { activeTab, editorWidth, showPreview, readingMode, startResizeEditor, darkMode } = usePaneContext();
-  const view = choosePaneView(readingMode, activeTab?.readOnly === true);
+  const { editorWidth, showPreview, readingMode, startResizeEditor, darkMode } = usePaneContext();
+  const view = choosePaneView(readingMode, useActiveTabReadOnly());
   if (view !== 'split') {
     return (
       <div data-testid="editor-pane" className="flex flex-1 min-w-0 min-h-0 h-full">

@@ -315,7 +315,11 @@ export function useTextSlice({
   );
 
   const handle = useMemo<EditorTextHandle>(() => {
+    // A handle kept by a long-lived caller outlives the text area (reading mode, a read-only tab):
+    // operations started then do nothing rather than move a selection nobody sees.
+    const mounted = () => areaRef.current?.isConnected === true;
     const setSelectionRange = (start: number, end: number, direction: SelectionDirection = 'none') => {
+      if (!mounted()) return;
       const { model: m, slice: s, lines: l, viewNow: view } = current.current;
       const total = m.displayText.length;
       const from = Math.max(0, Math.min(start, total));
@@ -345,8 +349,13 @@ export function useTextSlice({
       get selectionDirection() {
         return readSelection()?.direction ?? 'none';
       },
+      get mounted() {
+        return mounted();
+      },
       setSelectionRange,
-      focus: () => areaRef.current?.focus(),
+      focus: () => {
+        if (mounted()) areaRef.current?.focus();
+      },
       select: () => setSelectionRange(0, current.current.model.displayText.length),
     };
   }, [areaRef, readSelection, write]);

@@ -1,12 +1,18 @@
 import { act, render } from '@testing-library/react';
 import { useRef } from 'react';
 import { beforeEach, describe, expect, it, vi } from 'vitest';
-import type { SaveTab } from '../workspace/saveKey';
 import { useTabs, type TabsState } from '../workspace/useTabs';
 import { useToast } from '../workspace/useToast';
 import { RECENT_FILES_KEY } from './recentFiles';
 import { MemoryFiles } from './testing/fileEnv';
-import { useFilesSlice, useNativeBridge, type FilesHost, type FilesState } from './useFilesSlice';
+import { tabsView } from '../core/testing/tabsView';
+import {
+  useFilesSlice,
+  useNativeBridge,
+  type FilesHost,
+  type FilesState,
+  type SaveTab,
+} from './useFilesSlice';
 
 // The desktop program as the files part sees it: the in-memory files and dialogs, plus host
 // commands and events that the test fires itself.
@@ -48,7 +54,7 @@ function Harness() {
   return null;
 }
 
-const active = () => page.tabs.slice.activeTab!;
+const active = () => tabsView(page.tabs.slice.tabStore).activeTab!;
 const settle = () => act(async () => new Promise((r) => setTimeout(r, 0)));
 
 beforeEach(() => {
@@ -112,7 +118,7 @@ describe('the files part in the page', () => {
     act(() => page.tabs.slice.handleCloseTab(id));
     expect(page.files.slice.showCloseConfirm).toEqual({ tabId: id, filename: 'x.md' });
     act(() => page.files.slice.handleForceClose());
-    expect(page.tabs.slice.tabs.map((t) => t.id)).not.toContain(id);
+    expect(tabsView(page.tabs.slice.tabStore).tabs.map((t) => t.id)).not.toContain(id);
     expect(page.files.slice.showCloseConfirm).toBeNull();
   });
 

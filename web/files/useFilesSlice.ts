@@ -9,9 +9,9 @@ import {
   type MutableRefObject,
   type SetStateAction,
 } from 'react';
-import { createTab, type DocumentTab } from '../workspace/documentTab';
+import { activeTabOf } from '../core/tabStore';
+import type { DocumentTab } from '../workspace/documentTab';
 import { SafeStorageWrite } from '../workspace/safeStorageWrite';
-import type { SaveTab } from '../workspace/saveKey';
 import type { TabsState } from '../workspace/useTabs';
 import { createCloseActions, type CloseConfirmation } from './closeProtocol';
 import { AUTOSAVE_DRAFT_KEY, createDocumentActions, type FileServices } from './documents';
@@ -43,6 +43,9 @@ export interface FilesSlice {
   handleCancelClose: () => void;
   handleForceClose: () => void;
 }
+
+/** Saves one tab; true when it was written, false when cancelled or failed. */
+export type SaveTab = (tab: DocumentTab) => Promise<boolean>;
 
 export type AddRecentFile = (name: string, content: string, path?: string | null) => void;
 
@@ -120,10 +123,8 @@ export function useFilesSlice({ host, tabs, showToastRef, saveFileRef }: FilesDe
 
   const openTab = useCallback(
     (content: string, currentFile: string | null, readOnly: boolean, origin: FileOrigin | null) => {
-      const tab = createTab(content, currentFile, readOnly);
-      if (origin) origins.current.set(tab.id, origin);
-      live.current.tabs.setTabs((list) => [...list, tab]);
-      live.current.tabs.slice.switchTab(tab.id);
+      const id = live.current.tabs.openNewTab(content, currentFile, readOnly);
+      if (origin) origins.current.set(id, origin);
     },
     [],
   );
@@ -140,11 +141,8 @@ export function useFilesSlice({ host, tabs, showToastRef, saveFileRef }: FilesDe
       openTab,
       originOf: (id) => origins.current.get(id),
       rememberOrigin: (id, origin) => origins.current.set(id, origin),
-      activeTab: () => {
-        const { tabsRef, activeTabIdRef } = live.current.tabs;
-        return tabsRef.current.find((t) => t.id === activeTabIdRef.current) ?? tabsRef.current[0];
-      },
-      updateTabs: (update) => live.current.tabs.setTabs(update),
+      activeTab: () => activeTabOf(live.current.tabs.slice.tabStore.get()),
+      markSaved: (id, text, currentFile) => live.current.tabs.slice.markSaved(id, text, currentFile),
       addRecentFile: (name, content, path) => addRecentFileRef.current(name, content, path),
       closeRecentFiles: () => setShowRecentFiles(false),
       showToast: (message) => showToastRef.current(message),
@@ -164,7 +162,7 @@ export function useFilesSlice({ host, tabs, showToastRef, saveFileRef }: FilesDe
         activeTabId: () => live.current.tabs.activeTabIdRef.current,
         saveTab: (tab) => (saveFileRef.current ?? handleSaveFile)(tab),
         doCloseTab: (id) => live.current.tabs.doCloseTab(id),
-        clearActiveText: () => live.current.tabs.handleContentChangeRef.current(''),
+        clearActiveText: () => live.current.tabs.slice.handleContentChange(''),
         continueClose: () => live.current.host.callHost('continue_close'),
         cancelClose: () => live.current.host.callHost('cancel_close'),
       }),

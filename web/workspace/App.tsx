@@ -2,23 +2,30 @@
 // A subsystem joins by adding one hook call below (its hook returns `{ slice, ... }`), one spread
 // of that slice into `value`, and its slice type to the intersection in AppContext.ts. Values that
 // only some parts need (setters, refs) travel beside the slice and are handed over here directly.
+//
+// App never reads the tabs' text: the text lives in a store (web/core/tabStore.ts) that the editor
+// and the preview feed select from, so a keystroke does not re-render App, nor anything that only
+// reads the context.
 import { useEffect, useMemo, useRef, type CSSProperties } from 'react';
+import { useKeyDispatcher } from '../commands/keyDispatcher';
+import { useStoreSelector } from '../core/store';
+import { selectActiveTabId } from '../core/tabStore';
 import { EditorPane } from '../editor/EditorPane';
+import { useEditorCommands } from '../editor/editorCommands';
 import { useEditorSlice } from '../editor/useEditorSlice';
 import { applyHighlightTheme } from '../preview/highlightTheme';
-import { usePreviewSlice } from '../preview/previewSlice';
+import { PreviewFeed, usePreviewSlice } from '../preview/previewSlice';
 import { useScrollSync } from '../preview/ScrollSync';
 import { OverlayLayer } from '../chrome/OverlayLayer';
 import { useChromeSlice, useContextMenuCloser } from '../chrome/useChromeSlice';
 import { shellFilesHost } from '../files/shellHost';
-import { useFilesSlice, useNativeBridge } from '../files/useFilesSlice';
+import { useFilesSlice, useNativeBridge, type SaveTab } from '../files/useFilesSlice';
 import { get_app_version } from '../shell';
 import { AppContext, type AppContextValue } from './AppContext';
 import { FocusExitButton } from './FocusExitButton';
-import { useGlobalShortcuts } from './globalKeys';
-import { useSaveKey, type SaveTab } from './saveKey';
+import { usePageCommands } from './pageCommands';
 import { removeStoredVersions } from './storedVersions';
-import { useFocusMode, useFocusModeEscape } from './useFocusMode';
+import { useFocusMode } from './useFocusMode';
 import { useSettings, useToolbarConfigWriteBack } from './useSettings';
 import { useTabs } from './useTabs';
 import { useToast } from './useToast';
@@ -34,69 +41,91 @@ export function App() {
   // Slices, in dependency order: a later hook may take values of earlier ones.
   const toast = useToast();
   const settings = useSettings(toast.showToast);
-  const tabs = useTabs(WELCOME_DOCUMENT);
+  const tabs = useTabs(WELCOME_DOCUMENT, toast.showToast);
+  // App sits above its own context, so it reads the store directly (a switch, not a keystroke).
+  const activeTabId = useStoreSelector(tabs.slice.tabStore, selectActiveTabId);
   const focus = useFocusMode();
   const editor = useEditorSlice(settings.slice.editorFontSize);
-  const preview = usePreviewSlice({ activeTab: tabs.slice.activeTab, activeTabId: tabs.slice.activeTabId });
+  const preview = usePreviewSlice();
 
-  // Later parts join the tab operations by assigning `tabs.links.current` here on every render
-  // (popups closed on a switch, the unsaved-changes question, clean-up after a close).
-
-  // Filled on every render by the document-saving part; the save key reads it when pressed.
+  // Filled by the document-saving part; the save command reads it when it runs.
   const saveFileRef = useRef<SaveTab | null>(null);
   const chrome = useChromeSlice();
   const files = useFilesSlice({ host: shellFilesHost, tabs, showToastRef: toast.showToastRef, saveFileRef });
-  tabs.links.current = {
-    onSwitchTab: () => chrome.setContextMenu(null),
-    askToCloseTab: files.setShowCloseConfirm,
-    onTabClosed: files.onTabClosed,
-  };
+  const { setContextMenu } = chrome;
+  const { setShowCloseConfirm, onTabClosed } = files;
+  useEffect(() => {
+    tabs.links.current = {
+      onSwitchTab: () => setContextMenu(null),
+      askToCloseTab: setShowCloseConfirm,
+      onTabClosed,
+    };
+  }, [tabs.links, setContextMenu, setShowCloseConfirm, onTabClosed]);
 
-  const value: AppContextValue = {
-    ...tabs.slice,
-    ...settings.slice,
-    ...focus.slice,
-    ...toast.slice,
-    ...preview.slice,
-    ...editor.slice,
-    ...files.slice,
-    ...chrome.slice,
-  };
+  const value: AppContextValue = useMemo(
+    () => ({
+      ...tabs.slice,
+      ...settings.slice,
+      ...focus.slice,
+      ...toast.slice,
+      ...preview.slice,
+      ...editor.slice,
+      ...files.slice,
+      ...chrome.slice,
+    }),
+    [
+      tabs.slice,
+      settings.slice,
+      focus.slice,
+      toast.slice,
+      preview.slice,
+      editor.slice,
+      files.slice,
+      chrome.slice,
+    ],
+  );
 
   // Start effects. After the first commit React runs the effects of the components below App,
-  // then these in the order they are declared; each part adds its own at its place.
-  // 1. The toolbar configuration is written back, completed to every item.
+  // then these in the order they are declared.
   useToolbarConfigWriteBack(settings.slice.toolbarConfig);
-  // 2.-4. Preview text debounce, highlighter load, outline.
-  // 5. Callbacks registered once reach the current tab opener.
-  const { openNewTab, openNewTabRef } = tabs;
-  useEffect(() => {
-    openNewTabRef.current = openNewTab;
-  }, [openNewTab, openNewTabRef]);
-  // 6. The highlight style link follows the chosen style (an unknown id shows the fallback style).
+  // The highlight style link follows the chosen style (an unknown id shows the fallback style).
   const { highlightTheme } = settings.slice;
   useEffect(() => applyHighlightTheme(highlightTheme), [highlightTheme]);
-  // 7. Update check.
-  // 8. Editor and preview scroll together.
+  // Editor and preview scroll together.
   useScrollSync({
     editorScrollRefs: editor.slice.editorScrollRefs,
     previewRef: preview.slice.previewRef,
-    activeTabId: tabs.slice.activeTabId,
+    activeTabId,
     tabsRef: tabs.tabsRef,
     activeTabIdRef: tabs.activeTabIdRef,
   });
-  // 9. Native bridge wiring; the page-wide save key is installed here, not by the bridge.
   useNativeBridge(files.startBridge);
-  useSaveKey(saveFileRef, tabs.tabsRef, tabs.activeTabIdRef);
-  // 10.-11. Autosave timer, outside-press closer.
-  // 12. Version lists of earlier releases are removed; the autosave draft is reopened right after.
+  // Version lists of earlier releases are removed; the autosave draft is reopened right after.
   useEffect(removeStoredVersions, []);
-  // 13. Context-menu closer.
   useContextMenuCloser(chrome.slice.contextMenu, chrome.setContextMenu);
-  // 14. Page-wide shortcuts.
-  useGlobalShortcuts(value);
-  // 15. Escape ends focus mode.
-  useFocusModeEscape(focus.slice.focusMode, focus.exitFocusMode);
+
+  // Every operation is a command; the one key listener runs them by the user's shortcut table.
+  usePageCommands({
+    tabs: tabs.slice,
+    handleOpenFile: files.slice.handleOpenFile,
+    handleSaveFile: files.slice.handleSaveFile,
+    toggleReadingMode: preview.slice.toggleReadingMode,
+    setShowPreview: preview.slice.setShowPreview,
+    focusMode: focus.slice.focusMode,
+    toggleFocusMode: focus.slice.toggleFocusMode,
+    exitFocusMode: focus.exitFocusMode,
+    setShowAbout: chrome.slice.setShowAbout,
+    recentFileCount: files.slice.recentFiles.length,
+    setShowRecentFiles: files.slice.setShowRecentFiles,
+    clearRecentFiles: files.slice.clearRecentFiles,
+  });
+  useEditorCommands(editor.slice.editorActions);
+  const shortcutsNow = useRef(settings.slice.shortcuts);
+  useEffect(() => {
+    shortcutsNow.current = settings.slice.shortcuts;
+  }, [settings.slice.shortcuts]);
+  const readShortcuts = useMemo(() => () => shortcutsNow.current, []);
+  useKeyDispatcher(readShortcuts);
 
   const { darkMode } = settings.slice;
   const style = useMemo(() => shellStyle(darkMode), [darkMode]);
@@ -109,6 +138,7 @@ export function App() {
         style={style}
         {...files.dragHandlers}
       >
+        <PreviewFeed />
         {/* Toolbar and TabBar, not in focus mode. */}
         <div className="flex flex-1 min-h-0 overflow-hidden">
           {/* Sidebar, not in focus mode. */}

@@ -25,3 +25,12 @@ export const AppContext = createContext<AppContextValue>({} as AppContextValue);
 export function useAppContext(): AppContextValue {
   return useContext(AppContext);
 }
+
+/**
+ * One value of the user's settings (or any slow-changing view flag of the context). The context
+ * changes only when such a value does, never on a keystroke; the text of the tabs is read through
+ * the hooks of web/core/tabStore.ts instead.
+ */
+export function useSettingsValue<T>(select: (context: AppContextValue) => T): T {
+  return select(useContext(AppContext));
+}

@@ -12,6 +12,9 @@ export interface DocumentTab {
   readOnly: boolean;
 }
 
+/** The name a document without a file goes by, in the tab bar, the editor header and close questions. */
+export const UNTITLED_FILE_NAME = '未命名.md';
+
 /** Undo entries kept per tab, the current text included (so at most 199 undo steps). */
 export const HISTORY_LIMIT = 200;
 
