@@ -1,4 +1,4 @@
-import { useUnsavedCount } from '../core/tabStore';
+import { useUnsavedCount } from '../workspace/tabStore';
 import { useAppContext } from '../workspace/AppContext';
 import { closeKind, type CloseConfirmation } from '../files/closeProtocol';
 import { ModalFrame } from './ModalFrame';

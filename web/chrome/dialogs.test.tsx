@@ -2,7 +2,7 @@ import { act, fireEvent, render, screen } from '@testing-library/react';
 import { describe, expect, it, vi } from 'vitest';
 import { AppContext, type AppContextValue } from '../workspace/AppContext';
 import type { CloseConfirmation } from '../files/closeProtocol';
-import { createTabStore } from '../core/tabStore';
+import { createTabStore } from '../workspace/tabStore';
 import { createTab, type DocumentTab } from '../workspace/documentTab';
 import { AboutModal } from './AboutModal';
 import { CloseConfirmModal } from './CloseConfirmModal';

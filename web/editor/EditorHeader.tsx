@@ -1,9 +1,9 @@
 import { Trash2 } from 'lucide-react';
-import { useActiveTabFile, useIsHtmlDoc } from '../core/tabStore';
+import { useActiveTabFile, useIsHtmlDoc } from '../workspace/tabStore';
 import { UNTITLED_FILE_NAME } from '../workspace/documentTab';
-import { CopyButton } from './CopyButton';
+import { CopyButton } from '../ui/CopyButton';
 import { usePaneContext } from './paneContext';
-import { useCopyFlag } from './useCopyFlag';
+import { useCopyFlag } from '../ui/useCopyFlag';
 
 function headerColours(darkMode: boolean): string {
   return darkMode ? 'bg-gray-800 border-gray-700 text-gray-100' : 'bg-gray-50 border-gray-200 text-gray-900';

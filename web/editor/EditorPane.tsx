@@ -3,7 +3,7 @@
 // the editor column and, while the preview is shown, the preview column.
 
 import type { CSSProperties } from 'react';
-import { useActiveTabReadOnly } from '../core/tabStore';
+import { useActiveTabReadOnly } from '../workspace/tabStore';
 import { PreviewPane } from '../preview/PreviewPane';
 import { ReadingView } from '../preview/ReadingView';
 import { EditorHeader } from './EditorHeader';

@@ -11,7 +11,7 @@ import {
   type UIEvent,
 } from 'react';
 import { EDITOR_KEY_SCOPE } from '../commands/keyDispatcher';
-import { useActiveLines, useActiveTab } from '../core/tabStore';
+import { useActiveLines, useActiveTab } from '../workspace/tabStore';
 import { cutRealSelection, realSelection } from './clipboardSelection';
 import { publishEditorActions } from './editorCommands';
 import type { EditorTextHandle } from './editorTextHandle';

@@ -1,5 +1,5 @@
 import { useCallback } from 'react';
-import { activeTabOf, type TabStore } from '../core/tabStore';
+import { activeTabOf, type TabStore } from '../workspace/tabStore';
 import { insertAround } from './insertAround';
 import type { EditorTextHandle } from './editorTextHandle';
 

@@ -5,7 +5,7 @@ import { useTabs, type TabsState } from '../workspace/useTabs';
 import { useToast } from '../workspace/useToast';
 import { RECENT_FILES_KEY } from './recentFiles';
 import { MemoryFiles } from './testing/fileEnv';
-import { tabsView } from '../core/testing/tabsView';
+import { tabsView } from '../workspace/testing/tabsView';
 import {
   useFilesSlice,
   useNativeBridge,

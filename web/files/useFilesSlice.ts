@@ -9,7 +9,7 @@ import {
   type MutableRefObject,
   type SetStateAction,
 } from 'react';
-import { activeTabOf } from '../core/tabStore';
+import { activeTabOf } from '../workspace/tabStore';
 import type { DocumentTab } from '../workspace/documentTab';
 import { SafeStorageWrite } from '../workspace/safeStorageWrite';
 import type { TabsState } from '../workspace/useTabs';

@@ -1,7 +1,7 @@
 import { BookOpen, Pencil } from 'lucide-react';
 import { useMemo, type CSSProperties } from 'react';
-import { CopyButton } from '../editor/CopyButton';
-import { useActiveTabFile, useActiveTabId } from '../core/tabStore';
+import { CopyButton } from '../ui/CopyButton';
+import { useActiveTabFile, useActiveTabId } from '../workspace/tabStore';
 import { useAppContext } from '../workspace/AppContext';
 import { RenderedDocument } from './RenderedDocument';
 import type { RichCopySlot } from './richCopy';

@@ -1,5 +1,5 @@
 import { useLayoutEffect, useRef, type CSSProperties } from 'react';
-import { useIsHtmlDoc } from '../core/tabStore';
+import { useIsHtmlDoc } from '../workspace/tabStore';
 import { useAppContext } from '../workspace/AppContext';
 import { changedChars, showBlocks, showBlocksInSteps, STEPPED_SHOW_CHARS } from './blockDom';
 import { blocksOfHtml } from './MarkdownRenderer';

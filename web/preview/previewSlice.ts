@@ -9,8 +9,8 @@ import {
   type MutableRefObject,
   type SetStateAction,
 } from 'react';
-import { createStore, useStoreSelector, type Store } from '../core/store';
-import { useActiveTab, useActiveTabId } from '../core/tabStore';
+import { createStore, useStoreSelector, type Store } from '../workspace/store';
+import { useActiveTab, useActiveTabId } from '../workspace/tabStore';
 import { useAppContext } from '../workspace/AppContext';
 import type { DocumentTab } from '../workspace/documentTab';
 import { useDebouncedValue } from './DebouncedValue';

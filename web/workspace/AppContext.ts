@@ -10,7 +10,14 @@ import type { EditorSlice } from '../editor/useEditorSlice';
 import type { FilesSlice } from '../files/useFilesSlice';
 import type { ChromeSlice } from '../chrome/useChromeSlice';
 
+/** The two width drags; App builds them over the settings' width setters. */
+export interface ResizeDrags {
+  startResizeSidebar: (event: { preventDefault(): void }) => void;
+  startResizeEditor: (event: { preventDefault(): void }) => void;
+}
+
 export type AppContextValue = TabsSlice &
+  ResizeDrags &
   SettingsSlice &
   FocusModeSlice &
   ToastSlice &

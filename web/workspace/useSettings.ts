@@ -1,6 +1,5 @@
 import { useCallback, useEffect, useRef, useState } from 'react';
 import { writeSetting } from './pageStorage';
-import { useResizeDrags, type ResizeDrags } from './resizeDrags';
 import { initialDarkMode, readStoredSettings } from './settingsRead';
 import {
   STORAGE_KEYS,
@@ -11,7 +10,7 @@ import {
   type ToolbarConfig,
 } from './settingsSchema';
 
-export interface SettingsSlice extends ResizeDrags {
+export interface SettingsSlice {
   darkMode: boolean;
   setDarkMode: (on: boolean) => void;
   setAppTheme: (theme: AppTheme) => void;
@@ -35,6 +34,9 @@ export interface SettingsState {
   slice: SettingsSlice;
   /** The stored colour theme, as picked; the theme menu stores it itself. */
   appTheme: string;
+  /** The live widths, for the drags (which store the width on release). */
+  setSidebarWidth: (width: number) => void;
+  setEditorWidth: (width: number) => void;
 }
 
 /**
@@ -96,8 +98,6 @@ export function useSettings(showToast: (message: string) => void): SettingsState
     showToast('快捷键已重置为默认');
   }, [replaceShortcuts, showToast]);
 
-  const drags = useResizeDrags(setSidebarWidth, setEditorWidth);
-
   return {
     appTheme,
     slice: {
@@ -118,8 +118,9 @@ export function useSettings(showToast: (message: string) => void): SettingsState
       shortcuts,
       updateShortcut,
       resetShortcuts,
-      ...drags,
     },
+    setSidebarWidth,
+    setEditorWidth,
   };
 }
 

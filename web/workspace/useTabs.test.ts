@@ -1,6 +1,6 @@
 import { act, renderHook } from '@testing-library/react';
 import { describe, expect, it, vi } from 'vitest';
-import { tabsView } from '../core/testing/tabsView';
+import { tabsView } from './testing/tabsView';
 import { useTabs } from './useTabs';
 
 const view = (result: { current: ReturnType<typeof useTabs> }) => tabsView(result.current.slice.tabStore);

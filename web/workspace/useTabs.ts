@@ -2,7 +2,7 @@
 // that a keystroke re-renders only what reads the text; the operations here are created once and
 // every one of them computes its change from the store's value at the moment it applies.
 import { useRef, useState, type MutableRefObject } from 'react';
-import { createTabStore, selectActiveTabId, type TabStore } from '../core/tabStore';
+import { createTabStore, selectActiveTabId, type TabStore } from './tabStore';
 import { readStoredText } from './pageStorage';
 import { STORAGE_KEYS } from './settingsSchema';
 import {

@@ -4,7 +4,7 @@
 // tab's text, its unsaved flag, the names in the tab bar) and re-render only when that part
 // changes; nothing at the top of the page re-renders for a keystroke.
 import { useMemo } from 'react';
-import { useAppContext } from '../workspace/AppContext';
+import { useAppContext } from './AppContext';
 import {
   checkTabUnsaved,
   isHtmlFile,
@@ -12,7 +12,7 @@ import {
   type DocumentTab,
   type TabList,
   UNTITLED_FILE_NAME,
-} from '../workspace/documentTab';
+} from './documentTab';
 import { createStore, sameList, shallowEqual, useStoreSelector, type Store } from './store';
 
 export interface TabStore extends Store<TabList> {

@@ -8,8 +8,8 @@
 // reads the context.
 import { useEffect, useMemo, useRef, type CSSProperties } from 'react';
 import { useKeyDispatcher } from '../commands/keyDispatcher';
-import { useStoreSelector } from '../core/store';
-import { selectActiveTabId } from '../core/tabStore';
+import { useStoreSelector } from '../workspace/store';
+import { selectActiveTabId } from '../workspace/tabStore';
 import { EditorPane } from '../editor/EditorPane';
 import { useEditorCommands } from '../editor/editorCommands';
 import { useEditorSlice } from '../editor/useEditorSlice';
@@ -21,14 +21,15 @@ import { useChromeSlice, useContextMenuCloser } from '../chrome/useChromeSlice';
 import { shellFilesHost } from '../files/shellHost';
 import { useFilesSlice, useNativeBridge, type SaveTab } from '../files/useFilesSlice';
 import { get_app_version } from '../shell';
-import { AppContext, type AppContextValue } from './AppContext';
+import { AppContext, type AppContextValue } from '../workspace/AppContext';
 import { FocusExitButton } from './FocusExitButton';
 import { usePageCommands } from './pageCommands';
+import { useResizeDrags } from './resizeDrags';
 import { removeStoredVersions } from './storedVersions';
-import { useFocusMode } from './useFocusMode';
-import { useSettings, useToolbarConfigWriteBack } from './useSettings';
-import { useTabs } from './useTabs';
-import { useToast } from './useToast';
+import { useFocusMode } from '../workspace/useFocusMode';
+import { useSettings, useToolbarConfigWriteBack } from '../workspace/useSettings';
+import { useTabs } from '../workspace/useTabs';
+import { useToast } from '../workspace/useToast';
 
 // Until the welcome dialog lands, a first start opens an empty editable tab in its place.
 const WELCOME_DOCUMENT = '';
@@ -47,6 +48,7 @@ export function App() {
   const focus = useFocusMode();
   const editor = useEditorSlice(settings.slice.editorFontSize);
   const preview = usePreviewSlice();
+  const drags = useResizeDrags(settings);
 
   // Filled by the document-saving part; the save command reads it when it runs.
   const saveFileRef = useRef<SaveTab | null>(null);
@@ -66,6 +68,7 @@ export function App() {
     () => ({
       ...tabs.slice,
       ...settings.slice,
+      ...drags,
       ...focus.slice,
       ...toast.slice,
       ...preview.slice,

@@ -16,8 +16,8 @@ import {
   X,
 } from 'lucide-react';
 import { refreshCommandState, registerCommands, type Command } from '../commands/registry';
-import { activeTabOf, type TabStore } from '../core/tabStore';
-import type { TabsSlice } from './useTabs';
+import { activeTabOf, type TabStore } from '../workspace/tabStore';
+import type { TabsSlice } from '../workspace/useTabs';
 
 /** What the page commands act on; each field is an operation or a current flag of its slice. */
 export interface PageCommandTargets {

@@ -2,10 +2,10 @@ import { act, renderHook } from '@testing-library/react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { dispatchKey } from '../commands/keyDispatcher';
 import { isCommandEnabled, runCommand } from '../commands/registry';
-import { tabsView } from '../core/testing/tabsView';
-import { defaultShortcuts, type ShortcutTable } from './settingsSchema';
+import { tabsView } from '../workspace/testing/tabsView';
+import { defaultShortcuts, type ShortcutTable } from '../workspace/settingsSchema';
 import { usePageCommands, type PageCommandTargets } from './pageCommands';
-import { useTabs } from './useTabs';
+import { useTabs } from '../workspace/useTabs';
 
 function mountPage(focusMode = false) {
   const targets = {

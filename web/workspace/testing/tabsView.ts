@@ -1,6 +1,6 @@
 // What the page's selector hooks would show for a tab store, read at once, for tests that drive
 // the tab operations without rendering the components that select from the store.
-import { checkTabUnsaved, isHtmlFile } from '../../workspace/documentTab';
+import { checkTabUnsaved, isHtmlFile } from '../documentTab';
 import { activeTabOf, type TabStore } from '../tabStore';
 
 export function tabsView(store: TabStore) {

@@ -4,7 +4,7 @@
 // toolbar do. It is drawn by App without memoisation, so it also counts renders of App itself.
 import { act, render, screen } from '@testing-library/react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import { useActiveTabUnsaved, useTabsList } from '../core/tabStore';
+import { useActiveTabUnsaved, useTabsList } from '../workspace/tabStore';
 import type { OverlayLayerProps } from '../chrome/OverlayLayer';
 
 const counts = vi.hoisted(() => ({ chrome: 0, lastDot: false, lastNames: '' }));

@@ -1,4 +1,4 @@
-import { STORED_VERSIONS_PREFIX } from './settingsSchema';
+import { STORED_VERSIONS_PREFIX } from '../workspace/settingsSchema';
 
 /**
  * Removes the version lists that earlier releases kept in storage; versions now live in memory

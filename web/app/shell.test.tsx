@@ -4,9 +4,9 @@ import { App } from './App';
 import { ErrorBoundary } from './ErrorBoundary';
 import { installGlobalErrorLogging } from './globalErrorLogging';
 import { removeStoredVersions } from './storedVersions';
-import { useToast } from './useToast';
-import { AppContext, type AppContextValue } from './AppContext';
-import { Toast } from './Toast';
+import { useToast } from '../workspace/useToast';
+import { AppContext, type AppContextValue } from '../workspace/AppContext';
+import { Toast } from '../workspace/Toast';
 
 afterEach(() => vi.restoreAllMocks());
 
