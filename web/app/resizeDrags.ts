@@ -1,7 +1,7 @@
 import { useCallback, useEffect, useMemo, useRef } from 'react';
 import type { ResizeDrags } from '../workspace/AppContext';
-import { writeSetting } from '../workspace/pageStorage';
-import { EDITOR_WIDTH_RANGE, SIDEBAR_WIDTH_RANGE, STORAGE_KEYS } from '../workspace/settingsSchema';
+import { EDITOR_WIDTH_RANGE, SIDEBAR_WIDTH_RANGE } from '../workspace/settingsSchema';
+import { storeSetting } from '../workspace/settingsTable';
 
 /** The class of the editor/preview split; the split drag measures against it. */
 export const SPLIT_CONTAINER_CLASS = 'editor-preview-container';
@@ -70,7 +70,7 @@ export function useResizeDrags({ setSidebarWidth, setEditorWidth }: DragTargets)
       event: Preventable,
       widthAt: (move: MouseEvent) => number | null,
       show: (width: number) => void,
-      key: string,
+      name: 'sidebarWidth' | 'editorWidth',
     ) => {
       event.preventDefault();
       let last: number | null = null;
@@ -82,7 +82,7 @@ export function useResizeDrags({ setSidebarWidth, setEditorWidth }: DragTargets)
           show(width);
         },
         () => {
-          if (last !== null) writeSetting(key, String(last));
+          if (last !== null) storeSetting(name, last);
         },
         () => running.current.delete(stop),
       );
@@ -93,7 +93,7 @@ export function useResizeDrags({ setSidebarWidth, setEditorWidth }: DragTargets)
 
   const startResizeSidebar = useCallback(
     (event: Preventable) =>
-      start(event, (move) => sidebarWidthAt(move.clientX), setSidebarWidth, STORAGE_KEYS.sidebarWidth),
+      start(event, (move) => sidebarWidthAt(move.clientX), setSidebarWidth, 'sidebarWidth'),
     [start, setSidebarWidth],
   );
 
@@ -106,7 +106,7 @@ export function useResizeDrags({ setSidebarWidth, setEditorWidth }: DragTargets)
           return container ? editorWidthAt(move.clientX, container.getBoundingClientRect()) : null;
         },
         setEditorWidth,
-        STORAGE_KEYS.editorWidth,
+        'editorWidth',
       ),
     [start, setEditorWidth],
   );

@@ -147,4 +147,27 @@ describe('App', () => {
     render(<App />);
     expect(screen.getByTestId('app-shell').style.background).toBe(background);
   });
+
+  it.each(['null', '{}', '[null]', '7', '"text"'])(
+    'starts normally whatever shape %s the stored lists and tables hold',
+    (stored) => {
+      for (const key of [
+        'quillmere-recent-files',
+        'quillmere-toolbar-config',
+        'quillmere-shortcuts',
+        'quillmere-editor-font-size',
+        'quillmere-editor-width',
+      ])
+        localStorage.setItem(key, stored);
+      const consoleError = vi.spyOn(console, 'error');
+      render(
+        <ErrorBoundary>
+          <App />
+        </ErrorBoundary>,
+      );
+      expect(screen.queryByText('应用遇到问题')).toBeNull();
+      expect(screen.getByTestId('editor-textarea')).toBeTruthy();
+      expect(consoleError).not.toHaveBeenCalled();
+    },
+  );
 });

@@ -11,7 +11,7 @@ import {
 } from 'react';
 import { activeTabOf } from '../workspace/tabStore';
 import type { DocumentTab } from '../workspace/documentTab';
-import { SafeStorageWrite } from '../workspace/safeStorageWrite';
+import { removeStored, SafeStorageWrite } from '../workspace/storage';
 import type { TabsState } from '../workspace/useTabs';
 import { createCloseActions, type CloseConfirmation } from './closeProtocol';
 import { AUTOSAVE_DRAFT_KEY, createDocumentActions, type FileServices } from './documents';
@@ -75,20 +75,12 @@ export interface FilesDeps {
   saveFileRef: MutableRefObject<SaveTab | null>;
 }
 
-function removeStoredKey(key: string) {
-  try {
-    window.localStorage.removeItem(key);
-  } catch (error) {
-    console.warn('localStorage 删除失败:', key, error);
-  }
-}
-
 /**
  * Documents in and out: opening, saving, recent files, drops, and the close protocol. The
  * operations are created once and read the current tabs, toast and host through references.
  */
 export function useFilesSlice({ host, tabs, showToastRef, saveFileRef }: FilesDeps): FilesState {
-  const [recentFiles, setRecentFiles] = useState(() => readRecentFiles(window.localStorage));
+  const [recentFiles, setRecentFiles] = useState(readRecentFiles);
   const [showRecentFiles, setShowRecentFiles] = useState(false);
   const [isDragOver, setIsDragOver] = useState(false);
   const [showCloseConfirm, setCloseConfirmState] = useState<CloseConfirmation | null>(null);
@@ -118,7 +110,7 @@ export function useFilesSlice({ host, tabs, showToastRef, saveFileRef }: FilesDe
   const clearRecentFiles = useCallback(() => {
     recentRef.current = [];
     setRecentFiles([]);
-    removeStoredKey(RECENT_FILES_KEY);
+    removeStored(RECENT_FILES_KEY);
   }, []);
 
   const openTab = useCallback(
@@ -146,7 +138,7 @@ export function useFilesSlice({ host, tabs, showToastRef, saveFileRef }: FilesDe
       addRecentFile: (name, content, path) => addRecentFileRef.current(name, content, path),
       closeRecentFiles: () => setShowRecentFiles(false),
       showToast: (message) => showToastRef.current(message),
-      removeDraft: () => window.localStorage.removeItem(AUTOSAVE_DRAFT_KEY),
+      removeDraft: () => removeStored(AUTOSAVE_DRAFT_KEY),
     });
   }, [openTab, showToastRef]);
 

@@ -1,8 +1,6 @@
 import { useCallback, useEffect, useRef, useState } from 'react';
-import { writeSetting } from './pageStorage';
-import { initialDarkMode, readStoredSettings } from './settingsRead';
+import { initialDarkMode, readStoredSettings, storeSetting } from './settingsTable';
 import {
-  STORAGE_KEYS,
   defaultShortcuts,
   type AppTheme,
   type ShortcutAction,
@@ -62,13 +60,13 @@ export function useSettings(showToast: (message: string) => void): SettingsState
   const replaceShortcuts = useCallback((table: ShortcutTable) => {
     shortcutsNow.current = table;
     setShortcuts(table);
-    writeSetting(STORAGE_KEYS.shortcuts, JSON.stringify(table));
+    storeSetting('shortcuts', table);
   }, []);
 
   const changeHighlightTheme = useCallback(
     (id: string) => {
       setHighlightTheme(id);
-      writeSetting(STORAGE_KEYS.highlightTheme, id);
+      storeSetting('highlightTheme', id);
       showToast(`代码主题已切换为: ${id}`);
     },
     [showToast],
@@ -78,8 +76,8 @@ export function useSettings(showToast: (message: string) => void): SettingsState
     (font: string, size: number) => {
       setEditorFont(font);
       setEditorFontSize(size);
-      writeSetting(STORAGE_KEYS.editorFont, font);
-      writeSetting(STORAGE_KEYS.editorFontSize, String(size));
+      storeSetting('editorFont', font);
+      storeSetting('editorFontSize', size);
       showToast('字体设置已更新');
     },
     [showToast],
@@ -130,6 +128,6 @@ export function useSettings(showToast: (message: string) => void): SettingsState
  */
 export function useToolbarConfigWriteBack(toolbarConfig: ToolbarConfig): void {
   useEffect(() => {
-    writeSetting(STORAGE_KEYS.toolbarConfig, JSON.stringify(toolbarConfig));
+    storeSetting('toolbarConfig', toolbarConfig);
   }, [toolbarConfig]);
 }

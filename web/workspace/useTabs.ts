@@ -3,7 +3,7 @@
 // every one of them computes its change from the store's value at the moment it applies.
 import { useRef, useState, type MutableRefObject } from 'react';
 import { createTabStore, selectActiveTabId, type TabStore } from './tabStore';
-import { readStoredText } from './pageStorage';
+import { readStoredText } from './storage';
 import { STORAGE_KEYS } from './settingsSchema';
 import {
   applyEdit,
