@@ -1,7 +1,7 @@
 // The top of the page: builds the one shared state object and lays out the window.
 // A subsystem joins by adding one hook call below (its hook returns `{ slice, ... }`), one spread
 // of that slice into `value`, and its slice type to the intersection in AppContext.ts. Values that
-// only some parts need (setters, refs) travel beside the slice and are handed over here directly.
+// only a few subsystems need (setters, refs) travel beside the slice and are handed over here.
 //
 // App never reads the tabs' text: the text lives in a store (web/core/tabStore.ts) that the editor
 // and the preview feed select from, so a keystroke does not re-render App, nor anything that only
@@ -50,7 +50,7 @@ export function App() {
   const preview = usePreviewSlice();
   const drags = useResizeDrags(settings);
 
-  // Filled by the document-saving part; the save command reads it when it runs.
+  // Filled by the files subsystem with its save; its close protocol saves through it.
   const saveFileRef = useRef<SaveTab | null>(null);
   const chrome = useChromeSlice();
   const files = useFilesSlice({ host: shellFilesHost, tabs, showToastRef: toast.showToastRef, saveFileRef });

@@ -16,7 +16,7 @@ export interface KeyPress {
 /**
  * Whether a press is the combination a key text such as "ctrl+shift+z" or "f1" names: the pieces
  * are joined by "+", in any letter case, the last one is the key's value as the browser names it.
- * "ctrl" is held Ctrl or Cmd (Cmd plays Ctrl's part on the keyboards that have it); Ctrl, Shift
+ * "ctrl" is held Ctrl or Cmd (Cmd stands in for Ctrl on the keyboards that have it); Ctrl, Shift
  * and Alt must each be held exactly when named, so an extra modifier refuses as much as a missing
  * one. A missing or empty text never matches.
  */

@@ -189,9 +189,10 @@ describe('a long document', () => {
     expect(lines).toHaveLength(2000);
     expect(lines[3]).toBe('Xline 3');
     expect(lines[1200]).toBe(IMG_A);
-    expect(handle().value.length).toBe(
-      textArea().value.length + (handle().value.length - textArea().value.length),
-    );
+    // The handle speaks for the whole display text; the element holds one stretch of it.
+    const display = doc.map((text, i) => (i === 1200 ? '[图片: a]' : i === 3 ? `X${text}` : text)).join('\n');
+    expect(handle().value).toBe(display);
+    expect(display.indexOf(textArea().value)).toBe(0);
   });
 
   it('follows scrolling, and puts a caret left behind back before a key acts', async () => {

@@ -22,7 +22,7 @@ import { useDisplayModel, type ModelForText } from './useDisplayModel';
 import { useHandleInsert } from './useHandleInsert';
 import { useTextSlice } from './useTextSlice';
 import { useVisibleWindow } from './useVisibleWindow';
-import { drawnRange, scrolledWindow, textAreaLines } from './visibleWindow';
+import { drawnRange, GUTTER_WIDTH_PX, scrolledWindow, textAreaLines } from './visibleWindow';
 
 function textAreaStyle(base: CSSProperties, darkMode: boolean): CSSProperties {
   return {
@@ -33,7 +33,7 @@ function textAreaStyle(base: CSSProperties, darkMode: boolean): CSSProperties {
     display: 'block',
     width: '100%',
     margin: 0,
-    padding: '8px 8px 8px 48px',
+    padding: `8px 8px 8px ${GUTTER_WIDTH_PX}px`,
     border: 0,
     outline: 'none',
     resize: 'none',

@@ -14,7 +14,7 @@ import {
   type SaveTab,
 } from './useFilesSlice';
 
-// The desktop program as the files part sees it: the in-memory files and dialogs, plus host
+// The desktop program as the files subsystem sees it: the in-memory files and dialogs, plus host
 // commands and events that the test fires itself.
 class FakeHost extends MemoryFiles implements FilesHost {
   isDesktop = true;
@@ -62,7 +62,7 @@ beforeEach(() => {
   page = undefined as unknown as typeof page;
 });
 
-describe('the files part in the page', () => {
+describe('opening, saving and closing through the page', () => {
   it('opens the command-line files, then reports ready', async () => {
     host.disk.set('/home/u/a.md', 'A');
     host.cliFiles = ['/home/u/a.md'];

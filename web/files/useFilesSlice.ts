@@ -21,7 +21,7 @@ import { startNativeBridge, type Unsubscribe } from './nativeBridge';
 import { readRecentFiles, RECENT_FILES_KEY, withRecentFile, type RecentFile } from './recentFiles';
 import type { FileOrigin } from './saveTarget';
 
-/** What the files part needs from the desktop program. */
+/** What the files subsystem needs from the desktop program. */
 export interface FilesHost extends FileServices {
   isDesktop: boolean;
   callHost(command: string): Promise<unknown>;
@@ -62,7 +62,7 @@ export interface FilesState {
     onDragLeave: (event: DragEvent) => void;
     onDrop: (event: DragEvent) => void;
   };
-  /** Forgets what the files part kept about a closed tab and dismisses any pending question. */
+  /** Forgets what the files subsystem kept about a closed tab and dismisses any pending question. */
   onTabClosed: (tabId: number) => void;
   /** Subscribes to the host's events and asks for the command-line files; returns the removal. */
   startBridge: () => () => void;

@@ -71,7 +71,10 @@ export function stepRedo(tab: DocumentTab): DocumentTab | false {
   return { ...tab, historyIndex, content: tab.history[historyIndex] };
 }
 
-export function checkTabUnsaved(tab: DocumentTab | null | undefined): boolean {
+/** The one unsaved test: the tab bar's dot, the toolbar's mark and every close question use it. */
+export function checkTabUnsaved(
+  tab: Pick<DocumentTab, 'content' | 'initialSavedContent'> | null | undefined,
+): boolean {
   return tab != null && tab.content !== tab.initialSavedContent;
 }
 

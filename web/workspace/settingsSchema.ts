@@ -1,4 +1,5 @@
-// The user's preferences: their storage keys, defaults, and the tables other parts label them by.
+// The user's preferences: their storage keys, defaults, and the tables the toolbar and the settings
+// dialog label them by.
 
 export const STORAGE_KEYS = {
   highlightTheme: 'quillmere-highlight-theme',

@@ -31,7 +31,7 @@ export type ContentChange = (text: string, lines?: string[]) => void;
 export type OpenTab = (content?: string, currentFile?: string | null, readOnly?: boolean) => number;
 
 /**
- * The tab operations every part of the page may use. They never need re-creating: they read the
+ * The tab operations every subsystem of the page may use. They never need re-creating: they read the
  * store when they run, so long-lived callbacks may hold them.
  */
 export interface TabsSlice {
@@ -68,7 +68,7 @@ export interface TabCloseQuestion {
 }
 
 /**
- * What later parts of the page hook into the tab operations. App assigns these after each commit,
+ * What other subsystems hook into the tab operations. App assigns these after each commit,
  * so the operations, which are created once, always call the current handlers.
  */
 export interface TabLinks {
