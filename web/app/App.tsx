@@ -79,6 +79,7 @@ export function App() {
     [
       tabs.slice,
       settings.slice,
+      drags,
       focus.slice,
       toast.slice,
       preview.slice,

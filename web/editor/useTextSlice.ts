@@ -31,6 +31,7 @@ import {
 } from './textSlice';
 import type { ContentChange } from '../workspace/useTabs';
 import { spliceDisplayModel, type DisplayModel, type ModelForText } from './useDisplayModel';
+import { useLatest } from '../workspace/useLatest';
 
 /** What the text area element holds right now. */
 interface HeldSlice extends LineRange {
@@ -156,8 +157,8 @@ export function useTextSlice({
     },
     [areaRef],
   );
-  const current = useRef({ lines, content, model, viewNow, slice, handleContentChange });
-  current.current = { lines, content, model, viewNow, slice, handleContentChange };
+  // Declared before the slice's own layout effects, so they already see this render's values.
+  const current = useLatest({ lines, content, model, viewNow, slice, handleContentChange });
 
   /** The selection in whole-text offsets: the one kept aside, else the element's. */
   const readSelection = useCallback((): TextSelection | null => {
@@ -194,23 +195,26 @@ export function useTextSlice({
   );
 
   /** Moves the slice when the drawn lines, or a selection near them, come close to its edges. */
-  const follow = useCallback((selection: TextSelection | null) => {
-    if (dragging.current || composing.current) return;
-    const { model: m, viewNow: view, slice: s, lines: l } = current.current;
-    const d = view();
-    let need = d;
-    if (selection) {
-      const range = linesOf(m, selection);
-      const union = nearUnion(d, range);
-      if (union) need = union;
-      else if (pinned.current && !asideSelection.current && within(range, s)) need = range;
-    }
-    const next = chooseSlice(s, need, l.length);
-    if (next !== s) {
-      pendingSelection.current = selection;
-      setWanted(next);
-    }
-  }, []);
+  const follow = useCallback(
+    (selection: TextSelection | null) => {
+      if (dragging.current || composing.current) return;
+      const { model: m, viewNow: view, slice: s, lines: l } = current.current;
+      const d = view();
+      let need = d;
+      if (selection) {
+        const range = linesOf(m, selection);
+        const union = nearUnion(d, range);
+        if (union) need = union;
+        else if (pinned.current && !asideSelection.current && within(range, s)) need = range;
+      }
+      const next = chooseSlice(s, need, l.length);
+      if (next !== s) {
+        pendingSelection.current = selection;
+        setWanted(next);
+      }
+    },
+    [current],
+  );
 
   useLayoutEffect(() => {
     keepAside(null);
@@ -270,7 +274,7 @@ export function useTextSlice({
     const range = chooseSlice(null, linesOf(m, selection), l.length);
     write(range, selection, m);
     setWanted(range);
-  }, [write]);
+  }, [current, write]);
 
   const selectAfterChange = useCallback(
     (start: number, end = start) => {
@@ -311,7 +315,7 @@ export function useTextSlice({
       modelAhead.current = { text: newText, model: spliceDisplayModel(m, at, changedLines) };
       current.current.handleContentChange(newText, newLines);
     },
-    [modelAhead, keepAside],
+    [current, modelAhead, keepAside],
   );
 
   const handle = useMemo<EditorTextHandle>(() => {
@@ -358,7 +362,7 @@ export function useTextSlice({
       },
       select: () => setSelectionRange(0, current.current.model.displayText.length),
     };
-  }, [areaRef, readSelection, write]);
+  }, [areaRef, current, readSelection, write]);
 
   return {
     slice,

@@ -1,6 +1,7 @@
 import {
   useCallback,
   useEffect,
+  useLayoutEffect,
   useMemo,
   useRef,
   useState,
@@ -10,6 +11,7 @@ import {
   type SetStateAction,
 } from 'react';
 import { activeTabOf } from '../workspace/tabStore';
+import { useLatest } from '../workspace/useLatest';
 import type { DocumentTab } from '../workspace/documentTab';
 import { removeStored, SafeStorageWrite } from '../workspace/storage';
 import type { TabsState } from '../workspace/useTabs';
@@ -86,12 +88,11 @@ export function useFilesSlice({ host, tabs, showToastRef, saveFileRef }: FilesDe
   const [showCloseConfirm, setCloseConfirmState] = useState<CloseConfirmation | null>(null);
 
   const recentRef = useRef(recentFiles);
+  // Set together with the state, so the close protocol sees a question the moment it is raised.
   const closeConfirmRef = useRef(showCloseConfirm);
-  closeConfirmRef.current = showCloseConfirm;
   // Where each open tab's text came from, by tab id; see saveTarget.ts.
   const origins = useRef(new Map<number, FileOrigin>());
-  const live = useRef({ host, tabs });
-  live.current = { host, tabs };
+  const live = useLatest({ host, tabs });
 
   const setShowCloseConfirm = useCallback((question: CloseConfirmation | null) => {
     closeConfirmRef.current = question;
@@ -105,7 +106,6 @@ export function useFilesSlice({ host, tabs, showToastRef, saveFileRef }: FilesDe
     SafeStorageWrite(RECENT_FILES_KEY, next);
   }, []);
   const addRecentFileRef = useRef(addRecentFile);
-  addRecentFileRef.current = addRecentFile;
 
   const clearRecentFiles = useCallback(() => {
     recentRef.current = [];
@@ -118,7 +118,7 @@ export function useFilesSlice({ host, tabs, showToastRef, saveFileRef }: FilesDe
       const id = live.current.tabs.openNewTab(content, currentFile, readOnly);
       if (origin) origins.current.set(id, origin);
     },
-    [],
+    [live],
   );
 
   const documents = useMemo(() => {
@@ -140,13 +140,17 @@ export function useFilesSlice({ host, tabs, showToastRef, saveFileRef }: FilesDe
       showToast: (message) => showToastRef.current(message),
       removeDraft: () => removeStored(AUTOSAVE_DRAFT_KEY),
     });
-  }, [openTab, showToastRef]);
+  }, [live, openTab, showToastRef]);
 
   const handleSaveFile = documents.handleSaveFile;
-  saveFileRef.current = handleSaveFile;
+  useLayoutEffect(() => {
+    saveFileRef.current = handleSaveFile;
+  }, [saveFileRef, handleSaveFile]);
 
   const close = useMemo(
     () =>
+      // The factory only keeps these closures; they read the refs when the protocol runs.
+      // eslint-disable-next-line react-hooks/refs
       createCloseActions<DocumentTab>({
         pending: () => closeConfirmRef.current,
         setPending: setShowCloseConfirm,
@@ -158,11 +162,13 @@ export function useFilesSlice({ host, tabs, showToastRef, saveFileRef }: FilesDe
         continueClose: () => live.current.host.callHost('continue_close'),
         cancelClose: () => live.current.host.callHost('cancel_close'),
       }),
-    [saveFileRef, handleSaveFile, setShowCloseConfirm],
+    [live, saveFileRef, handleSaveFile, setShowCloseConfirm],
   );
 
   const drop = useMemo(
     () =>
+      // As above: `openTab` reads its refs when a drop opens a tab, not now.
+      // eslint-disable-next-line react-hooks/refs
       createDropHandlers({
         isDesktop: host.isDesktop,
         setDragOver: setIsDragOver,
@@ -189,7 +195,7 @@ export function useFilesSlice({ host, tabs, showToastRef, saveFileRef }: FilesDe
         openFileFromPath: (path) => documents.openFileFromPath(path as string),
         onCloseRequested: close.onCloseRequested,
       }),
-    [documents, close],
+    [live, documents, close],
   );
 
   return {
@@ -224,7 +230,6 @@ export function useFilesSlice({ host, tabs, showToastRef, saveFileRef }: FilesDe
 
 /** The native-bridge wiring: set up once when the page mounts, removed with it. */
 export function useNativeBridge(startBridge: () => () => void): void {
-  const startRef = useRef(startBridge);
-  startRef.current = startBridge;
-  useEffect(() => startRef.current(), []);
+  const startRef = useLatest(startBridge);
+  useEffect(() => startRef.current(), [startRef]);
 }

@@ -1,7 +1,7 @@
 // A small external store: a value, a way to replace it, and subscribers told of every change.
 // Values that change on every keystroke (the tabs' text) live in stores instead of React state at
 // the top of the page, so only the components that select the changed part re-render.
-import { useRef, useSyncExternalStore } from 'react';
+import { useMemo, useSyncExternalStore } from 'react';
 
 export interface Store<T> {
   get(): T;
@@ -49,18 +49,19 @@ export function useStoreSelector<T, S>(
   select: (value: T) => S,
   equal: (a: S, b: S) => boolean = Object.is,
 ): S {
-  // The last value seen, the selector used and what it picked: the pick is recomputed only for a
-  // new value or a new selector, and an equal pick hands back the earlier object so React sees
-  // no change.
-  const memo = useRef<{ value: T; select: (value: T) => S; picked: S } | null>(null);
-  const getSnapshot = () => {
-    const value = store.get();
-    const last = memo.current;
-    if (last && Object.is(last.value, value) && last.select === select) return last.picked;
-    const fresh = select(value);
-    const picked = last && equal(last.picked, fresh) ? last.picked : fresh;
-    memo.current = { value, select, picked };
-    return picked;
-  };
+  // The last value seen and what was picked from it: the pick is recomputed only for a new value,
+  // and an equal pick hands back the earlier object so React sees no change. Pass selectors that
+  // keep their identity (module-level functions) so this memory lasts across renders.
+  const getSnapshot = useMemo(() => {
+    let last: { value: T; picked: S } | null = null;
+    return () => {
+      const value = store.get();
+      if (last && Object.is(last.value, value)) return last.picked;
+      const fresh = select(value);
+      const picked = last && equal(last.picked, fresh) ? last.picked : fresh;
+      last = { value, picked };
+      return picked;
+    };
+  }, [store, select, equal]);
   return useSyncExternalStore(store.subscribe, getSnapshot);
 }

@@ -1,7 +1,7 @@
 // The tab operations. The tab list itself lives in an external store (web/core/tabStore.ts), so
 // that a keystroke re-renders only what reads the text; the operations here are created once and
 // every one of them computes its change from the store's value at the moment it applies.
-import { useRef, useState, type MutableRefObject } from 'react';
+import { useState } from 'react';
 import { createTabStore, selectActiveTabId, type TabStore } from './tabStore';
 import { readStoredText } from './storage';
 import { STORAGE_KEYS } from './settingsSchema';
@@ -92,7 +92,8 @@ export interface TabsState {
   doCloseTab: (id: number) => void;
   tabsRef: CurrentValue<DocumentTab[]>;
   activeTabIdRef: CurrentValue<number>;
-  links: MutableRefObject<TabLinks>;
+  /** Filled by App after each commit. */
+  links: { current: TabLinks };
 }
 
 export const EDIT_REFUSED_TOASTS = {
@@ -117,12 +118,9 @@ function replaceTab(list: TabList, id: number, change: (tab: DocumentTab) => Doc
 }
 
 /** Builds the store and its operations; `showToast` reports refused edits. */
-export function createTabs(
-  store: TabStore,
-  links: MutableRefObject<TabLinks>,
-  showToast: (message: string) => void,
-): TabsState {
+export function createTabs(store: TabStore, showToast: (message: string) => void): TabsState {
   const update = store.update;
+  const links: { current: TabLinks } = { current: {} };
 
   const openTab: OpenTab = (content = '', currentFile = null, readOnly = false) => {
     const tab = createTab(content, currentFile, readOnly);
@@ -226,7 +224,6 @@ export function createTabs(
  * the store by selector instead. `showToast` must be stable, as the page's is.
  */
 export function useTabs(welcomeDocument: string, showToast: (message: string) => void = () => {}): TabsState {
-  const links = useRef<TabLinks>({});
-  const [state] = useState(() => createTabs(createTabStore(startTabs(welcomeDocument)), links, showToast));
+  const [state] = useState(() => createTabs(createTabStore(startTabs(welcomeDocument)), showToast));
   return state;
 }
