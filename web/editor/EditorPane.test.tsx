@@ -167,6 +167,67 @@ describe('while no text area is shown', () => {
   });
 });
 
+describe('input-method composition', () => {
+  /** What the engine does while composing: the element holds the pre-edit text at the caret. */
+  function preEdit(before: string, composed: string, after = '') {
+    const area = textArea();
+    act(() => {
+      setValue.call(area, before + composed + after);
+      area.setSelectionRange(before.length + composed.length, before.length + composed.length);
+      area.dispatchEvent(new InputEvent('input', { bubbles: true, isComposing: true }));
+    });
+  }
+  const history = () => current().activeTab!.history.length;
+
+  it.each([
+    ['the input before compositionend', true],
+    ['compositionend before the last input', false],
+  ])('lands the committed text once, as one undo step, with %s', (_, inputFirst) => {
+    openDocument(['第一行', IMG_A, '尾']);
+    const start = content()!;
+    const before = textArea().value;
+    const entries = history();
+    act(() => {
+      fireEvent.compositionStart(textArea());
+    });
+    preEdit(before, 'n');
+    preEdit(before, 'ni');
+    preEdit(before, 'ni h');
+    expect(content()).toBe(start);
+    // Something else re-renders the editor mid-composition: the element keeps the pre-edit text.
+    act(() => context.markSaved(current().activeTabId, start));
+    expect(textArea().value).toBe(`${before}ni h`);
+
+    // The engine commits: the element holds the committed text at compositionend either way.
+    if (inputFirst) preEdit(before, '你好');
+    else act(() => setValue.call(textArea(), `${before}你好`));
+    act(() => {
+      fireEvent.compositionEnd(textArea());
+    });
+    if (!inputFirst) act(() => void textArea().dispatchEvent(new Event('input', { bubbles: true })));
+    expect(content()).toBe(`${start}你好`);
+    expect(content()!.split('\n')[1]).toBe(IMG_A);
+    expect(history()).toBe(entries + 1);
+    act(() => context.handleUndo());
+    expect(content()).toBe(start);
+  });
+
+  it('a cancelled composition changes nothing', () => {
+    openDocument(['abc']);
+    const entries = history();
+    act(() => {
+      fireEvent.compositionStart(textArea());
+    });
+    preEdit('abc', 'x');
+    preEdit('abc', '');
+    act(() => {
+      fireEvent.compositionEnd(textArea());
+    });
+    expect(content()).toBe('abc');
+    expect(history()).toBe(entries);
+  });
+});
+
 describe('a long document', () => {
   const doc = Array.from({ length: 2000 }, (_, i) => (i === 1200 ? IMG_A : `line ${i}`));
   const handle = () => context.editorRefs.current[current().activeTabId]!;
@@ -247,6 +308,34 @@ describe('a long document', () => {
     key('b');
     expect(content()!.split('\n')[1500]).toBe('**line 1500**');
     expect(content()!.split('\n')[1200]).toBe(IMG_A);
+  });
+
+  it('keeps a composition at the end of the note while the view scrolls away and back', async () => {
+    openDocument(doc);
+    key('End');
+    await act(() => new Promise((resolve) => requestAnimationFrame(resolve)));
+    const before = textArea().value;
+    const caret = textArea().selectionEnd;
+    act(() => {
+      fireEvent.compositionStart(textArea());
+    });
+    act(() => {
+      setValue.call(textArea(), `${before}zhong`);
+      textArea().setSelectionRange(caret + 5, caret + 5);
+      textArea().dispatchEvent(new InputEvent('input', { bubbles: true, isComposing: true }));
+    });
+    await scrollToLine(100);
+    expect(textArea().value).toBe(`${before}zhong`);
+    await scrollToLine(1990);
+    act(() => {
+      setValue.call(textArea(), `${before}中`);
+      textArea().setSelectionRange(caret + 1, caret + 1);
+      fireEvent.compositionEnd(textArea());
+    });
+    const lines = content()!.split('\n');
+    expect(lines[1999]).toBe('line 1999中');
+    expect(lines).toHaveLength(2000);
+    expect(lines[1200]).toBe(IMG_A);
   });
 });
 

@@ -144,6 +144,8 @@ export function EditorSurface() {
   };
 
   const onKeyDown = (event: KeyboardEvent<HTMLTextAreaElement>) => {
+    // Keys during a composition belong to the input method.
+    if (event.nativeEvent.isComposing) return;
     // A key acts on the user's selection, even one kept aside while scrolled away from it.
     if (!MODIFIER_KEYS.has(event.key)) text.attachSelection();
     if (runWholeTextKey(event, text.handle, scrollRef.current)) event.preventDefault();

@@ -224,7 +224,9 @@ export function useTextSlice({
 
   useLayoutEffect(() => {
     const area = areaRef.current;
-    if (!area) return;
+    // Rewriting the element under an open composition would end it: the slice waits until the
+    // committed text is taken.
+    if (!area || composing.current) return;
     const fold = foldCaret.current;
     foldCaret.current = null;
     let selection = pendingSelection.current;
@@ -285,13 +287,15 @@ export function useTextSlice({
     [keepAside],
   );
 
-  const onChange = useCallback(
-    (event: ChangeEvent<HTMLTextAreaElement>) => {
+  /** Hands what the element now holds to the tab, as one change. */
+  const takeTyped = useCallback(
+    (area: HTMLTextAreaElement) => {
       const at = held.current;
       if (!at) return;
-      const area = event.currentTarget;
       const { lines: l, content: text, model: m } = current.current;
       const typed = area.value;
+      // Nothing changed (a composition's commit was already taken, or it was cancelled): no entry.
+      if (typed === m.displayLines.slice(at.first, at.end).join('\n')) return;
       const collapsed = area.selectionStart === area.selectionEnd;
       const realSlice = restoreRealText({
         newDisplay: typed,
@@ -316,6 +320,16 @@ export function useTextSlice({
       current.current.handleContentChange(newText, newLines);
     },
     [current, modelAhead, keepAside],
+  );
+
+  const onChange = useCallback(
+    (event: ChangeEvent<HTMLTextAreaElement>) => {
+      // While an input method composes, the element holds its pre-edit text; the document takes
+      // the committed text once, when the composition ends.
+      if (composing.current) return;
+      takeTyped(event.currentTarget);
+    },
+    [takeTyped],
   );
 
   const handle = useMemo<EditorTextHandle>(() => {
@@ -383,6 +397,8 @@ export function useTextSlice({
     },
     onCompositionEnd: () => {
       composing.current = false;
+      const area = areaRef.current;
+      if (area) takeTyped(area);
       follow(readSelection());
     },
   };
