@@ -203,14 +203,17 @@ export class App {
 const safeName = (name) => name.replace(/[^\w.-]+/g, '_').slice(0, 120);
 
 /**
- * A test body that launches the program, runs `body(app, t)` and quits; a failure leaves a
- * screenshot and the page source named after the test.
+ * A test body that launches the program, runs `body(app, t, setup)` and quits; a failure leaves a
+ * screenshot and the page source named after the test. `options` are the launch options, or a
+ * function that prepares the test's files when the test starts and returns them together with
+ * the launch options; the body receives that object as `setup`.
  */
 export function appTest(options, body) {
   return async (t) => {
-    const app = await App.launch(options);
+    const setup = typeof options === 'function' ? options() : options;
+    const app = await App.launch(setup);
     try {
-      await body(app, t);
+      await body(app, t, setup);
     } catch (e) {
       await app.saveEvidence(t.name);
       throw e;
