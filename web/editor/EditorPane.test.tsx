@@ -21,6 +21,11 @@ const IMG_B = '![b](data:image/png;base64,BBBB)';
 
 // The page's own tab and settings state around the pane, without the rest of the page.
 let context: AppContextValue;
+/** Operations of other subsystems a test puts into the page's context. */
+let neighbours: Record<string, unknown> = {};
+afterEach(() => {
+  neighbours = {};
+});
 function Page() {
   const toast = useToast();
   const settings = useSettings(toast.showToast);
@@ -34,6 +39,7 @@ function Page() {
     ...editor.slice,
     ...preview.slice,
     showPreview: false,
+    ...neighbours,
   } as AppContextValue;
   // The page's keys: its undo and redo, the editor's own commands, the one key listener.
   useEffect(() => registerCommands(pageCommands(() => ({ tabs: tabs.slice }) as PageCommandTargets)), [tabs]);
@@ -357,6 +363,27 @@ describe('layers', () => {
     expect(cards[0].style.top).toBe(`${8 + 80 * 24}px`);
     expect(cards[0].textContent).toContain('81');
     expect(cards[0].textContent).toContain('📷 a');
+  });
+});
+
+describe('rich copy from the views', () => {
+  it('is offered once a copy operation exists, and its badge outlasts a change of view', async () => {
+    const copyRich = vi.fn(async () => true);
+    neighbours = { handleCopyRichText: copyRich, showPreview: true };
+    openDocument(['# rich']);
+    const button = screen.getByTitle('复制预览为富文本（所见即所得）');
+    await act(async () => {
+      fireEvent.click(button);
+    });
+    expect(copyRich).toHaveBeenCalledTimes(1);
+    act(() => context.toggleTabReadOnly(current().activeTabId));
+    expect(screen.getByTitle('复制阅读内容为富文本（所见即所得）').textContent).toBe('已复制');
+  });
+
+  it('is not offered without one', () => {
+    neighbours = { showPreview: true };
+    openDocument(['# plain']);
+    expect(screen.queryByTitle('复制预览为富文本（所见即所得）')).toBeNull();
   });
 });
 
