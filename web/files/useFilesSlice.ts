@@ -133,7 +133,7 @@ export function useFilesSlice({ host, tabs, showToastRef, saveFileRef }: FilesDe
         };
         setShowCloseConfirm({ isGlobal: true, onLeave: () => settle(true), onStay: () => settle(false) });
       }),
-    [setShowCloseConfirm],
+    [live, setShowCloseConfirm],
   );
 
   const addRecentFile = useCallback<AddRecentFile>((name, content, path = null) => {
