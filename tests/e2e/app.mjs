@@ -17,7 +17,17 @@
 // `tests/e2e/run build/quillmere tests/e2e/<file>.test.mjs`.
 import { Builder, By } from 'selenium-webdriver';
 import { spawn, spawnSync } from 'node:child_process';
-import { mkdtempSync, mkdirSync, readFileSync, writeFileSync, existsSync, rmSync } from 'node:fs';
+import {
+  cpSync,
+  mkdtempSync,
+  mkdirSync,
+  readFileSync,
+  readdirSync,
+  renameSync,
+  writeFileSync,
+  existsSync,
+  rmSync,
+} from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 
@@ -91,11 +101,38 @@ export function runProgram(home, args = [], { timeout = 15000 } = {}) {
   });
 }
 
+// A first start shows the welcome dialog over the welcome document. Tests start from an empty
+// tab without it unless they ask for a first start: a new home gets a copy of the page storage of
+// one program that has seen the welcome, made once and kept beside the artifacts.
+const welcomedDataDir = join(artifacts, 'welcomed-profile-data');
+
+async function seenWelcomeData() {
+  if (existsSync(welcomedDataDir)) return welcomedDataDir;
+  const home = makeHome();
+  const app = await App.launch({ home, firstStart: true });
+  await app.script("localStorage.setItem('quillmere-welcomed', 'true')");
+  await app.quit({ keepHome: true });
+  try {
+    renameSync(home.XDG_DATA_HOME, welcomedDataDir);
+  } catch (e) {
+    if (!existsSync(welcomedDataDir)) throw e;
+  }
+  rmSync(home.root, { recursive: true, force: true });
+  return welcomedDataDir;
+}
+
 export class App {
-  /** @param {{args?: string[], home?: ReturnType<typeof makeHome>}} options */
-  static async launch({ args = [], home = makeHome() } = {}) {
+  /**
+   * @param {{args?: string[], home?: ReturnType<typeof makeHome>, firstStart?: boolean}} options
+   * `firstStart` keeps a new home's page storage empty, so the welcome dialog shows; `env` adds
+   * variables to the program's environment.
+   */
+  static async launch({ args = [], home = makeHome(), firstStart = false, env = {} } = {}) {
+    if (!firstStart && readdirSync(home.XDG_DATA_HOME).length === 0) {
+      cpSync(await seenWelcomeData(), home.XDG_DATA_HOME, { recursive: true });
+    }
     // The driver starts the program itself; env(1) gives this launch its own folders.
-    const envArgs = Object.entries(envOf(home)).map(([k, v]) => `${k}=${v}`);
+    const envArgs = Object.entries({ ...envOf(home), ...env }).map(([k, v]) => `${k}=${v}`);
     const driver = await new Builder()
       .usingServer(driverUrl)
       .withCapabilities({

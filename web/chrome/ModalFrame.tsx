@@ -11,6 +11,7 @@ export interface ModalFrameProps {
   onDismiss(): void;
   testId: string;
   panelClassName?: string;
+  backdropClassName?: string;
   children: ReactNode;
 }
 
@@ -33,7 +34,7 @@ function panelClass(props: ModalFrameProps) {
 export function ModalFrame(props: ModalFrameProps) {
   return (
     <div
-      className="fixed inset-0 flex items-center justify-center p-4"
+      className={`fixed inset-0 flex items-center justify-center p-4 ${props.backdropClassName ?? ''}`}
       style={backdropStyle(props)}
       data-testid={`${props.testId}-backdrop`}
       onClick={props.onDismiss}

@@ -10,6 +10,8 @@ import { usePreviewSlice } from '../preview/previewSlice';
 import { useScrollSync } from '../preview/ScrollSync';
 import { OverlayLayer } from '../chrome/OverlayLayer';
 import { useChromeSlice, useContextMenuCloser } from '../chrome/useChromeSlice';
+import { useDialogsSlice } from '../chrome/useDialogsSlice';
+import { WELCOME_DOCUMENT } from '../chrome/welcomeDocument';
 import { shellFilesHost } from '../files/shellHost';
 import { useFilesSlice, useNativeBridge } from '../files/useFilesSlice';
 import { get_app_version } from '../shell';
@@ -22,9 +24,6 @@ import { useFocusMode, useFocusModeEscape } from './useFocusMode';
 import { useSettings, useToolbarConfigWriteBack } from './useSettings';
 import { useTabs } from './useTabs';
 import { useToast } from './useToast';
-
-// Until the welcome dialog lands, a first start opens an empty editable tab in its place.
-const WELCOME_DOCUMENT = '';
 
 function shellStyle(darkMode: boolean): CSSProperties {
   return darkMode ? { background: '#111827', color: '#f3f4f6' } : { background: '#ffffff', color: '#111827' };
@@ -45,6 +44,7 @@ export function App() {
   // Filled on every render by the document-saving part; the save key reads it when pressed.
   const saveFileRef = useRef<SaveTab | null>(null);
   const chrome = useChromeSlice();
+  const dialogs = useDialogsSlice(settings.slice);
   const files = useFilesSlice({ host: shellFilesHost, tabs, showToastRef: toast.showToastRef, saveFileRef });
   tabs.links.current = {
     onSwitchTab: () => chrome.setContextMenu(null),
@@ -61,6 +61,7 @@ export function App() {
     ...editor.slice,
     ...files.slice,
     ...chrome.slice,
+    ...dialogs,
   };
 
   // Start effects. After the first commit React runs the effects of the components below App,
