@@ -82,7 +82,10 @@ export async function waitFor(condition, what, { timeout = 10000, interval = 50 
 }
 
 /** Runs the program directly (not through the driver), e.g. as a second launch. */
-export function runProgram(home, args = [], { timeout = 15000 } = {}) {
+export async function runProgram(home, args = [], { timeout = 15000, firstStart = false } = {}) {
+  if (!firstStart && readdirSync(home.XDG_DATA_HOME).length === 0) {
+    cpSync(await seenWelcomeData(), home.XDG_DATA_HOME, { recursive: true });
+  }
   return new Promise((resolve, reject) => {
     const child = spawn(binary, args, {
       env: { ...process.env, ...envOf(home) },
@@ -123,11 +126,12 @@ async function seenWelcomeData() {
 
 export class App {
   /**
-   * @param {{args?: string[], home?: ReturnType<typeof makeHome>, firstStart?: boolean}} options
    * `firstStart` keeps a new home's page storage empty, so the welcome dialog shows; `env` adds
-   * variables to the program's environment.
+   * variables for this launch only (QUILLMERE_TEST_INPUT_METHOD=1 installs the test input method,
+   * see src/shell/automation_input_method.cpp); `program` runs another copy of the program file.
+   * @param {{args?: string[], home?: ReturnType<typeof makeHome>, firstStart?: boolean, env?: Record<string, string>, program?: string}} options
    */
-  static async launch({ args = [], home = makeHome(), firstStart = false, env = {} } = {}) {
+  static async launch({ args = [], home = makeHome(), firstStart = false, env = {}, program = binary } = {}) {
     if (!firstStart && readdirSync(home.XDG_DATA_HOME).length === 0) {
       cpSync(await seenWelcomeData(), home.XDG_DATA_HOME, { recursive: true });
     }
@@ -139,7 +143,7 @@ export class App {
         browserName: BROWSER_NAME,
         'webkitgtk:browserOptions': {
           binary: '/usr/bin/env',
-          args: [...envArgs, binary, '--automation', ...args],
+          args: [...envArgs, program, '--automation', ...args],
         },
       })
       .build();
@@ -240,14 +244,17 @@ export class App {
 const safeName = (name) => name.replace(/[^\w.-]+/g, '_').slice(0, 120);
 
 /**
- * A test body that launches the program, runs `body(app, t)` and quits; a failure leaves a
- * screenshot and the page source named after the test.
+ * A test body that launches the program, runs `body(app, t, setup)` and quits; a failure leaves a
+ * screenshot and the page source named after the test. `options` are the launch options, or a
+ * function that prepares the test's files when the test starts and returns them together with
+ * the launch options; the body receives that object as `setup`.
  */
 export function appTest(options, body) {
   return async (t) => {
-    const app = await App.launch(options);
+    const setup = typeof options === 'function' ? options() : options;
+    const app = await App.launch(setup);
     try {
-      await body(app, t);
+      await body(app, t, setup);
     } catch (e) {
       await app.saveEvidence(t.name);
       throw e;

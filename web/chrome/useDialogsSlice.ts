@@ -1,11 +1,12 @@
 // The welcome, help and settings dialogs and the theme popover: their open flags, and the
 // commands the toolbar and the keys run to open them.
 import { HelpCircle, Palette, Type } from 'lucide-react';
-import { useCallback, useEffect, useRef, useState } from 'react';
+import { useCallback, useEffect, useMemo, useState } from 'react';
 import { registerCommands, type CommandInvocation } from '../commands/registry';
-import { readStoredText, writeSetting } from '../workspace/pageStorage';
-import { systemPrefersDark } from '../workspace/settingsRead';
+import { readStoredText, writeStoredText } from '../workspace/storage';
 import { STORAGE_KEYS, type AppTheme } from '../workspace/settingsSchema';
+import { storeSetting, systemPrefersDark } from '../workspace/settingsTable';
+import { useLatest } from '../workspace/useLatest';
 import type { PopupAnchor } from './menuPosition';
 
 export interface DialogsSlice {
@@ -35,23 +36,25 @@ export function useDialogsSlice(theme: ThemeTarget): DialogsSlice {
   const [showSettings, setShowSettings] = useState(false);
   const [showThemeSelector, setShowThemeSelector] = useState(false);
   const [themeAnchor, setThemeAnchor] = useState<PopupAnchor | null>(null);
-  const themeTarget = useRef(theme);
-  themeTarget.current = theme;
+  const themeTarget = useLatest(theme);
 
   // A refused write only means the dialog comes again at the next start.
   const dismissWelcome = useCallback(() => {
-    writeSetting(STORAGE_KEYS.welcomed, 'true');
+    writeStoredText(STORAGE_KEYS.welcomed, 'true');
     setShowWelcome(false);
   }, []);
 
   // "跟随系统" reads the system's scheme once, when chosen; later changes wait for the next choice.
-  const chooseAppTheme = useCallback((choice: AppTheme) => {
-    const dark = choice === 'dark' ? true : choice === 'light' ? false : systemPrefersDark();
-    themeTarget.current.setDarkMode(dark);
-    themeTarget.current.setAppTheme(choice);
-    writeSetting(STORAGE_KEYS.appTheme, choice);
-    setShowThemeSelector(false);
-  }, []);
+  const chooseAppTheme = useCallback(
+    (choice: AppTheme) => {
+      const dark = choice === 'dark' ? true : choice === 'light' ? false : systemPrefersDark();
+      themeTarget.current.setDarkMode(dark);
+      themeTarget.current.setAppTheme(choice);
+      storeSetting('appTheme', choice);
+      setShowThemeSelector(false);
+    },
+    [themeTarget],
+  );
 
   useEffect(
     () =>
@@ -77,16 +80,27 @@ export function useDialogsSlice(theme: ThemeTarget): DialogsSlice {
     [],
   );
 
-  return {
-    showWelcome,
-    dismissWelcome,
-    showHelpModal,
-    setShowHelpModal,
-    showSettings,
-    setShowSettings,
-    showThemeSelector,
-    setShowThemeSelector,
-    themeAnchor,
-    chooseAppTheme,
-  };
+  return useMemo(
+    () => ({
+      showWelcome,
+      dismissWelcome,
+      showHelpModal,
+      setShowHelpModal,
+      showSettings,
+      setShowSettings,
+      showThemeSelector,
+      setShowThemeSelector,
+      themeAnchor,
+      chooseAppTheme,
+    }),
+    [
+      showWelcome,
+      dismissWelcome,
+      showHelpModal,
+      showSettings,
+      showThemeSelector,
+      themeAnchor,
+      chooseAppTheme,
+    ],
+  );
 }
