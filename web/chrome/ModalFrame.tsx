@@ -12,6 +12,7 @@ export interface ModalFrameProps {
   onDismiss(): void;
   testId: string;
   panelClassName?: string;
+  backdropClassName?: string;
   children: ReactNode;
 }
 
@@ -36,7 +37,7 @@ export function ModalFrame(props: ModalFrameProps) {
   useEffect(() => () => queueMicrotask(returnFocusToEditor), []);
   return (
     <div
-      className="fixed inset-0 flex items-center justify-center p-4"
+      className={`fixed inset-0 flex items-center justify-center p-4 ${props.backdropClassName ?? ''}`}
       style={backdropStyle(props)}
       data-testid={`${props.testId}-backdrop`}
       onClick={props.onDismiss}

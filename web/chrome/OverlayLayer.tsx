@@ -11,6 +11,10 @@ import { EditorContextMenu, editorMenuItems, type EditorMenuCommands } from './E
 import type { MenuPosition } from './menuPosition';
 import { trackedPopups, type TrackedPopupKeys } from './trackedPopups';
 import { useAppVersion } from './useAppVersion';
+import { HelpModal } from './HelpModal';
+import { SettingsModal } from './SettingsModal';
+import { ThemeSelectorMenu } from './ThemeSelectorMenu';
+import { WelcomeModal } from './WelcomeModal';
 
 export interface OverlayLayerProps {
   getAppVersion: () => Promise<unknown>;
@@ -45,6 +49,31 @@ export function OverlayLayer({ getAppVersion, setContextMenu, editorMenuOffered 
       {isDragOver && <DropOverlay darkMode={darkMode} />}
       {copyToast && <Toast />}
       {showRecentFiles && <RecentFilesMenu />}
+      {context.showThemeSelector && context.themeAnchor && (
+        <ThemeSelectorMenu
+          darkMode={darkMode}
+          anchor={context.themeAnchor}
+          onChoose={context.chooseAppTheme}
+        />
+      )}
+      {context.showSettings && (
+        <SettingsModal {...context} version={version} onClose={() => context.setShowSettings(false)} />
+      )}
+      {context.showWelcome && (
+        <WelcomeModal
+          darkMode={darkMode}
+          shortcuts={context.shortcuts}
+          onDismiss={context.dismissWelcome}
+          onShowHelp={() => context.setShowHelpModal(true)}
+        />
+      )}
+      {context.showHelpModal && (
+        <HelpModal
+          darkMode={darkMode}
+          shortcuts={context.shortcuts}
+          onClose={() => context.setShowHelpModal(false)}
+        />
+      )}
       {showAbout && <AboutModal version={version} />}
     </>
   );

@@ -9,6 +9,7 @@ import type { PreviewSlice } from '../preview/previewSlice';
 import type { EditorSlice } from '../editor/useEditorSlice';
 import type { FilesSlice } from '../files/useFilesSlice';
 import type { ChromeSlice } from '../chrome/useChromeSlice';
+import type { DialogsSlice } from '../chrome/useDialogsSlice';
 import type { UpdaterSlice } from '../chrome/useUpdaterSlice';
 
 /** The two width drags; App builds them over the settings' width setters. */
@@ -26,6 +27,7 @@ export type AppContextValue = TabsSlice &
   EditorSlice &
   FilesSlice &
   ChromeSlice &
+  DialogsSlice &
   UpdaterSlice;
 
 // Outside App the context is an empty object; every component that reads it lives below App.
