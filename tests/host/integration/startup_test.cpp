@@ -77,11 +77,13 @@ TEST(Startup, FirstStartRegistersWithTheDesktop) {
   Profile profile;
   Program program(profile, {});
   const fs::path mimeapps = profile.config() / "mimeapps.list";
+  // xdg-mime records one type after the other, so both lines are waited for.
   ASSERT_TRUE(wait_until([&] {
-    return read_file(mimeapps).find("text/markdown=quillmere.desktop") != std::string::npos;
+    const std::string defaults = read_file(mimeapps);
+    return defaults.find("text/markdown=quillmere.desktop") != std::string::npos &&
+           defaults.find("text/x-markdown=quillmere.desktop") != std::string::npos;
   })) << read_file(profile.log_path());
   EXPECT_TRUE(fs::exists(profile.root() / "data" / "applications" / "quillmere.desktop"));
-  EXPECT_NE(read_file(mimeapps).find("text/x-markdown=quillmere.desktop"), std::string::npos);
 }
 
 TEST(Startup, AProgramFolderInTheWayIsReportedAndStartUpGoesOn) {
