@@ -45,7 +45,7 @@ export function makeHome() {
   return home;
 }
 
-const envOf = (home) => ({
+export const envOf = (home) => ({
   HOME: home.HOME,
   XDG_CONFIG_HOME: home.XDG_CONFIG_HOME,
   XDG_RUNTIME_DIR: home.XDG_RUNTIME_DIR,
@@ -92,8 +92,13 @@ export function runProgram(home, args = [], { timeout = 15000 } = {}) {
 }
 
 export class App {
-  /** @param {{args?: string[], home?: ReturnType<typeof makeHome>}} options */
-  static async launch({ args = [], home = makeHome() } = {}) {
+  /**
+   * `launcher`, when given, is an executable started in the program's place with the program's
+   * path and arguments after it (for arguments WebDriver's JSON cannot carry, such as file names
+   * that are not UTF-8).
+   * @param {{args?: string[], home?: ReturnType<typeof makeHome>, launcher?: string}} options
+   */
+  static async launch({ args = [], home = makeHome(), launcher } = {}) {
     // The driver starts the program itself; env(1) gives this launch its own folders.
     const envArgs = Object.entries(envOf(home)).map(([k, v]) => `${k}=${v}`);
     const driver = await new Builder()
@@ -102,7 +107,7 @@ export class App {
         browserName: BROWSER_NAME,
         'webkitgtk:browserOptions': {
           binary: '/usr/bin/env',
-          args: [...envArgs, binary, '--automation', ...args],
+          args: [...envArgs, ...(launcher ? [launcher] : []), binary, '--automation', ...args],
         },
       })
       .build();
