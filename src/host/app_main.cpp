@@ -12,8 +12,8 @@
 #include "package/package_context.h"
 #include "platform/data_dir.h"
 #include "platform/path_carriage.h"
-#include "platform/text_codec.h"
 #include "platform/process.h"
+#include "platform/text_codec.h"
 
 namespace host {
 namespace {

@@ -180,8 +180,8 @@ void run_pipe_server(const std::string& pipe_name, ShellHandleSlot slot) {
       std::this_thread::sleep_for(kListenRetry);
       continue;
     }
-    auto served = listener.value().serve(MAX_INSTANCE_MESSAGE, kIdleClientLimit,
-                                         kMaxWaitingClients, on_message);
+    auto served = listener.value().serve(MAX_INSTANCE_MESSAGE, kIdleClientLimit, kMaxWaitingClients,
+                                         on_message);
     ++failures;
     last_error = served.error();
     std::this_thread::sleep_for(kListenRetry);

@@ -91,7 +91,8 @@ CommandResult write_binary_file_by_path(const CommandCall& call) {
 
 CommandResult get_cli_files() {
   Json files = Json::array();
-  for (const std::string& file : anchored_cli_files(collect_cli_files())) files.push_back(platform::carry_path(file));
+  for (const std::string& file : anchored_cli_files(collect_cli_files()))
+    files.push_back(platform::carry_path(file));
   return files;
 }
 
@@ -121,8 +122,7 @@ const std::map<std::string, CommandEntry, std::less<>>& commands() {
        {Runs::inline_,
         [](const auto& shell, const auto&) -> CommandResult { return continue_close(shell); }}},
       {"frontend_ready",
-       {Runs::inline_,
-        [](const auto&, const auto&) -> CommandResult { return frontend_ready(); }}},
+       {Runs::inline_, [](const auto&, const auto&) -> CommandResult { return frontend_ready(); }}},
       {"get_cli_files", {Runs::inline_, [](const auto&, const auto&) { return get_cli_files(); }}},
       {"read_dir_by_path",
        {Runs::on_worker, [](const auto&, const auto& call) { return read_dir_by_path(call); }}},
@@ -155,7 +155,8 @@ std::vector<std::string> host_command_names() {
   return names;
 }
 
-bool dispatch_command(const shell::ShellHandle& shell, const CommandCall& call, shell::Reply reply) {
+bool dispatch_command(const shell::ShellHandle& shell, const CommandCall& call,
+                      shell::Reply reply) {
   const auto found = commands().find(call.name);
   if (found == commands().end()) return false;
   const CommandEntry& entry = found->second;

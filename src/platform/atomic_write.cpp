@@ -185,8 +185,7 @@ Status fill_and_replace(const Target& target, TemporaryFile temporary, std::stri
 }  // namespace
 
 void remove_stale_temporaries(const std::string& folder) {
-  UniqueFd dir(::open(folder.empty() ? "." : folder.c_str(),
-                      O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  UniqueFd dir(::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (!dir.valid()) return;
   const int listing_fd = ::dup(dir.get());
   if (listing_fd < 0) return;

@@ -30,8 +30,7 @@ Result<UniqueFd> open_for_reading(const std::string& path) {
 Result<std::string> read_to_end(const UniqueFd& fd, std::size_t limit) {
   struct stat st {};
   if (::fstat(fd.get(), &st) != 0) return Error{os_error_text(errno)};
-  if (S_ISREG(st.st_mode) &&
-      static_cast<std::size_t>(st.st_size) > limit) {
+  if (S_ISREG(st.st_mode) && static_cast<std::size_t>(st.st_size) > limit) {
     return Error{too_large_error(limit)};
   }
   std::string bytes;

@@ -53,6 +53,6 @@ ReceivedMessage receive_message(const UniqueFd& connection, std::size_t limit);
 // Connects to `path`, retrying for up to `connect_wait` while nobody listens or the listener is
 // busy, writes `message` as one message and closes.
 [[nodiscard]] Status send_message(const std::string& path, std::string_view message,
-                    std::chrono::milliseconds connect_wait);
+                                  std::chrono::milliseconds connect_wait);
 
 }  // namespace platform

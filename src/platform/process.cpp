@@ -10,7 +10,6 @@
 #include <iterator>
 #include <system_error>
 
-
 namespace platform {
 
 std::vector<std::string> process_arguments() {

@@ -176,8 +176,8 @@ Status registry_set_string(const RegistryKey& key, std::string_view name, std::s
   const std::string target = value_file_name(name);
   const std::string temporary =
       "." + target + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(engine());
-  UniqueFd file(::openat(dir, temporary.c_str(),
-                         O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+  UniqueFd file(
+      ::openat(dir, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
   if (!file.valid()) return Error{os_error_text(errno)};
   Status written = write_all(file.get(), value);
   if (written && ::fsync(file.get()) != 0) written = Error{os_error_text(errno)};

@@ -41,7 +41,8 @@ Result<RegistryKey> registry_create_key(const RegistryKey& parent, std::string_v
 
 // A string value; the empty name is the key's default value. A value whose bytes are not text
 // (not UTF-8), or longer than kMaxRegistryValueBytes, or not a plain file is an error.
-[[nodiscard]] Result<std::string> registry_get_string(const RegistryKey& key, std::string_view name);
+[[nodiscard]] Result<std::string> registry_get_string(const RegistryKey& key,
+                                                      std::string_view name);
 // Each write stands on its own: a reader sees the old or the new value, never a part.
 Status registry_set_string(const RegistryKey& key, std::string_view name, std::string_view value);
 

@@ -17,8 +17,7 @@ std::string unicode_lower(std::string_view text) {
   std::size_t start = 0;
   for (;;) {
     const std::size_t end = std::min(valid.find('\0', start), valid.size());
-    gchar* lowered =
-        g_utf8_strdown(valid.data() + start, static_cast<gssize>(end - start));
+    gchar* lowered = g_utf8_strdown(valid.data() + start, static_cast<gssize>(end - start));
     out += lowered;
     g_free(lowered);
     if (end == valid.size()) return out;

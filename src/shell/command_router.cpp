@@ -59,8 +59,8 @@ void CommandRouter::route(const Json& message, const package::CallOrigin& origin
       return;
     }
     const bool handled =
-        m_dispatcher && m_dispatcher(m_shell, CommandCall{name, std::move(args), origin.window_label},
-                                     reply);
+        m_dispatcher &&
+        m_dispatcher(m_shell, CommandCall{name, std::move(args), origin.window_label}, reply);
     if (!handled) reply.reject("Command " + name + " not found");
   } catch (const std::exception& e) {
     reply.reject(std::string("command ") + name + " failed: " + e.what());

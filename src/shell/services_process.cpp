@@ -1,8 +1,8 @@
 // "process": ending the program, or starting it again in place.
 #include "platform/process.h"
 #include "platform/result.h"
-#include "shell/main_loop.h"
 #include "shell/command_args.h"
+#include "shell/main_loop.h"
 #include "shell/services_factories.h"
 
 namespace shell {

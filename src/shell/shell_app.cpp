@@ -133,7 +133,6 @@ void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, 
   guard_entry("automation-started", [&] { start_automation(session, data); });
 }
 
-
 }  // namespace
 
 platform::Result<std::unique_ptr<ShellApp>> build_shell_app(

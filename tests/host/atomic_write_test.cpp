@@ -232,4 +232,3 @@ TEST(AtomicWrite, SavesKilledAtRandomMomentsLeaveTheOldOrTheNewNote) {
 }
 
 }  // namespace
-

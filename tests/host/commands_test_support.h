@@ -7,10 +7,10 @@
 
 #include <chrono>
 #include <filesystem>
-#include <future>
-#include <optional>
 #include <fstream>
+#include <future>
 #include <iterator>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>

@@ -188,10 +188,10 @@ TEST(PageCommands, FileNamesThatAreNotUtf8OpenAndSaveUnderTheirOwnName) {
   EXPECT_EQ(read_bytes(latin1), "new");
   EXPECT_EQ(names_in(dir.path()), (std::set<std::string>{"caf\xe9.md"}));
 
-  EXPECT_EQ(error_of("write_file_by_path", {{"path", dir / std::string("x\0zz.md", 7)},
-                                            {"content", ""}}),
-            "invalid argument \"path\" for command write_file_by_path: expected a path without "
-            "NUL characters");
+  EXPECT_EQ(
+      error_of("write_file_by_path", {{"path", dir / std::string("x\0zz.md", 7)}, {"content", ""}}),
+      "invalid argument \"path\" for command write_file_by_path: expected a path without "
+      "NUL characters");
 }
 
 // The slow commands answer from a worker: the window's thread is free while a folder is scanned
@@ -205,7 +205,8 @@ TEST(PageCommands, FileCommandsAnswerFromAWorker) {
     shell::Reply reply(name, [&answered_on](const shell::CommandResult&) {
       answered_on.set_value(std::this_thread::get_id());
     });
-    const std::string path = std::string(name) == "read_dir_by_path" ? dir.path().string() : dir / "a.md";
+    const std::string path =
+        std::string(name) == "read_dir_by_path" ? dir.path().string() : dir / "a.md";
     ASSERT_TRUE(host::dispatch_command(shell::ShellHandle(nullptr),
                                        {name, Json{{"path", path}, {"content", "b"}}, "main"},
                                        std::move(reply)));
@@ -239,8 +240,8 @@ TEST(PageCommands, ReadDirByPath) {
   EXPECT_EQ(listed.value().size(), 1u);
 }
 
-// A folder that exists but cannot be listed gives no entries (the command answers an empty list). Root lists every folder, so the
-// call runs in a child that gives up root first.
+// A folder that exists but cannot be listed gives no entries (the command answers an empty list).
+// Root lists every folder, so the call runs in a child that gives up root first.
 TEST(PageCommands, UnreadableFolderGivesEmptyList) {
   TempFolder dir;
   ::chmod(dir.path().c_str(), 0755);

@@ -17,10 +17,10 @@ TEST(PathCarriage, CarriesEveryNameAndBringsItBack) {
   } cases[] = {
       {"/home/u/notes.md", "/home/u/notes.md"},
       {"/home/u/笔记 ✓.md", "/home/u/笔记 ✓.md"},
-      {"/home/u/caf\xe9.md", "/home/u/caf\0e9.md"s},                 // Latin-1
-      {"\xc3", "\0c3"s},                                             // cut short at the end
-      {"a\xed\xa0\x80z", "a\0ed\0a0\080z"s},                         // an encoded surrogate
-      {"\xf0\x9f\x98", "\0f0\09f\098"s},                             // one flaw of three bytes
+      {"/home/u/caf\xe9.md", "/home/u/caf\0e9.md"s},  // Latin-1
+      {"\xc3", "\0c3"s},                              // cut short at the end
+      {"a\xed\xa0\x80z", "a\0ed\0a0\080z"s},          // an encoded surrogate
+      {"\xf0\x9f\x98", "\0f0\09f\098"s},              // one flaw of three bytes
       {"\x80\xff", "\080\0ff"s},
       {"nul\0byte"s, "nul\0"s + "00byte"},  // never a name, still exact
   };

@@ -74,9 +74,7 @@ TEST(RegistryStore, NeverFollowsLinksInsideTheStoreAndReadsSmallValues) {
   EXPECT_FALSE(platform::registry_open_key("Software\\Classes\\.md\\shell").ok());
   EXPECT_TRUE(fs::is_empty(outside.path() / "elsewhere"));
 
-  {
-    std::ofstream big(folder / "@Big");
-  }
+  { std::ofstream big(folder / "@Big"); }
   fs::resize_file(folder / "@Big", std::uintmax_t{2} * 1024 * 1024 * 1024);  // sparse
   EXPECT_EQ(platform::registry_get_string(key.value(), "Big").error(), "the value is too large");
   write_bytes(folder / "@Edge", std::string(platform::kMaxRegistryValueBytes, 'x'));

@@ -95,7 +95,8 @@ TEST(FsService, ErrorsAndScopes) {
   // Only regular files: a folder, a device that never ends and a pipe nobody writes are refused
   // at once, without reading.
   ASSERT_EQ(::mkfifo((dir / "pipe.md").c_str(), 0600), 0);
-  for (const std::string& special : {dir.path().string(), std::string("/dev/zero"), dir / "pipe.md"}) {
+  for (const std::string& special :
+       {dir.path().string(), std::string("/dev/zero"), dir / "pipe.md"}) {
     EXPECT_EQ(services.error_of("fs:read_text_file", {{"path", special}}),
               "failed to open " + special + ": not a regular file");
   }

@@ -247,4 +247,3 @@ TEST(Startup, SingleInstanceSurvivesAForeignFolderInTheTemporaryFolder) {
 
 }  // namespace
 }  // namespace program_test
-
