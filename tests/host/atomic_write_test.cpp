@@ -228,6 +228,8 @@ TEST(AtomicWrite, SavesKilledAtRandomMomentsLeaveTheOldOrTheNewNote) {
   ASSERT_TRUE(platform::write_file_atomically(note, "done"));
   EXPECT_TRUE(temporaries_in(dir.path()).empty());
   EXPECT_EQ(names_in(dir.path()), (std::set<std::string>{"large.md"}));
+  // Some saves must really have been cut short, or the trial proved nothing.
+  EXPECT_GT(killed_midway, 0);
   RecordProperty("killed_midway", killed_midway);
 }
 
