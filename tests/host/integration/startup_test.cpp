@@ -70,6 +70,8 @@ TEST(Startup, FirstStartLogsItsStepsInOrder) {
   std::sort(tail.begin(), tail.end());
   EXPECT_EQ(tail,
             (std::vector<std::string>{"auto open: " + from_here("doc.md"), "window init ok"}));
+  // The server thread binds its socket a moment after it was started.
+  ASSERT_TRUE(wait_until([&] { return fs::exists(profile.socket_path()); }));
   EXPECT_EQ(fs::status(profile.socket_path()).permissions() & fs::perms::all,
             fs::perms::owner_read | fs::perms::owner_write);
 }
