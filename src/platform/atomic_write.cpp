@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -61,13 +62,28 @@ Status write_all(int fd, std::string_view bytes) {
   return Ok{};
 }
 
+// How long a pipe or device may refuse more bytes before the write gives up: a reader that
+// stopped reading must not hold the worker that saves.
+constexpr int kStalledWriteLimitMs = 5000;
+
 Status write_in_place(const std::string& path, std::string_view bytes) {
-  // Opening without blocking: a pipe nobody reads fails at once instead of hanging the caller.
-  UniqueFd fd(::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NONBLOCK));
+  // Without blocking, both to open (a pipe nobody reads fails at once) and to write.
+  UniqueFd fd(::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
   if (fd.get() < 0) return os_error(errno);
-  const int flags = ::fcntl(fd.get(), F_GETFL);
-  if (flags < 0 || ::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK) != 0) return os_error(errno);
-  return write_all(fd.get(), bytes);
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd.get(), bytes.data(), bytes.size());
+    if (n >= 0) {
+      bytes.remove_prefix(static_cast<std::size_t>(n));
+      continue;
+    }
+    if (errno == EINTR) continue;
+    if (errno != EAGAIN) return os_error(errno);
+    pollfd ready{fd.get(), POLLOUT, 0};
+    const int polled = ::poll(&ready, 1, kStalledWriteLimitMs);
+    if (polled == 0) return os_error(ETIMEDOUT);
+    if (polled < 0 && errno != EINTR) return os_error(errno);
+  }
+  return Ok{};
 }
 
 std::string random_suffix() {

@@ -14,7 +14,8 @@ namespace platform {
 // part. A symbolic link is followed: its target is replaced and the link stays. An existing file
 // keeps its permission bits (and its owner where the system allows). On failure the target is
 // untouched, no temporary file remains, and the error is the system's text ("... (os error N)").
-// Targets that are not regular files (a device, a pipe) are written in place.
+// Targets that are not regular files (a device, a pipe) are written in place; one that takes no
+// bytes for 5 seconds fails the write with the system's time-out text.
 //
 // The temporary file is "." + name + kTemporaryMark + the writer's process id + "-" + 8 letters
 // or digits. A write that was killed leaves it behind; the next write into the same folder

@@ -116,6 +116,26 @@ TEST(AtomicWrite, AWriteThatCannotFinishKeepsTheOldContent) {
   EXPECT_EQ(names_in(dir.path()), std::set<std::string>{"doc.md"});
 }
 
+// A pipe whose reader stopped reading fails the write after a while instead of holding the
+// saving thread for good.
+TEST(AtomicWrite, APipeThatStopsReadingFailsTheWrite) {
+  TempFolder dir;
+  const std::string pipe = dir / "pipe.md";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  platform::UniqueFd reader(::open(pipe.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  ASSERT_TRUE(reader.valid());
+  auto written = platform::write_file_atomically(pipe, std::string(4 * 1024 * 1024, 'x'));
+  ASSERT_FALSE(written);
+  EXPECT_EQ(written.error(), "Connection timed out (os error 110)");
+  // Once read again, the pipe takes bytes as before.
+  char buffer[65536];
+  while (::read(reader.get(), buffer, sizeof buffer) > 0) {
+  }
+  EXPECT_TRUE(platform::write_file_atomically(pipe, "complete"));
+  EXPECT_EQ(::read(reader.get(), buffer, sizeof buffer), 8);
+  EXPECT_EQ(std::string(buffer, 8), "complete");
+}
+
 pid_t ended_process() {
   const pid_t child = ::fork();
   if (child == 0) ::_exit(0);
