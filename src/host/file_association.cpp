@@ -101,7 +101,7 @@ Status register_file_associations() {
 }
 
 void check_desktop_registration() {
-  const std::string exe = platform::current_exe_path();
+  const std::string exe = platform::program_file();
   if (exe.empty()) return;
   auto registration = desktop_registration(exe);
   if (platform::desktop_entry_installed(registration)) return;
