@@ -10,6 +10,8 @@ import { EditorContextMenu, editorMenuItems, type EditorMenuCommands } from './E
 import type { MenuPosition } from './menuPosition';
 import { trackedPopups, type TrackedPopupKeys } from './trackedPopups';
 import { useAppVersion } from './useAppVersion';
+import { CompletionMenu } from '../editor/CompletionMenu';
+import { SyntaxErrorsModal } from '../editor/SyntaxErrorsModal';
 
 export interface OverlayLayerProps {
   getAppVersion: () => Promise<unknown>;
@@ -42,6 +44,21 @@ export function OverlayLayer({ getAppVersion, setContextMenu, editorMenuOffered 
       {isDragOver && <DropOverlay darkMode={darkMode} />}
       {copyToast && <Toast />}
       {showRecentFiles && <RecentFilesMenu />}
+      {context.showCompletion && context.completionAnchor && (
+        <CompletionMenu
+          anchor={context.completionAnchor}
+          items={context.completionItems}
+          darkMode={darkMode}
+          onChoose={context.insertCompletion}
+        />
+      )}
+      {context.showSyntaxErrors && (
+        <SyntaxErrorsModal
+          issues={context.syntaxErrors}
+          darkMode={darkMode}
+          onClose={() => context.setShowSyntaxErrors(false)}
+        />
+      )}
       {showAbout && <AboutModal version={version} />}
     </>
   );

@@ -5,6 +5,7 @@
 import type { CSSProperties } from 'react';
 import { PreviewPane } from '../preview/PreviewPane';
 import { ReadingView } from '../preview/ReadingView';
+import { FindBar } from '../find/FindBar';
 import { EditorHeader } from './EditorHeader';
 import { EditorSurface } from './EditorSurface';
 import { usePaneContext } from './paneContext';
@@ -25,7 +26,8 @@ function editorColumnStyle(showPreview: boolean, editorWidth: number): CSSProper
 }
 
 export function EditorPane() {
-  const { activeTab, editorWidth, showPreview, readingMode, startResizeEditor, darkMode } = usePaneContext();
+  const { activeTab, editorWidth, showPreview, readingMode, startResizeEditor, darkMode, findController } =
+    usePaneContext();
   const view = choosePaneView(readingMode, activeTab?.readOnly === true);
   if (view !== 'split') {
     return (
@@ -42,7 +44,7 @@ export function EditorPane() {
         style={editorColumnStyle(showPreview, editorWidth)}
       >
         <EditorHeader />
-        {/* The find bar sits here, between the header and the text; it takes no room while closed. */}
+        {findController && <FindBar controller={findController} darkMode={darkMode} />}
         <EditorSurface />
       </div>
       {showPreview && (

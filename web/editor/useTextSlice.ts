@@ -348,8 +348,9 @@ export function useTextSlice({
       setSelectionRange,
       focus: () => areaRef.current?.focus(),
       select: () => setSelectionRange(0, current.current.model.displayText.length),
+      selectAfterChange,
     };
-  }, [areaRef, readSelection, write]);
+  }, [areaRef, readSelection, write, selectAfterChange]);
 
   return {
     slice,

@@ -2,9 +2,11 @@
 // A subsystem joins by adding one hook call below (its hook returns `{ slice, ... }`), one spread
 // of that slice into `value`, and its slice type to the intersection in AppContext.ts. Values that
 // only some parts need (setters, refs) travel beside the slice and are handed over here directly.
-import { useEffect, useMemo, useRef, type CSSProperties } from 'react';
+import { useCallback, useEffect, useMemo, useRef, type CSSProperties } from 'react';
 import { EditorPane } from '../editor/EditorPane';
+import { useEditing } from '../editor/useEditing';
 import { useEditorSlice } from '../editor/useEditorSlice';
+import { useFind } from '../find/useFind';
 import { applyHighlightTheme } from '../preview/highlightTheme';
 import { usePreviewSlice } from '../preview/previewSlice';
 import { useScrollSync } from '../preview/ScrollSync';
@@ -20,6 +22,7 @@ import { useSaveKey, type SaveTab } from './saveKey';
 import { removeStoredVersions } from './storedVersions';
 import { useFocusMode, useFocusModeEscape } from './useFocusMode';
 import { useSettings, useToolbarConfigWriteBack } from './useSettings';
+import { applyEdit } from './documentTab';
 import { useTabs } from './useTabs';
 import { useToast } from './useToast';
 
@@ -52,6 +55,30 @@ export function App() {
     onTabClosed: files.onTabClosed,
   };
 
+  // Writes into a tab by id, only while it still holds the text the edit was made from.
+  const { setTabs, tabsRef } = tabs;
+  const applyEditToTab = useCallback(
+    (tabId: number, expectedText: string, newText: string) => {
+      const tab = tabsRef.current.find((candidate) => candidate.id === tabId);
+      if (!tab || tab.content !== expectedText) return false;
+      setTabs((list) =>
+        list.map((t) => (t.id === tabId && t.content === expectedText ? applyEdit(t, newText) : t)),
+      );
+      return true;
+    },
+    [setTabs, tabsRef],
+  );
+  const editingInput = {
+    activeTab: tabs.slice.activeTab,
+    activeTabId: tabs.slice.activeTabId,
+    editorRefs: editor.slice.editorRefs,
+    editorScrollRefs: editor.slice.editorScrollRefs,
+    lineHeightPx: editor.slice.lineHeightPx,
+    applyEditToTab,
+  };
+  const editing = useEditing({ ...editingInput, setShowCloseConfirm: files.setShowCloseConfirm });
+  const find = useFind({ ...editingInput, lines: tabs.slice.lines, showToast: toast.showToast });
+
   const value: AppContextValue = {
     ...tabs.slice,
     ...settings.slice,
@@ -61,6 +88,8 @@ export function App() {
     ...editor.slice,
     ...files.slice,
     ...chrome.slice,
+    ...editing.slice,
+    ...find,
   };
 
   // Start effects. After the first commit React runs the effects of the components below App,

@@ -9,6 +9,8 @@ import type { PreviewSlice } from '../preview/previewSlice';
 import type { EditorSlice } from '../editor/useEditorSlice';
 import type { FilesSlice } from '../files/useFilesSlice';
 import type { ChromeSlice } from '../chrome/useChromeSlice';
+import type { EditingSlice } from '../editor/useEditing';
+import type { FindSlice } from '../find/useFind';
 
 export type AppContextValue = TabsSlice &
   SettingsSlice &
@@ -17,7 +19,9 @@ export type AppContextValue = TabsSlice &
   PreviewSlice &
   EditorSlice &
   FilesSlice &
-  ChromeSlice;
+  ChromeSlice &
+  EditingSlice &
+  FindSlice;
 
 // Outside App the context is an empty object; every component that reads it lives below App.
 export const AppContext = createContext<AppContextValue>({} as AppContextValue);
