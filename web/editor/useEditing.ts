@@ -52,7 +52,11 @@ export interface EditingState {
 }
 
 /** Below the caret's line in the editor, for the completion menu opened without a button. */
-function caretAnchor(editor: EditorTextHandle, scroller: HTMLElement | undefined, lineHeight: number): PopupAnchor {
+function caretAnchor(
+  editor: EditorTextHandle,
+  scroller: HTMLElement | undefined,
+  lineHeight: number,
+): PopupAnchor {
   const box = (scroller ?? editor.element)?.getBoundingClientRect();
   const line = caretLine(editor.value, editor.selectionStart);
   const top = (box?.top ?? 0) + 8 + line * lineHeight - (scroller?.scrollTop ?? 0);
@@ -82,7 +86,12 @@ export function useEditing(input: EditingInput): EditingState {
       const target = editing();
       if (!target) return;
       const { tab, editor } = target;
-      const state = { real: tab.content, display: editor.value, start: editor.selectionStart, end: editor.selectionEnd };
+      const state = {
+        real: tab.content,
+        display: editor.value,
+        start: editor.selectionStart,
+        end: editor.selectionEnd,
+      };
       const { text, caret } = wrapSelection(state, before, after);
       if (!current.current.applyEditToTab(tab.id, tab.content, text)) return;
       editor.selectAfterChange(caret);

@@ -97,7 +97,10 @@ export function FindBar({ controller, darkMode }: FindBarProps) {
         onChange={(event) => controller.setQuery(event.target.value)}
         onKeyDown={onKeyDown}
       />
-      <span data-testid="find-status" className={`text-xs min-w-[3rem] ${failed ? 'text-red-500' : 'text-gray-500'}`}>
+      <span
+        data-testid="find-status"
+        className={`text-xs min-w-[3rem] ${failed ? 'text-red-500' : 'text-gray-500'}`}
+      >
         {status}
       </span>
       <button type="button" title="上一个（Shift+Enter）" className={button} onClick={controller.findPrev}>
@@ -106,13 +109,28 @@ export function FindBar({ controller, darkMode }: FindBarProps) {
       <button type="button" title="下一个（Enter）" className={button} onClick={controller.findNext}>
         <ChevronDown size={14} />
       </button>
-      <Toggle on={caseSensitive} title="区分大小写" darkMode={darkMode} onFlip={() => controller.setCaseSensitive(!caseSensitive)}>
+      <Toggle
+        on={caseSensitive}
+        title="区分大小写"
+        darkMode={darkMode}
+        onFlip={() => controller.setCaseSensitive(!caseSensitive)}
+      >
         Aa
       </Toggle>
-      <Toggle on={useRegex} title="正则表达式" darkMode={darkMode} onFlip={() => controller.setUseRegex(!useRegex)}>
+      <Toggle
+        on={useRegex}
+        title="正则表达式"
+        darkMode={darkMode}
+        onFlip={() => controller.setUseRegex(!useRegex)}
+      >
         .*
       </Toggle>
-      <Toggle on={showReplace} title="展开替换行" darkMode={darkMode} onFlip={() => controller.setShowReplace(!showReplace)}>
+      <Toggle
+        on={showReplace}
+        title="展开替换行"
+        darkMode={darkMode}
+        onFlip={() => controller.setShowReplace(!showReplace)}
+      >
         替换
       </Toggle>
       {showReplace && (
@@ -127,15 +145,30 @@ export function FindBar({ controller, darkMode }: FindBarProps) {
             onChange={(event) => controller.setReplacement(event.target.value)}
             onKeyDown={onKeyDown}
           />
-          <button type="button" title="替换当前命中" className={textButton} onClick={() => void controller.replaceCurrent()}>
+          <button
+            type="button"
+            title="替换当前命中"
+            className={textButton}
+            onClick={() => void controller.replaceCurrent()}
+          >
             替换
           </button>
-          <button type="button" title="替换全部命中" className={textButton} onClick={() => void controller.replaceAll()}>
+          <button
+            type="button"
+            title="替换全部命中"
+            className={textButton}
+            onClick={() => void controller.replaceAll()}
+          >
             全部替换
           </button>
         </>
       )}
-      <button type="button" title="关闭（Esc）" className={`${button} ml-auto`} onClick={controller.closeFind}>
+      <button
+        type="button"
+        title="关闭（Esc）"
+        className={`${button} ml-auto`}
+        onClick={controller.closeFind}
+      >
         <X size={14} />
       </button>
     </div>

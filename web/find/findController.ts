@@ -184,7 +184,13 @@ export function createFindController(deps: FindDeps, searcher: RegexSearcher): F
     const chosen = pick(await freshMatches(target));
     if (chosen.length === 0) return 0;
     const text = textOf(target.lines);
-    const next = replaceMatches(target.text, text.displayLines, text.realLines, chosen, store.get().replacement);
+    const next = replaceMatches(
+      target.text,
+      text.displayLines,
+      text.realLines,
+      chosen,
+      store.get().replacement,
+    );
     return deps.applyEdit(target.tabId, target.text, next) ? chosen.length : 0;
   };
 
@@ -196,7 +202,9 @@ export function createFindController(deps: FindDeps, searcher: RegexSearcher): F
   return {
     store,
     openFind(withReplace) {
-      store.update(withReplace === undefined ? { findOpen: true } : { findOpen: true, showReplace: withReplace });
+      store.update(
+        withReplace === undefined ? { findOpen: true } : { findOpen: true, showReplace: withReplace },
+      );
       recompute();
       deps.nextFrame(() => {
         const field = deps.searchField();

@@ -2,8 +2,16 @@ import { describe, expect, it } from 'vitest';
 import { dropFolded, buildFindText } from './findText';
 import { INVALID_PATTERN, MATCH_LIMIT, searchText, type SearchOptions } from './findSearch';
 
-const plain = (query: string, caseSensitive = false): SearchOptions => ({ query, caseSensitive, useRegex: false });
-const regex = (query: string, caseSensitive = false): SearchOptions => ({ query, caseSensitive, useRegex: true });
+const plain = (query: string, caseSensitive = false): SearchOptions => ({
+  query,
+  caseSensitive,
+  useRegex: false,
+});
+const regex = (query: string, caseSensitive = false): SearchOptions => ({
+  query,
+  caseSensitive,
+  useRegex: true,
+});
 
 /** The matched texts with their offsets, as "start:text". */
 function found(text: string, options: SearchOptions): string[] | string {
@@ -64,7 +72,15 @@ describe('matches around folded image lines', () => {
     // One occurrence inside the fold text, one on the last line: only the latter stays.
     expect(dropFolded(result.matches, text.folded)).toEqual([{ start: 16, end: 18 }]);
     // "ab\n" ends where the fold text begins: kept; "b\n[" reaches into it: dropped.
-    expect(dropFolded([{ start: 0, end: 3 }, { start: 1, end: 4 }], text.folded)).toEqual([{ start: 0, end: 3 }]);
+    expect(
+      dropFolded(
+        [
+          { start: 0, end: 3 },
+          { start: 1, end: 4 },
+        ],
+        text.folded,
+      ),
+    ).toEqual([{ start: 0, end: 3 }]);
     // A match that starts right after the fold text is kept.
     expect(dropFolded([{ start: 12, end: 14 }], text.folded)).toEqual([{ start: 12, end: 14 }]);
   });

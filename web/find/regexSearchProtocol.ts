@@ -11,9 +11,7 @@ export interface RegexSearchRequest {
   caseSensitive: boolean;
 }
 
-export type RegexSearchReply =
-  | { id: number; bounds: Int32Array }
-  | { id: number; error: string };
+export type RegexSearchReply = { id: number; bounds: Int32Array } | { id: number; error: string };
 
 export interface WorkerMemory {
   text: string;

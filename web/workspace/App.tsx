@@ -2,7 +2,7 @@
 // A subsystem joins by adding one hook call below (its hook returns `{ slice, ... }`), one spread
 // of that slice into `value`, and its slice type to the intersection in AppContext.ts. Values that
 // only some parts need (setters, refs) travel beside the slice and are handed over here directly.
-import { useCallback, useEffect, useMemo, useRef, type CSSProperties } from 'react';
+import { useEffect, useMemo, useRef, type CSSProperties } from 'react';
 import { EditorPane } from '../editor/EditorPane';
 import { useEditing } from '../editor/useEditing';
 import { useEditorSlice } from '../editor/useEditorSlice';
@@ -22,8 +22,8 @@ import { useSaveKey, type SaveTab } from './saveKey';
 import { removeStoredVersions } from './storedVersions';
 import { useFocusMode, useFocusModeEscape } from './useFocusMode';
 import { useSettings, useToolbarConfigWriteBack } from './useSettings';
-import { applyEdit } from './documentTab';
 import { useTabs } from './useTabs';
+import { useApplyEditToTab } from './useApplyEditToTab';
 import { useToast } from './useToast';
 
 // Until the welcome dialog lands, a first start opens an empty editable tab in its place.
@@ -55,19 +55,7 @@ export function App() {
     onTabClosed: files.onTabClosed,
   };
 
-  // Writes into a tab by id, only while it still holds the text the edit was made from.
-  const { setTabs, tabsRef } = tabs;
-  const applyEditToTab = useCallback(
-    (tabId: number, expectedText: string, newText: string) => {
-      const tab = tabsRef.current.find((candidate) => candidate.id === tabId);
-      if (!tab || tab.content !== expectedText) return false;
-      setTabs((list) =>
-        list.map((t) => (t.id === tabId && t.content === expectedText ? applyEdit(t, newText) : t)),
-      );
-      return true;
-    },
-    [setTabs, tabsRef],
-  );
+  const applyEditToTab = useApplyEditToTab(tabs.setTabs, tabs.tabsRef);
   const editingInput = {
     activeTab: tabs.slice.activeTab,
     activeTabId: tabs.slice.activeTabId,
