@@ -244,6 +244,9 @@ export function useTextSlice({
       if (!area || document.activeElement !== area) return;
       const own = ownLocalSelection.current;
       if (own && own[0] === area.selectionStart && own[1] === area.selectionEnd) return;
+      // A selection the page set is about to be written with the next render (focusing the text
+      // area first reports the element's old one); the element's is stale until then.
+      if (pendingSelection.current) return;
       // The user moved the selection inside the element: nothing is kept aside any more.
       ownLocalSelection.current = null;
       keepAside(null);

@@ -35,6 +35,9 @@ export const INITIAL_FIND_STATE: FindState = {
   matchError: '',
 };
 
+/** Set each time a search's matches are taken in. */
+export const FIND_RESULTS_MARK = 'quillmere-find-results';
+
 export function currentIndexOf(state: FindState): number {
   return wrapIndex(state.rawIndex, state.matches.length);
 }
@@ -120,6 +123,10 @@ export function createFindController(deps: FindDeps, searcher: RegexSearcher): F
   };
 
   const publish = (key: SearchKey, result: SearchResult) => {
+    // Benchmarks time a search from the key to the frame after this mark.
+    // Observers see the mark as it is made; the timeline keeps only the latest.
+    performance.clearMarks(FIND_RESULTS_MARK);
+    performance.mark(FIND_RESULTS_MARK);
     matchesKey = key;
     if ('error' in result) store.update({ matches: [], matchError: result.error });
     else store.update({ matches: dropFolded(result.matches, textOf(key.lines).folded), matchError: '' });
@@ -156,7 +163,10 @@ export function createFindController(deps: FindDeps, searcher: RegexSearcher): F
       const match = store.get().matches[index];
       const editor = deps.editor(target.tabId);
       if (!match || !editor) return;
-      editor.focus();
+      // Focusing would scroll to where the text area's own caret was; the match is centred below.
+      const area = editor.element;
+      if (area) area.focus({ preventScroll: true });
+      else editor.focus();
       editor.setSelectionRange(match.start, match.end);
       const scroller = deps.scroller(target.tabId);
       if (!scroller) return;
