@@ -11,11 +11,14 @@ import { EditorPane } from './EditorPane';
 import { SHOWN_ISSUES_LIMIT, SyntaxErrorsModal } from './SyntaxErrorsModal';
 import { useEditing, type EditingState } from './useEditing';
 import { useEditorSlice } from './useEditorSlice';
+import { useEditingCommands } from './editingCommands';
+import { allCommands, isCommandEnabled, runCommand } from '../commands/registry';
 
 let context: AppContextValue;
 let editing: EditingState;
 let openNewTab: (content?: string, currentFile?: string | null) => void;
 const askClear = vi.fn();
+const openFind = vi.fn();
 
 function Page({ readingMode = false }: { readingMode?: boolean }) {
   const toast = useToast();
@@ -32,6 +35,14 @@ function Page({ readingMode = false }: { readingMode?: boolean }) {
     lineHeightPx: editor.slice.lineHeightPx,
     applyEditToTab,
     setShowCloseConfirm: askClear,
+  });
+  useEditingCommands({
+    ...editing.slice,
+    openCompletion: editing.openCompletion,
+    canEdit: editing.canEdit,
+    openFind,
+    closeFind: () => {},
+    findOpen: () => false,
   });
   context = {
     ...toast.slice,
@@ -180,5 +191,69 @@ describe('the syntax check dialog', () => {
     expect(screen.getByTestId('syntax-errors-hidden').textContent).toBe(
       `另有 ${20_000 - SHOWN_ISSUES_LIMIT} 个问题未显示`,
     );
+  });
+});
+
+describe('the editing commands', () => {
+  it('are registered under the ids the toolbar and menus use', () => {
+    render(<Page />);
+    const ids = allCommands().map((command) => command.id);
+    for (const id of [
+      'selectAll',
+      'find',
+      'replace',
+      'closeFind',
+      'heading1',
+      'heading2',
+      'heading3',
+      'bold',
+      'italic',
+      'unorderedList',
+      'orderedList',
+      'quote',
+      'link',
+      'codeBlock',
+      'horizontalRule',
+      'clearContent',
+      'smartCompletion',
+      'syntaxCheck',
+    ]) {
+      expect(ids).toContain(id);
+    }
+  });
+
+  it.each([
+    ['heading2', 'ab|cd', 'ab## cd'],
+    ['bold', 'a{bc}d', 'a**bc**d'],
+    ['unorderedList', '|x', '- x'],
+    ['codeBlock', '{x}', '```\nx\n```'],
+    ['horizontalRule', 'a|', 'a\n---\n'],
+  ])('%s on %j gives %j', (id, fixture, expected) => {
+    const caret = fixture.indexOf('|');
+    const text = fixture.replace(/[|{}]/g, '');
+    openWith(text);
+    if (caret >= 0) select(caret);
+    else select(fixture.indexOf('{'), fixture.indexOf('}') - 1);
+    act(() => void runCommand(id));
+    expect(content()).toBe(expected);
+  });
+
+  it('are disabled without the text area on the page; find and the syntax check are not', () => {
+    const view = openWith('text');
+    expect(isCommandEnabled('bold')).toBe(true);
+    view.rerender(<Page readingMode />);
+    for (const id of ['bold', 'selectAll', 'clearContent', 'smartCompletion', 'heading1']) {
+      expect(isCommandEnabled(id)).toBe(false);
+    }
+    expect(runCommand('find')).toBe(true);
+    expect(openFind).toHaveBeenCalledWith(false);
+    expect(runCommand('syntaxCheck')).toBe(true);
+  });
+
+  it('opens the completion menu under the control it was started from', () => {
+    openWith('x');
+    act(() => void runCommand('smartCompletion', { anchor: { left: 10, bottom: 20 } }));
+    const menu = screen.getByTestId('completion-menu');
+    expect([menu.style.left, menu.style.top]).toEqual(['10px', '26px']);
   });
 });

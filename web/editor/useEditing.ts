@@ -49,6 +49,8 @@ export interface EditingState {
   getCurrentLineIndex: () => number;
   /** Whether the active tab's text area is on the page (what the editing commands need). */
   canEdit: () => boolean;
+  /** Opens the completion menu under `anchor`, or under the caret's line without one. */
+  openCompletion: (anchor?: PopupAnchor) => void;
 }
 
 /** Below the caret's line in the editor, for the completion menu opened without a button. */
@@ -131,6 +133,19 @@ export function useEditing(input: EditingInput): EditingState {
     });
   }, [editing]);
 
+  const openCompletion = useCallback(
+    (anchor?: PopupAnchor) => {
+      const target = editing();
+      if (!target) return;
+      const { editorScrollRefs, lineHeightPx } = current.current;
+      setCompletionAnchor(
+        anchor ?? caretAnchor(target.editor, editorScrollRefs.current[target.tab.id], lineHeightPx),
+      );
+      showCompletionSuggestions();
+    },
+    [editing, showCompletionSuggestions],
+  );
+
   const insertCompletion = useCallback(
     (item: CompletionItem) => {
       handleInsert(item.insert, item.insertEnd ?? '');
@@ -184,5 +199,5 @@ export function useEditing(input: EditingInput): EditingState {
       showSyntaxErrors,
     ],
   );
-  return { slice, getCurrentLineIndex, canEdit };
+  return { slice, getCurrentLineIndex, canEdit, openCompletion };
 }

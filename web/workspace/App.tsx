@@ -4,6 +4,7 @@
 // only some parts need (setters, refs) travel beside the slice and are handed over here directly.
 import { useEffect, useMemo, useRef, type CSSProperties } from 'react';
 import { EditorPane } from '../editor/EditorPane';
+import { useEditingCommands } from '../editor/editingCommands';
 import { useEditing } from '../editor/useEditing';
 import { useEditorSlice } from '../editor/useEditorSlice';
 import { useFind } from '../find/useFind';
@@ -11,6 +12,7 @@ import { applyHighlightTheme } from '../preview/highlightTheme';
 import { usePreviewSlice } from '../preview/previewSlice';
 import { useScrollSync } from '../preview/ScrollSync';
 import { OverlayLayer } from '../chrome/OverlayLayer';
+import { refreshCommandState } from '../commands/registry';
 import { useChromeSlice, useContextMenuCloser } from '../chrome/useChromeSlice';
 import { shellFilesHost } from '../files/shellHost';
 import { useFilesSlice, useNativeBridge } from '../files/useFilesSlice';
@@ -66,6 +68,18 @@ export function App() {
   };
   const editing = useEditing({ ...editingInput, setShowCloseConfirm: files.setShowCloseConfirm });
   const find = useFind({ ...editingInput, lines: tabs.slice.lines, showToast: toast.showToast });
+
+  useEditingCommands({
+    ...editing.slice,
+    openCompletion: editing.openCompletion,
+    canEdit: editing.canEdit,
+    openFind: find.openFind,
+    closeFind: find.closeFind,
+    findOpen: () => find.findController.store.get().findOpen,
+  });
+  // The commands' enabled state follows the text area coming and going, and the find bar.
+  const editable = !preview.slice.readingMode && tabs.slice.activeTab?.readOnly !== true;
+  useEffect(refreshCommandState, [editable, tabs.slice.activeTabId, find.findOpen]);
 
   const value: AppContextValue = {
     ...tabs.slice,
