@@ -2,9 +2,10 @@
 import { act, fireEvent, render, screen, within } from '@testing-library/react';
 import { describe, expect, it, vi } from 'vitest';
 import { AppContext, type AppContextValue } from '../workspace/AppContext';
-import { useApplyEditToTab } from '../workspace/useApplyEditToTab';
+import { tabsView } from '../workspace/testing/tabsView';
 import { useSettings } from '../workspace/useSettings';
 import { useTabs } from '../workspace/useTabs';
+import { usePreviewSlice } from '../preview/previewSlice';
 import { useToast } from '../workspace/useToast';
 import { CompletionMenu } from './CompletionMenu';
 import { EditorPane } from './EditorPane';
@@ -23,13 +24,14 @@ const openFind = vi.fn();
 function Page({ readingMode = false }: { readingMode?: boolean }) {
   const toast = useToast();
   const settings = useSettings(toast.showToast);
-  const tabs = useTabs('');
+  const tabs = useTabs('', toast.showToast);
   openNewTab = tabs.openNewTab;
   const editor = useEditorSlice(settings.slice.editorFontSize);
-  const applyEditToTab = useApplyEditToTab(tabs.setTabs, tabs.tabsRef);
+  const preview = usePreviewSlice();
+  const applyEditToTab = tabs.slice.applyEditToTab;
   editing = useEditing({
-    activeTab: tabs.slice.activeTab,
-    activeTabId: tabs.slice.activeTabId,
+    tabStore: tabs.slice.tabStore,
+    editorActions: editor.slice.editorActions,
     editorRefs: editor.slice.editorRefs,
     editorScrollRefs: editor.slice.editorScrollRefs,
     lineHeightPx: editor.slice.lineHeightPx,
@@ -45,6 +47,8 @@ function Page({ readingMode = false }: { readingMode?: boolean }) {
     findOpen: () => false,
   });
   context = {
+    ...preview.slice,
+    showPreview: false,
     ...toast.slice,
     ...settings.slice,
     ...tabs.slice,
@@ -69,7 +73,7 @@ function Page({ readingMode = false }: { readingMode?: boolean }) {
 }
 
 const textArea = () => screen.getByTestId('editor-textarea') as HTMLTextAreaElement;
-const content = () => context.activeTab?.content;
+const content = () => tabsView(context.tabStore).activeTab?.content;
 const frame = () => act(() => new Promise((resolve) => requestAnimationFrame(resolve)));
 
 function openWith(text: string) {
@@ -109,7 +113,7 @@ describe('editing operations', () => {
     act(() => context.handleContentChange('draft'));
     act(() => context.handleClearContent());
     expect(askClear).toHaveBeenCalledWith({
-      tabId: context.activeTabId,
+      tabId: tabsView(context.tabStore).activeTabId,
       filename: '未命名.md',
       isClear: true,
     });

@@ -23,7 +23,8 @@ import {
   X,
   type LucideIcon,
 } from 'lucide-react';
-import { useEffect, useRef } from 'react';
+import { useEffect } from 'react';
+import { useLatest } from '../workspace/useLatest';
 import type { PopupAnchor } from '../chrome/menuPosition';
 import { registerCommands, type Command, type CommandKeys } from '../commands/registry';
 import { INSERT_COMMANDS } from './editCommands';
@@ -58,9 +59,9 @@ const INSERT_ICONS: Record<string, LucideIcon> = {
 
 /** Keys of the user's table that insert; they act only in the editor's text area. */
 const INSERT_KEYS: Record<string, CommandKeys> = {
-  bold: { shortcut: 'bold' },
-  italic: { shortcut: 'italic' },
-  link: { shortcut: 'link' },
+  bold: { shortcut: 'bold', scope: 'editor' },
+  italic: { shortcut: 'italic', scope: 'editor' },
+  link: { shortcut: 'link', scope: 'editor' },
 };
 
 export function editingCommands(ops: () => EditingOperations): Command[] {
@@ -78,7 +79,8 @@ export function editingCommands(ops: () => EditingOperations): Command[] {
       id: 'selectAll',
       label: '全选 (Ctrl+A)',
       icon: Square,
-      keys: { shortcut: 'selectAll' },
+      // In a text field of a dialog, Ctrl+A stays that field's own.
+      keys: { shortcut: 'selectAll', scope: 'editor' },
       run: () => ops().handleSelectAll(),
       isEnabled: canEdit,
     },
@@ -125,7 +127,6 @@ export function editingCommands(ops: () => EditingOperations): Command[] {
 
 /** Registers the editing commands for the life of the page. */
 export function useEditingCommands(ops: EditingOperations): void {
-  const current = useRef(ops);
-  current.current = ops;
-  useEffect(() => registerCommands(editingCommands(() => current.current)), []);
+  const current = useLatest(ops);
+  useEffect(() => registerCommands(editingCommands(() => current.current)), [current]);
 }

@@ -3,14 +3,15 @@
 // them act only on the active tab's text area while it is on the page, so nothing edits a tab
 // shown read-only or in reading mode.
 
-import { useCallback, useMemo, useRef, useState, type MutableRefObject } from 'react';
+import { useCallback, useMemo, useState, type MutableRefObject } from 'react';
+import { useLatest } from '../workspace/useLatest';
 import type { CloseConfirmation } from '../files/closeProtocol';
 import type { PopupAnchor } from '../chrome/menuPosition';
-import { checkTabUnsaved, type DocumentTab } from '../workspace/documentTab';
-import { UNTITLED_FILE_NAME } from '../workspace/useTabs';
-import { caretLine, COMPLETION_ITEMS, wrapSelection, type CompletionItem } from './editCommands';
+import { checkTabUnsaved, UNTITLED_FILE_NAME, type DocumentTab } from '../workspace/documentTab';
+import { activeTabOf, type TabStore } from '../workspace/tabStore';
+import { caretLine, COMPLETION_ITEMS, type CompletionItem } from './editCommands';
+import type { EditorActions } from './editorCommands';
 import type { EditorTextHandle } from './editorTextHandle';
-import { mountedEditor } from './mountedEditor';
 import { validateMarkdownText, type SyntaxIssue } from './syntaxCheck';
 import type { ElementsByTab } from './useEditorSlice';
 
@@ -34,8 +35,9 @@ export interface EditingSlice {
 }
 
 export interface EditingInput {
-  activeTab: DocumentTab | undefined;
-  activeTabId: number;
+  tabStore: TabStore;
+  /** The shown text area's operations; null while none is on the page. */
+  editorActions: MutableRefObject<EditorActions | null>;
   editorRefs: MutableRefObject<ElementsByTab<EditorTextHandle>>;
   editorScrollRefs: MutableRefObject<ElementsByTab<HTMLDivElement>>;
   lineHeightPx: number;
@@ -66,8 +68,7 @@ function caretAnchor(
 }
 
 export function useEditing(input: EditingInput): EditingState {
-  const current = useRef(input);
-  current.current = input;
+  const current = useLatest(input);
 
   const [showCompletion, setShowCompletion] = useState(false);
   const [completionAnchor, setCompletionAnchor] = useState<PopupAnchor | null>(null);
@@ -76,28 +77,21 @@ export function useEditing(input: EditingInput): EditingState {
   const [showSyntaxErrors, setShowSyntaxErrors] = useState(false);
 
   /** The active tab with its text area, when that is on the page. */
-  const editing = useCallback((): { tab: DocumentTab; editor: EditorTextHandle } | null => {
-    const { activeTab, activeTabId, editorRefs } = current.current;
-    if (!activeTab) return null;
-    const editor = mountedEditor(editorRefs, activeTab.id, activeTabId);
-    return editor ? { tab: activeTab, editor } : null;
-  }, []);
+  const editing = useCallback((): {
+    tab: DocumentTab;
+    editor: EditorTextHandle;
+    actions: EditorActions;
+  } | null => {
+    const { tabStore, editorActions, editorRefs } = current.current;
+    const tab = activeTabOf(tabStore.get());
+    const actions = editorActions.current;
+    const editor = tab && editorRefs.current[tab.id];
+    return tab && actions && editor?.mounted ? { tab, editor, actions } : null;
+  }, [current]);
 
   const handleInsert = useCallback(
     (before: string, after = '') => {
-      const target = editing();
-      if (!target) return;
-      const { tab, editor } = target;
-      const state = {
-        real: tab.content,
-        display: editor.value,
-        start: editor.selectionStart,
-        end: editor.selectionEnd,
-      };
-      const { text, caret } = wrapSelection(state, before, after);
-      if (!current.current.applyEditToTab(tab.id, tab.content, text)) return;
-      editor.selectAfterChange(caret);
-      editor.focus();
+      editing()?.actions.insert(before, after);
     },
     [editing],
   );
@@ -106,7 +100,7 @@ export function useEditing(input: EditingInput): EditingState {
     const target = editing();
     if (!target) return;
     target.editor.focus();
-    target.editor.select();
+    target.actions.selectAll();
   }, [editing]);
 
   const handleClearContent = useCallback(() => {
@@ -119,7 +113,7 @@ export function useEditing(input: EditingInput): EditingState {
       return;
     }
     current.current.applyEditToTab(tab.id, tab.content, '');
-  }, [editing]);
+  }, [editing, current]);
 
   const showCompletionSuggestions = useCallback(() => {
     setCompletionItems(COMPLETION_ITEMS);
@@ -131,7 +125,7 @@ export function useEditing(input: EditingInput): EditingState {
       const { editorScrollRefs, lineHeightPx } = current.current;
       return caretAnchor(target.editor, editorScrollRefs.current[target.tab.id], lineHeightPx);
     });
-  }, [editing]);
+  }, [editing, current]);
 
   const openCompletion = useCallback(
     (anchor?: PopupAnchor) => {
@@ -143,7 +137,7 @@ export function useEditing(input: EditingInput): EditingState {
       );
       showCompletionSuggestions();
     },
-    [editing, showCompletionSuggestions],
+    [editing, showCompletionSuggestions, current],
   );
 
   const insertCompletion = useCallback(
@@ -155,16 +149,16 @@ export function useEditing(input: EditingInput): EditingState {
   );
 
   const validateMarkdown = useCallback(() => {
-    setSyntaxErrors(validateMarkdownText(current.current.activeTab?.content ?? ''));
+    setSyntaxErrors(validateMarkdownText(activeTabOf(current.current.tabStore.get())?.content ?? ''));
     setShowSyntaxErrors(true);
-  }, []);
+  }, [current]);
 
   const getCurrentLineIndex = useCallback(() => {
     const target = editing();
     if (target) return caretLine(target.editor.value, target.editor.selectionStart);
-    const content = current.current.activeTab?.content ?? '';
+    const content = activeTabOf(current.current.tabStore.get())?.content ?? '';
     return Math.max(0, content.split('\n').length - 1);
-  }, [editing]);
+  }, [editing, current]);
 
   const canEdit = useCallback(() => editing() !== null, [editing]);
 

@@ -5,9 +5,10 @@ import { describe, expect, it } from 'vitest';
 import { EditorPane } from '../editor/EditorPane';
 import { useEditorSlice } from '../editor/useEditorSlice';
 import { AppContext, type AppContextValue } from '../workspace/AppContext';
-import { useApplyEditToTab } from '../workspace/useApplyEditToTab';
+import { tabsView } from '../workspace/testing/tabsView';
 import { useSettings } from '../workspace/useSettings';
 import { useTabs } from '../workspace/useTabs';
+import { usePreviewSlice } from '../preview/previewSlice';
 import { useToast } from '../workspace/useToast';
 import { answerRegexSearch } from './regexSearchProtocol';
 import { createRegexSearcher, type SearchWorker } from './regexSearcher';
@@ -32,21 +33,27 @@ let context: AppContextValue;
 function Page({ readingMode = false }: { readingMode?: boolean }) {
   const toast = useToast();
   const settings = useSettings(toast.showToast);
-  const tabs = useTabs('');
+  const tabs = useTabs('', toast.showToast);
   const editor = useEditorSlice(settings.slice.editorFontSize);
-  const applyEditToTab = useApplyEditToTab(tabs.setTabs, tabs.tabsRef);
+  const preview = usePreviewSlice();
   const find = useFind({
-    activeTab: tabs.slice.activeTab,
-    activeTabId: tabs.slice.activeTabId,
-    lines: tabs.slice.lines,
+    tabStore: tabs.slice.tabStore,
     editorRefs: editor.slice.editorRefs,
     editorScrollRefs: editor.slice.editorScrollRefs,
     lineHeightPx: editor.slice.lineHeightPx,
-    applyEditToTab,
+    applyEditToTab: tabs.slice.applyEditToTab,
     showToast: toast.showToast,
     searcher: createRegexSearcher(inProcessWorker),
   });
-  context = { ...toast.slice, ...settings.slice, ...tabs.slice, ...editor.slice, ...find } as AppContextValue;
+  context = {
+    ...preview.slice,
+    showPreview: false,
+    ...toast.slice,
+    ...settings.slice,
+    ...tabs.slice,
+    ...editor.slice,
+    ...find,
+  } as AppContextValue;
   context.readingMode = readingMode;
   return (
     <AppContext.Provider value={context}>
@@ -57,7 +64,7 @@ function Page({ readingMode = false }: { readingMode?: boolean }) {
 
 const textArea = () => screen.getByTestId('editor-textarea') as HTMLTextAreaElement;
 const status = () => screen.getByTestId('find-status').textContent;
-const content = () => context.activeTab?.content;
+const content = () => tabsView(context.tabStore).activeTab?.content;
 const frame = () => act(() => new Promise((resolve) => requestAnimationFrame(resolve)));
 /** Lets the search that follows an edit of the text, and a worker's answer, arrive. */
 const settle = () => act(() => new Promise((resolve) => setTimeout(resolve, 0)));

@@ -1,7 +1,7 @@
 import { ChevronDown, ChevronUp, Search, X } from 'lucide-react';
 import type { KeyboardEvent, ReactNode } from 'react';
 import { currentIndexOf, type FindController, type FindState } from './findController';
-import { useStoreValue } from './smallStore';
+import { useStoreSelector } from '../workspace/store';
 
 export interface FindBarProps {
   controller: FindController;
@@ -51,17 +51,25 @@ function Toggle({ on, title, darkMode, onFlip, children }: ToggleProps) {
   );
 }
 
+const selectOpen = (s: FindState) => s.findOpen;
+const selectQuery = (s: FindState) => s.query;
+const selectReplacement = (s: FindState) => s.replacement;
+const selectCaseSensitive = (s: FindState) => s.caseSensitive;
+const selectUseRegex = (s: FindState) => s.useRegex;
+const selectShowReplace = (s: FindState) => s.showReplace;
+const selectFailed = (s: FindState) => s.matchError !== '';
+
 /** The bar between the editor's header and its text, drawn only while find is open. */
 export function FindBar({ controller, darkMode }: FindBarProps) {
   const { store } = controller;
-  const findOpen = useStoreValue(store, (s) => s.findOpen);
-  const query = useStoreValue(store, (s) => s.query);
-  const replacement = useStoreValue(store, (s) => s.replacement);
-  const caseSensitive = useStoreValue(store, (s) => s.caseSensitive);
-  const useRegex = useStoreValue(store, (s) => s.useRegex);
-  const showReplace = useStoreValue(store, (s) => s.showReplace);
-  const status = useStoreValue(store, findStatus);
-  const failed = useStoreValue(store, (s) => s.matchError !== '');
+  const findOpen = useStoreSelector(store, selectOpen);
+  const query = useStoreSelector(store, selectQuery);
+  const replacement = useStoreSelector(store, selectReplacement);
+  const caseSensitive = useStoreSelector(store, selectCaseSensitive);
+  const useRegex = useStoreSelector(store, selectUseRegex);
+  const showReplace = useStoreSelector(store, selectShowReplace);
+  const status = useStoreSelector(store, findStatus);
+  const failed = useStoreSelector(store, selectFailed);
   if (!findOpen) return null;
 
   const onKeyDown = (event: KeyboardEvent<HTMLInputElement>) => {

@@ -9,7 +9,7 @@ import { searchText, type FindMatch, type SearchResult } from './findSearch';
 import { buildFindText, centredScrollTop, dropFolded, lineAt, wrapIndex, type FindText } from './findText';
 import type { RegexSearcher } from './regexSearcher';
 import { replaceMatches } from './replaceMatches';
-import { createSmallStore, type SmallStore } from './smallStore';
+import { createStore, type Store } from '../workspace/store';
 
 export interface FindState {
   findOpen: boolean;
@@ -65,7 +65,7 @@ export interface FindDeps {
 }
 
 export interface FindController {
-  store: SmallStore<FindState>;
+  store: Store<FindState>;
   openFind(withReplace?: boolean): void;
   closeFind(): void;
   findNext(): void;
@@ -96,8 +96,17 @@ const sameKey = (a: SearchKey | null, b: SearchKey) =>
   a.caseSensitive === b.caseSensitive &&
   a.useRegex === b.useRegex;
 
+/** Merges `patch` into the state; a patch that changes nothing leaves the store as it is. */
+function patchState(store: Store<FindState>, patch: Partial<FindState>): void {
+  store.update((state) => {
+    const keys = Object.keys(patch) as (keyof FindState)[];
+    return keys.every((key) => Object.is(state[key], patch[key])) ? state : { ...state, ...patch };
+  });
+}
+
 export function createFindController(deps: FindDeps, searcher: RegexSearcher): FindController {
-  const store = createSmallStore<FindState>(INITIAL_FIND_STATE);
+  const store = createStore<FindState>(INITIAL_FIND_STATE);
+  const update = (patch: Partial<FindState>) => patchState(store, patch);
   let findText: FindText | null = null;
   /** What the matches in the store were found for. */
   let matchesKey: SearchKey | null = null;
@@ -128,8 +137,8 @@ export function createFindController(deps: FindDeps, searcher: RegexSearcher): F
     performance.clearMarks(FIND_RESULTS_MARK);
     performance.mark(FIND_RESULTS_MARK);
     matchesKey = key;
-    if ('error' in result) store.update({ matches: [], matchError: result.error });
-    else store.update({ matches: dropFolded(result.matches, textOf(key.lines).folded), matchError: '' });
+    if ('error' in result) update({ matches: [], matchError: result.error });
+    else update({ matches: dropFolded(result.matches, textOf(key.lines).folded), matchError: '' });
   };
 
   const recompute = () => {
@@ -180,7 +189,7 @@ export function createFindController(deps: FindDeps, searcher: RegexSearcher): F
     const count = state.matches.length;
     if (count === 0) return;
     const index = wrapIndex(currentIndexOf(state) + delta, count);
-    store.update({ rawIndex: index });
+    update({ rawIndex: index });
     select(index);
   };
 
@@ -205,16 +214,14 @@ export function createFindController(deps: FindDeps, searcher: RegexSearcher): F
   };
 
   const setOption = (patch: Partial<FindState>) => {
-    store.update(patch);
+    update(patch);
     recompute();
   };
 
   return {
     store,
     openFind(withReplace) {
-      store.update(
-        withReplace === undefined ? { findOpen: true } : { findOpen: true, showReplace: withReplace },
-      );
+      update(withReplace === undefined ? { findOpen: true } : { findOpen: true, showReplace: withReplace });
       recompute();
       deps.nextFrame(() => {
         const field = deps.searchField();
@@ -223,7 +230,7 @@ export function createFindController(deps: FindDeps, searcher: RegexSearcher): F
       });
     },
     closeFind() {
-      store.update({ findOpen: false, matches: [], matchError: '' });
+      update({ findOpen: false, matches: [], matchError: '' });
       matchesKey = null;
       searchingKey = null;
       const target = deps.target();
@@ -246,15 +253,15 @@ export function createFindController(deps: FindDeps, searcher: RegexSearcher): F
       if (!target) return 0;
       const replaced = await replaceIn(target, (matches) => matches);
       if (replaced === 0) return 0;
-      store.update({ rawIndex: 0 });
+      update({ rawIndex: 0 });
       deps.showToast(`已替换 ${replaced} 处`);
       return replaced;
     },
     setQuery: (query) => setOption({ query }),
-    setReplacement: (replacement) => store.update({ replacement }),
+    setReplacement: (replacement) => update({ replacement }),
     setCaseSensitive: (caseSensitive) => setOption({ caseSensitive }),
     setUseRegex: (useRegex) => setOption({ useRegex }),
-    setShowReplace: (showReplace) => store.update({ showReplace }),
+    setShowReplace: (showReplace) => update({ showReplace }),
     textChanged() {
       // A key typed into the editor paints first; the search follows in a task of its own.
       if (!store.get().findOpen || textTimer !== null) return;
