@@ -98,3 +98,48 @@ test(
     await bar.waitForStatus('1 / 1');
   }),
 );
+
+// Until the toolbar draws its "智能补全" button, the test opens the menu through the page's own
+// operation, found in the context React keeps (as the typing benchmark reaches the preview flag).
+const OPEN_COMPLETION = `
+  const root = document.getElementById('root');
+  const stack = [root[Object.keys(root).find((k) => k.startsWith('__reactContainer'))]];
+  while (stack.length) {
+    const fiber = stack.pop();
+    if (!fiber) continue;
+    const value = fiber.memoizedProps && fiber.memoizedProps.value;
+    if (value && typeof value.showCompletionSuggestions === 'function') {
+      value.setCompletionAnchor({ left: 200, bottom: 120 });
+      value.showCompletionSuggestions();
+      return true;
+    }
+    stack.push(fiber.child, fiber.sibling);
+  }
+  return false;`;
+
+test(
+  'the completion menu inserts its item around the selection at the caret and closes',
+  appTest({}, async (app) => {
+    const page = editor(app);
+    await page.waitUntilShown();
+    await page.paste('one word here\nsecond');
+    await page.select(4, 8);
+    assert.equal(await app.script(OPEN_COMPLETION), true);
+    await app.waitFor(() => app.exists('[data-testid="completion-menu"]'), 'the completion menu');
+    const item = app.find('[data-testid="completion-menu"] button:nth-child(5)');
+    assert.equal(
+      await app.script(
+        'return document.querySelector(arguments[0]).textContent',
+        '[data-testid="completion-menu"] button:nth-child(5)',
+      ),
+      'format*斜体*',
+    );
+    await item.click();
+    await app.waitFor(
+      async () => (await page.value()) === 'one *word* here\nsecond',
+      'the item to be inserted',
+    );
+    assert.equal(await app.exists('[data-testid="completion-menu"]'), false);
+    assert.deepEqual(await page.caret(), [10, 10]);
+  }),
+);
