@@ -1,7 +1,13 @@
 // The find bar over the page's real tabs and editor. jsdom has no Worker: regular expressions go
 // through an in-process stand-in that answers with the worker's own request handler.
 import { act, fireEvent, render, screen } from '@testing-library/react';
+import { useCallback, useEffect } from 'react';
 import { describe, expect, it } from 'vitest';
+import { pageCommands, type PageCommandTargets } from '../app/pageCommands';
+import { useKeyDispatcher } from '../commands/keyDispatcher';
+import { registerCommands } from '../commands/registry';
+import { useEditingCommands } from '../editor/editingCommands';
+import { useFocusMode } from '../workspace/useFocusMode';
 import { EditorPane } from '../editor/EditorPane';
 import { useEditorSlice } from '../editor/useEditorSlice';
 import { AppContext, type AppContextValue } from '../workspace/AppContext';
@@ -30,6 +36,8 @@ function inProcessWorker(): SearchWorker {
 }
 
 let context: AppContextValue;
+let focusMode = false;
+let toggleFocusMode: () => void;
 function Page({ readingMode = false }: { readingMode?: boolean }) {
   const toast = useToast();
   const settings = useSettings(toast.showToast);
@@ -55,6 +63,30 @@ function Page({ readingMode = false }: { readingMode?: boolean }) {
     ...find,
   } as AppContextValue;
   context.readingMode = readingMode;
+  // The page's keys: find's own commands, focus mode's Escape, the one key listener.
+  const focus = useFocusMode();
+  focusMode = focus.slice.focusMode;
+  toggleFocusMode = focus.slice.toggleFocusMode;
+  const { exitFocusMode } = focus;
+  useEffect(
+    () =>
+      registerCommands(
+        pageCommands(() => ({ tabs: tabs.slice, focusMode, exitFocusMode }) as PageCommandTargets),
+      ),
+    [tabs, exitFocusMode],
+  );
+  useEditingCommands({
+    handleInsert() {},
+    handleSelectAll() {},
+    handleClearContent() {},
+    openCompletion() {},
+    validateMarkdown() {},
+    canEdit: () => true,
+    openFind: find.openFind,
+    closeFind: find.closeFind,
+    findOpen: () => find.findController.store.get().findOpen,
+  });
+  useKeyDispatcher(useCallback(() => settings.slice.shortcuts, [settings.slice.shortcuts]));
   return (
     <AppContext.Provider value={context}>
       <EditorPane />
@@ -127,6 +159,21 @@ describe('finding', () => {
     expect(context.findController.store.get().matches).toEqual([]);
     act(() => context.openFind());
     expect(status()).toBe('1 / 5');
+  });
+});
+
+describe('the page keys', () => {
+  it('Ctrl+H opens the bar with its replace row; one Escape in its field closes it and ends focus mode', async () => {
+    render(<Page />);
+    act(() => toggleFocusMode());
+    fireEvent.keyDown(document.body, { key: 'h', ctrlKey: true });
+    await frame();
+    expect(screen.getByTestId('replace-input')).toBeTruthy();
+    expect(document.activeElement).toBe(screen.getByTestId('find-input'));
+    expect(focusMode).toBe(true);
+    act(() => void fireEvent.keyDown(screen.getByTestId('find-input'), { key: 'Escape' }));
+    expect(screen.queryByTestId('find-bar')).toBeNull();
+    expect(focusMode).toBe(false);
   });
 });
 

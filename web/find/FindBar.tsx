@@ -75,14 +75,11 @@ export function FindBar({ controller, darkMode }: FindBarProps) {
   const onKeyDown = (event: KeyboardEvent<HTMLInputElement>) => {
     // An input method's Enter ends the composition; it does not search.
     if (event.nativeEvent.isComposing) return;
-    if (event.key === 'Enter') {
-      event.preventDefault();
-      if (event.shiftKey) controller.findPrev();
-      else controller.findNext();
-    } else if (event.key === 'Escape') {
-      event.preventDefault();
-      controller.closeFind();
-    }
+    // Escape is the page's key: it closes the bar and, in focus mode, ends that too.
+    if (event.key !== 'Enter') return;
+    event.preventDefault();
+    if (event.shiftKey) controller.findPrev();
+    else controller.findNext();
   };
   const field = `px-2 py-0.5 rounded border text-sm outline-none focus:border-blue-500 ${fieldColours(darkMode)}`;
   const button = `p-1 rounded ${darkMode ? 'hover:bg-gray-700' : 'hover:bg-gray-200'}`;
