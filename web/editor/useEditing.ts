@@ -112,7 +112,7 @@ export function useEditing(input: EditingInput): EditingState {
       current.current.setShowCloseConfirm({ tabId: tab.id, filename, isClear: true });
       return;
     }
-    current.current.applyEditToTab(tab.id, tab.content, '');
+    if (tab.content !== '') current.current.applyEditToTab(tab.id, tab.content, '');
   }, [editing, current]);
 
   const showCompletionSuggestions = useCallback(() => {

@@ -148,6 +148,15 @@ describe('finding', () => {
     expect(textArea().selectionStart).toBe(textArea().selectionEnd);
   });
 
+  it('follows edits of the text while open', async () => {
+    openWith('cat');
+    search('cat');
+    expect(status()).toBe('1 / 1');
+    act(() => context.handleContentChange('cat cat cat'));
+    await settle();
+    expect(status()).toBe('1 / 3');
+  });
+
   it('searches only while the bar is open; opening again searches the text of that moment', async () => {
     openWith('aaa');
     search('a');
