@@ -1,6 +1,6 @@
 import { Sparkles } from 'lucide-react';
 import { placePopover, POPOVER_ROOM, windowSize, type PopupAnchor } from '../chrome/menuPosition';
-import type { CompletionItem } from './editCommands';
+import type { CompletionItem } from './markdownInsertions';
 
 export interface CompletionMenuProps {
   anchor: PopupAnchor;

@@ -27,7 +27,7 @@ import { useEffect } from 'react';
 import { useLatest } from '../workspace/useLatest';
 import type { PopupAnchor } from '../chrome/menuPosition';
 import { registerCommands, type Command, type CommandKeys } from '../commands/registry';
-import { INSERT_COMMANDS } from './editCommands';
+import { INSERT_COMMANDS } from './markdownInsertions';
 
 export interface EditingOperations {
   handleInsert(before: string, after?: string): void;

@@ -9,7 +9,7 @@ import type { CloseConfirmation } from '../files/closeProtocol';
 import type { PopupAnchor } from '../chrome/menuPosition';
 import { checkTabUnsaved, UNTITLED_FILE_NAME, type DocumentTab } from '../workspace/documentTab';
 import { activeTabOf, type TabStore } from '../workspace/tabStore';
-import { caretLine, COMPLETION_ITEMS, type CompletionItem } from './editCommands';
+import { caretLine, COMPLETION_ITEMS, type CompletionItem } from './markdownInsertions';
 import type { EditorActions } from './editorCommands';
 import type { EditorTextHandle } from './editorTextHandle';
 import { validateMarkdownText, type SyntaxIssue } from './syntaxCheck';

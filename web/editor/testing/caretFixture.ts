@@ -4,7 +4,7 @@
 // offsets, as the text area has it.
 import { displayLines } from '../imageRef';
 import { displayToRealOffset, realToDisplayCaret } from '../offsetMapping';
-import type { EditorState } from '../editCommands';
+import type { EditorState } from '../markdownInsertions';
 
 export function stateOf(fixture: string): EditorState {
   const caret = fixture.indexOf('|');

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { caretLine, COMPLETION_ITEMS, INSERT_COMMANDS, wrapSelection } from './editCommands';
+import { caretLine, COMPLETION_ITEMS, INSERT_COMMANDS, wrapSelection } from './markdownInsertions';
 import { fixtureOf, stateOf } from './testing/caretFixture';
 
 const IMAGE = '![x](data:image/png;base64,AAAA)';
