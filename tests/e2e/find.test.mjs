@@ -123,6 +123,16 @@ test(
     const page = editor(app);
     await page.waitUntilShown();
     await page.paste('one word here\nsecond');
+    // A press on the editor text closes the menu without inserting anything.
+    assert.equal(await app.script(OPEN_COMPLETION), true);
+    await app.waitFor(() => app.exists('[data-testid="completion-menu"]'), 'the completion menu');
+    await page.clickLineEnd(1);
+    await app.waitFor(
+      async () => !(await app.exists('[data-testid="completion-menu"]')),
+      'the menu to close',
+    );
+    assert.equal(await page.value(), 'one word here\nsecond');
+
     await page.select(4, 8);
     assert.equal(await app.script(OPEN_COMPLETION), true);
     await app.waitFor(() => app.exists('[data-testid="completion-menu"]'), 'the completion menu');
