@@ -10,6 +10,8 @@ import type { EditorSlice } from '../editor/useEditorSlice';
 import type { FilesSlice } from '../files/useFilesSlice';
 import type { ChromeSlice } from '../chrome/useChromeSlice';
 import type { DialogsSlice } from '../chrome/useDialogsSlice';
+import type { EditingSlice } from '../editor/useEditing';
+import type { FindSlice } from '../find/useFind';
 import type { UpdaterSlice } from '../chrome/useUpdaterSlice';
 
 /** The two width drags; App builds them over the settings' width setters. */
@@ -28,7 +30,9 @@ export type AppContextValue = TabsSlice &
   FilesSlice &
   ChromeSlice &
   DialogsSlice &
-  UpdaterSlice;
+  UpdaterSlice &
+  EditingSlice &
+  FindSlice;
 
 // Outside App the context is an empty object; every component that reads it lives below App.
 export const AppContext = createContext<AppContextValue>({} as AppContextValue);
