@@ -1,6 +1,6 @@
 import { Marked } from 'marked';
 import { BlockRenderer, type BlockConversion } from './blockRenderer';
-import { HtmlSanitizer } from './HtmlSanitizer';
+import { HtmlSanitizer, SANITIZER_ALLOWED_TAGS } from './HtmlSanitizer';
 import { highlighterVersion } from './highlighter';
 import { renderCache } from './renderCache';
 import { limitBlockNesting } from './nestingLimit';
@@ -19,7 +19,14 @@ const holdsCodeBlock = (raw: string) => raw.includes('<pre><code');
 
 /** A converter of its own, remembering nothing yet; the page uses one for all its conversions. */
 export function createConverter(): BlockRenderer {
-  return new BlockRenderer(markdown, HtmlSanitizer, highlighterVersion, undefined, holdsCodeBlock);
+  return new BlockRenderer(
+    markdown,
+    HtmlSanitizer,
+    highlighterVersion,
+    undefined,
+    holdsCodeBlock,
+    new Set(SANITIZER_ALLOWED_TAGS),
+  );
 }
 
 const blockRenderer = createConverter();

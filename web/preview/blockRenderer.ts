@@ -21,14 +21,22 @@ import { MIN_BLOCK_CHARS, markdownBlocks, parseInBlocks } from './markdownBlocks
 // before itself, raw text or a comment would swallow it). Foreign content is left by the marker
 // itself, a form lingers after its element has closed and a doctype at the start changes how
 // everything is parsed, so raw HTML naming svg, math, form or a doctype never counts as closed.
+// The sanitiser drops an element it does not allow but keeps its content, marker included, so
+// a group naming such an element is also parsed as it is, before sanitising, to see that nothing
+// of it is left open.
 // The first group has to show something too: before that the parser is still at the start of a
 // document, where blank text, comments and head elements are placed apart from the body. Every
 // group but the first starts behind a marker element, so that it is parsed in the body after a
 // sibling, as it is within the whole (a head element or a doctype of its own would
-// otherwise be parsed as at the start of a document). A frameset can replace the body of a
+// otherwise be parsed as at the start of a document). The marker is followed by the white space
+// that ends the group before it (a line break after most blocks, nothing after a code block), so
+// that text moved in front of a table lands as it would within the whole; a group that ends in
+// other text is not taken as closed. A frameset can replace the body of a
 // document that has shown nothing yet, so a piece naming one joins every group before it. A group
 // that is not closed grows into the next; at worst the note is one group, the whole-text
-// conversion.
+// conversion. Such a group is checked again only once its HTML has doubled, and without the
+// sanitiser until it is closed, so one unclosed tag at the top of a long note costs work in
+// proportion to the note, not to its square.
 //
 // Safety does not rest on that equality. Every group's HTML is the sanitiser's serialisation of a
 // tree of allowed elements only: attribute values quoted and escaped, text escaped, no raw-text,
@@ -57,16 +65,21 @@ const DEFAULT_OPTIONS: BlockOptions = {
 
 // Random, so that no document can imitate the markers.
 const MARKER_CLASS = `qm-block-${Math.random().toString(36).slice(2)}`;
+const START_ELEMENT = `<span class="${MARKER_CLASS}-start"></span>`;
 /**
- * Put before a block that is parsed on its own; comes out unchanged. It ends in a line break as
- * nearly every block does, so that text moved in front of a table joins a text node as it would
- * within the whole (some parsers place such text differently when no text node precedes it).
+ * Put before a sanitised block that is shown on its own; comes out unchanged. It ends in a line
+ * break as nearly every block does.
  */
-export const BLOCK_START_MARKER = `<span class="${MARKER_CLASS}-start"></span>\n`;
+export const BLOCK_START_MARKER = `${START_ELEMENT}\n`;
 /** Put after a block that is parsed on its own; comes out unchanged when the block is closed. */
 export const BLOCK_END_MARKER = `<span class="${MARKER_CLASS}-end"></span>`;
 const NEVER_CLOSED = /<(?:svg|math|form|frameset)|<!doctype/i;
 const FRAMESET = /<frameset/i;
+const TAG_NAME = /<\/?([a-z][^\s/>]*)/gi;
+// Elements without content: the sanitiser removing one cannot leave anything open.
+const VOID_ELEMENTS = new Set(
+  'area base br col embed hr img input link meta param source track wbr'.split(' '),
+);
 
 /** What one piece of Markdown gave; kept while the piece stays in the note. */
 interface Piece {
@@ -88,7 +101,8 @@ interface Piece {
  */
 interface Group {
   raws: string[];
-  first: boolean;
+  /** What stands before the group: null for the first, else the white space ending the one before. */
+  lead: string | null;
   /** Sanitised HTML; undefined when the group is not closed. */
   html: string | undefined;
 }
@@ -105,6 +119,34 @@ function pieceHash(piece: string): number {
   return hash;
 }
 
+/**
+ * The white space ending a group's HTML, when an element or comment stands before it (what the
+ * parser then holds as the last text); null when the group ends in other text.
+ */
+function trailingSpace(raws: readonly string[]): string | null {
+  let space = '';
+  for (let r = raws.length - 1; r >= 0; r--) {
+    const raw = raws[r];
+    const tail = /[ \t\n\f\r]*$/.exec(raw)![0];
+    space = tail + space;
+    if (tail.length < raw.length) return raw[raw.length - tail.length - 1] === '>' ? space : null;
+  }
+  return null;
+}
+
+/**
+ * Whether `raw`, parsed as a document after `start`, leaves nothing open: the end marker after it
+ * comes out as the body's last child, outside every element.
+ */
+function parsesClosed(start: string, raw: string): boolean {
+  const body = new DOMParser().parseFromString(start + raw + BLOCK_END_MARKER, 'text/html').body;
+  const last = body.lastChild;
+  if (!(last instanceof Element) || last.outerHTML !== BLOCK_END_MARKER) return false;
+  if (start === '') return true;
+  const first = body.firstChild;
+  return first instanceof Element && first.outerHTML === START_ELEMENT;
+}
+
 function sameRaws(a: readonly string[], b: readonly string[]): boolean {
   if (a.length !== b.length) return false;
   for (let i = 0; i < a.length; i++) if (a[i] !== b[i]) return false;
@@ -115,8 +157,8 @@ function sameRaws(a: readonly string[], b: readonly string[]): boolean {
 class GroupTable {
   readonly byFirst = new Map<string, Group[]>();
 
-  find(raws: readonly string[], first: boolean): Group | undefined {
-    return this.byFirst.get(raws[0])?.find((group) => group.first === first && sameRaws(group.raws, raws));
+  find(raws: readonly string[], lead: string | null): Group | undefined {
+    return this.byFirst.get(raws[0])?.find((group) => group.lead === lead && sameRaws(group.raws, raws));
   }
 
   add(group: Group): void {
@@ -146,7 +188,12 @@ export class BlockRenderer {
     private readonly currentVersion: () => unknown,
     private readonly options: BlockOptions = DEFAULT_OPTIONS,
     private readonly dependsOnVersion: (raw: string) => boolean = () => true,
+    /** Elements `sanitize` keeps; a group naming any other is parsed unsanitised to check it. */
+    private readonly keptElements: ReadonlySet<string> = new Set(),
   ) {}
+
+  /** Characters of HTML given to the sanitiser so far (for measuring). */
+  sanitisedChars = 0;
 
   /** Converts `text` at once. */
   convert(text: string): BlockConversion {
@@ -217,6 +264,10 @@ export class BlockRenderer {
       const shown: string[][] = [];
       let raws: string[] = [];
       let chars = 0;
+      let rawChars = 0;
+      // HTML characters of the growing group when it was last found open; 0 while it was not.
+      let openAt = 0;
+      let lead: string | null = null;
       for (const [index, text] of pieces.entries()) {
         if (stale()) return undefined;
         const linked = linkKey !== '' && text.includes('[');
@@ -226,31 +277,43 @@ export class BlockRenderer {
         yield;
         if (piece.leavesInlineState && index < pieces.length - 1) {
           if (stale()) return undefined;
-          const html = this.sanitize(parseInBlocks(this.markdown, normalized, this.options.minPieceChars));
+          const html = this.sanitizeCounted(
+            parseInBlocks(this.markdown, normalized, this.options.minPieceChars),
+          );
           settle();
           return { blocks: [html], html };
         }
         if (piece.frameset && blocks.length > 0) {
           raws = [...shown.flat(), ...raws];
+          rawChars = raws.reduce((sum, raw) => sum + raw.length, 0);
           blocks.length = 0;
           shown.length = 0;
+          lead = null;
         }
         raws.push(piece.raw);
         chars += text.length;
+        rawChars += piece.raw.length;
         if (!piece.endsGroup && chars < this.options.groupMaxChars) continue;
-        const group = this.group(raws, blocks.length === 0, usedGroups);
+        if (openAt > 0 && rawChars < 2 * openAt) continue;
+        const group = this.group(raws, lead, usedGroups, openAt > 0);
         yield;
-        if (group.html === undefined) continue;
+        if (group.html === undefined) {
+          openAt = Math.max(rawChars, 1);
+          continue;
+        }
         blocks.push(group.html);
         shown.push(raws);
+        lead = trailingSpace(raws);
         raws = [];
         chars = 0;
+        rawChars = 0;
+        openAt = 0;
       }
       if (stale()) return undefined;
       // The last group needs no successor to be safe from.
       if (raws.length > 0) {
-        const first = blocks.length === 0;
-        blocks.push(this.group(raws, first, usedGroups).html ?? this.openGroup(raws.join(''), first));
+        const known = usedGroups.find(raws, lead) ?? this.groups.find(raws, lead);
+        blocks.push(known?.html ?? this.openGroup(raws.join(''), lead));
       }
       settle();
       return { blocks, html: blocks.join('') };
@@ -264,36 +327,56 @@ export class BlockRenderer {
     for (const [text, piece] of pieces) if (this.dependsOnVersion(piece.raw)) pieces.delete(text);
   }
 
-  private group(raws: string[], first: boolean, used: GroupTable): Group {
-    const group = used.find(raws, first) ??
-      this.groups.find(raws, first) ?? {
+  private group(raws: string[], lead: string | null, used: GroupTable, foundOpen: boolean): Group {
+    const group = used.find(raws, lead) ??
+      this.groups.find(raws, lead) ?? {
         // A copy: the caller goes on adding to a group that is not closed.
         raws: [...raws],
-        first,
-        html: this.closedHtml(raws.join(''), first),
+        lead,
+        html: this.closedHtml(raws.join(''), lead, foundOpen),
       };
     used.add(group);
     return group;
   }
 
-  /** The sanitised HTML of a group that leaves the parser as it found it; undefined otherwise. */
-  private closedHtml(raw: string, first: boolean): string | undefined {
+  /**
+   * The sanitised HTML of a group that leaves the parser as it found it; undefined otherwise. A
+   * group already found open is first parsed without sanitising, which is cheaper and costs no
+   * sanitiser work for a group that stays open.
+   */
+  private closedHtml(raw: string, lead: string | null, foundOpen: boolean): string | undefined {
     if (NEVER_CLOSED.test(raw) || raw.includes(MARKER_CLASS)) return undefined;
-    const start = first ? '' : BLOCK_START_MARKER;
-    const marked = this.sanitize(start + raw + BLOCK_END_MARKER);
+    if (trailingSpace([raw]) === null) return undefined;
+    const start = lead === null ? '' : START_ELEMENT + lead;
+    if ((foundOpen || this.namesDroppedElement(raw)) && !parsesClosed(start, raw)) return undefined;
+    const marked = this.sanitizeCounted(start + raw + BLOCK_END_MARKER);
     if (!marked.startsWith(start) || !marked.endsWith(BLOCK_END_MARKER)) return undefined;
     const html = marked.slice(start.length, -BLOCK_END_MARKER.length);
     // Until something shows, the start of a document is still ahead of the parser: blank text,
     // comments and head elements are placed apart from the body.
-    return first && html.trim() === '' ? undefined : html;
+    return lead === null && html.trim() === '' ? undefined : html;
+  }
+
+  private namesDroppedElement(raw: string): boolean {
+    for (const [, name] of raw.matchAll(TAG_NAME)) {
+      const element = name.toLowerCase();
+      if (!this.keptElements.has(element) && !VOID_ELEMENTS.has(element)) return true;
+    }
+    return false;
   }
 
   /** The last group, which need not be closed: nothing follows it. */
-  private openGroup(raw: string, first: boolean): string {
-    if (first) return this.sanitize(raw);
-    const marked = this.sanitize(BLOCK_START_MARKER + raw);
-    if (!marked.startsWith(BLOCK_START_MARKER)) throw new Error('block start marker lost');
-    return marked.slice(BLOCK_START_MARKER.length);
+  private openGroup(raw: string, lead: string | null): string {
+    if (lead === null) return this.sanitizeCounted(raw);
+    const start = START_ELEMENT + lead;
+    const marked = this.sanitizeCounted(start + raw);
+    if (!marked.startsWith(start)) throw new Error('block start marker lost');
+    return marked.slice(start.length);
+  }
+
+  private sanitizeCounted(html: string): string {
+    this.sanitisedChars += html.length;
+    return this.sanitize(html);
   }
 
   private gatherLinks(pieces: string[]): Links {
