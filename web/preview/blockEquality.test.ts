@@ -1,5 +1,3 @@
-import { readdirSync, readFileSync, statSync } from 'node:fs';
-import { join } from 'node:path';
 import { Marked } from 'marked';
 import { describe, expect, it } from 'vitest';
 import { showBlocks } from './blockDom';
@@ -8,6 +6,7 @@ import { HtmlSanitizer, SANITIZER_ALLOWED_TAGS } from './HtmlSanitizer';
 import { markdownBlocks } from './markdownBlocks';
 import { random } from './markdownCorpus';
 import { createConverter } from './MarkdownRenderer';
+import { packageDocuments } from './packageDocuments.mjs';
 import { renderCodeBlock } from './renderCodeBlock';
 import { setextShortcut } from './setextShortcut';
 
@@ -127,34 +126,6 @@ describe('work in proportion to the note', () => {
     30_000,
   ); // the sanitiser under jsdom is slow on deep trees, the work is what is checked
 });
-
-// Real Markdown nobody here wrote: the READMEs and documents of the installed packages.
-function packageDocuments(): string[] {
-  const root = join(process.cwd(), 'node_modules');
-  const files: string[] = [];
-  const visit = (dir: string, depth: number) => {
-    let names: string[];
-    try {
-      names = readdirSync(dir);
-    } catch {
-      return;
-    }
-    for (const name of names) {
-      const path = join(dir, name);
-      if (name === 'node_modules' && depth > 0) continue;
-      let stat;
-      try {
-        stat = statSync(path);
-      } catch {
-        continue;
-      }
-      if (stat.isDirectory() && depth < 4) visit(path, depth + 1);
-      else if (stat.isFile() && /\.md$/i.test(name) && stat.size > 500) files.push(path);
-    }
-  };
-  visit(root, 0);
-  return files.sort().map((file) => readFileSync(file, 'utf8'));
-}
 
 // Small CommonMark-style examples of the constructs that reach across lines.
 const EXAMPLES = [
