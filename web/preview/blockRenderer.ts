@@ -1,5 +1,6 @@
 import type { Links, Marked } from 'marked';
 import { MIN_BLOCK_CHARS, markdownBlocks, parseInBlocks } from './markdownBlocks';
+import { convertPiece, pieceDefinitions, type ConvertedPiece, type RemotePieces } from './pieceConversion';
 
 // Converts a note block by block and remembers what each block gave, so that an edit converts and
 // sanitises only the blocks it touched while the joined result stays exactly that of converting
@@ -107,6 +108,23 @@ interface Group {
   html: string | undefined;
 }
 
+/** Thrown when a note is too large or too complex to convert within the bounds given. */
+export class PreviewTooLargeError extends Error {
+  constructor(reason: string) {
+    super(reason);
+    this.name = 'PreviewTooLargeError';
+  }
+}
+
+/** Where the Markdown is converted and how much HTML one sanitiser call may take. */
+export interface SteppedBounds {
+  remote: RemotePieces;
+  maxSanitiseChars: number;
+}
+
+/** A step of a conversion: nothing, or work running elsewhere whose result the step resumes with. */
+export type ConversionStep = void | Promise<unknown>;
+
 export interface BlockConversion {
   /** Sanitised HTML of each group, in order; joined they give the whole result. */
   blocks: string[];
@@ -195,7 +213,9 @@ export class BlockRenderer {
   /** Characters of HTML given to the sanitiser so far (for measuring). */
   sanitisedChars = 0;
 
-  /** Converts `text` at once. */
+  private bounds: SteppedBounds | undefined;
+
+  /** Converts `text` at once, here. */
   convert(text: string): BlockConversion {
     const steps = this.convertInSteps(text);
     for (;;) {
@@ -210,16 +230,28 @@ export class BlockRenderer {
    * `convert` gives. Other conversions may run between the steps. Stopping early (`return()`)
    * keeps what was converted for the next conversion.
    */
-  *convertInSteps(text: string): Generator<void, BlockConversion, void> {
+  convertInSteps(text: string): Generator<void, BlockConversion, unknown>;
+  /**
+   * With `bounds`, the Markdown is converted by `bounds.remote`: a step may then yield a promise,
+   * and the caller resumes the conversion with its value (or throws its failure into it). A group
+   * whose HTML is longer than `bounds.maxSanitiseChars` ends the conversion with
+   * PreviewTooLargeError.
+   */
+  convertInSteps(text: string, bounds: SteppedBounds): Generator<ConversionStep, BlockConversion, unknown>;
+  *convertInSteps(text: string, bounds?: SteppedBounds): Generator<ConversionStep, BlockConversion, unknown> {
     for (;;) {
-      const conversion = yield* this.attempt(text);
+      this.bounds = bounds;
+      const conversion = yield* this.attempt(text, bounds);
       // The highlighter arrived half-way: the pieces converted so far are of the old kind.
       if (conversion) return conversion;
     }
   }
 
   /** One conversion, or undefined when the version changed before it was done. */
-  private *attempt(text: string): Generator<void, BlockConversion | undefined, void> {
+  private *attempt(
+    text: string,
+    bounds: SteppedBounds | undefined,
+  ): Generator<ConversionStep, BlockConversion | undefined, unknown> {
     const normalized = text.includes('\r') ? text.replace(/\r\n|\r/g, '\n') : text;
     const pieces = markdownBlocks(normalized, this.options.minPieceChars);
     const version = this.currentVersion();
@@ -229,6 +261,16 @@ export class BlockRenderer {
       this.forgetVersioned(this.linkedPieces);
     }
 
+    const highlight = typeof version === 'number' && version > 0;
+    if (bounds) {
+      const texts = [
+        ...new Set(pieces.filter((piece) => piece.includes(']:') && !this.definitions.has(piece))),
+      ];
+      if (texts.length > 0) {
+        const found = (yield bounds.remote.definitions(texts, highlight)) as Links[];
+        texts.forEach((piece, i) => this.definitions.set(piece, found[i]));
+      }
+    }
     const links = this.gatherLinks(pieces);
     const linkKey = Object.keys(links).length > 0 ? JSON.stringify(links) : '';
     if (linkKey !== this.linkKey) {
@@ -236,6 +278,7 @@ export class BlockRenderer {
       this.linkedPieces.clear();
     }
     yield;
+    if (bounds) yield* this.convertElsewhere(pieces, links, linkKey, bounds.remote, highlight);
 
     const used = { pieces: new Map<string, Piece>(), linkedPieces: new Map<string, Piece>() };
     const usedGroups = new GroupTable();
@@ -277,9 +320,11 @@ export class BlockRenderer {
         yield;
         if (piece.leavesInlineState && index < pieces.length - 1) {
           if (stale()) return undefined;
-          const html = this.sanitizeCounted(
-            parseInBlocks(this.markdown, normalized, this.options.minPieceChars),
-          );
+          const raw = bounds
+            ? ((yield bounds.remote.whole(normalized, highlight)) as string)
+            : parseInBlocks(this.markdown, normalized, this.options.minPieceChars);
+          if (stale()) return undefined;
+          const html = this.sanitizeCounted(raw);
           settle();
           return { blocks: [html], html };
         }
@@ -375,6 +420,8 @@ export class BlockRenderer {
   }
 
   private sanitizeCounted(html: string): string {
+    if (this.bounds && html.length > this.bounds.maxSanitiseChars)
+      throw new PreviewTooLargeError(`${html.length} characters of HTML in one block`);
     this.sanitisedChars += html.length;
     return this.sanitize(html);
   }
@@ -384,12 +431,7 @@ export class BlockRenderer {
     const used = new Map<string, Links>();
     for (const piece of pieces) {
       if (!piece.includes(']:')) continue;
-      let own = this.definitions.get(piece);
-      if (!own) {
-        const lexer = new this.markdown.Lexer({ ...this.markdown.defaults });
-        lexer.blockTokens(piece, lexer.tokens);
-        own = lexer.tokens.links;
-      }
+      const own = this.definitions.get(piece) ?? pieceDefinitions(this.markdown, piece);
       used.set(piece, own);
       // The first definition of a label wins, as in one pass over the text.
       for (const label of Object.keys(own)) if (!(label in links)) links[label] = own[label];
@@ -404,19 +446,45 @@ export class BlockRenderer {
     known: Map<string, Piece>,
     used: Map<string, Piece>,
   ): Piece {
-    let piece = used.get(text) ?? known.get(text);
-    if (piece === undefined) {
-      const lexer = new this.markdown.Lexer({ ...this.markdown.defaults });
-      if (links) Object.assign(lexer.tokens.links, links);
-      const raw = this.markdown.parser(lexer.lex(text), { ...this.markdown.defaults });
-      piece = {
-        raw,
-        endsGroup: pieceHash(text) % this.options.groupModulus === 0,
-        frameset: FRAMESET.test(raw),
-        leavesInlineState: lexer.state.inLink || lexer.state.inRawBlock,
-      };
-    }
+    const piece =
+      used.get(text) ?? known.get(text) ?? this.pieceOf(text, convertPiece(this.markdown, text, links));
     used.set(text, piece);
     return piece;
+  }
+
+  private pieceOf(text: string, converted: ConvertedPiece): Piece {
+    return {
+      raw: converted.raw,
+      endsGroup: pieceHash(text) % this.options.groupModulus === 0,
+      frameset: FRAMESET.test(converted.raw),
+      leavesInlineState: converted.leavesInlineState,
+    };
+  }
+
+  /** Has `remote` convert the pieces not known yet, so that none is converted here. */
+  private *convertElsewhere(
+    pieces: string[],
+    links: Links,
+    linkKey: string,
+    remote: RemotePieces,
+    highlight: boolean,
+  ): Generator<ConversionStep, void, unknown> {
+    const linked = (text: string) => linkKey !== '' && text.includes('[');
+    const missing = (texts: string[], known: Map<string, Piece>) => [
+      ...new Set(texts.filter((text) => !known.has(text))),
+    ];
+    const plain = missing(
+      pieces.filter((text) => !linked(text)),
+      this.pieces,
+    );
+    const withLinks = missing(pieces.filter(linked), this.linkedPieces);
+    for (const [texts, known, used] of [
+      [plain, this.pieces, undefined],
+      [withLinks, this.linkedPieces, links],
+    ] as const) {
+      if (texts.length === 0) continue;
+      const converted = (yield remote.pieces(texts, used, highlight)) as ConvertedPiece[];
+      texts.forEach((text, i) => known.set(text, this.pieceOf(text, converted[i])));
+    }
   }
 }
