@@ -145,9 +145,10 @@ function trailingSpace(raws: readonly string[]): string | null {
   let space = '';
   for (let r = raws.length - 1; r >= 0; r--) {
     const raw = raws[r];
-    const tail = /[ \t\n\f\r]*$/.exec(raw)![0];
-    space = tail + space;
-    if (tail.length < raw.length) return raw[raw.length - tail.length - 1] === '>' ? space : null;
+    let start = raw.length;
+    while (start > 0 && ' \t\n\f\r'.includes(raw[start - 1])) start--;
+    space = raw.slice(start) + space;
+    if (start > 0) return raw[start - 1] === '>' ? space : null;
   }
   return null;
 }

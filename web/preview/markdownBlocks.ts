@@ -14,9 +14,18 @@ import type { Marked } from 'marked';
 /** Pieces of at least this many characters (measured best in WebKit: small pieces, few calls). */
 export const MIN_BLOCK_CHARS = 256;
 
-// Blank as the lexer sees it: it turns the leading run of spaces and tabs into spaces, and only a
-// line of spaces is blank ("\t \t" becomes four spaces, a space and a tab: text).
-const BLANK = /^ *\t* *$/;
+/**
+ * Blank as the lexer sees it: it turns the leading run of spaces and tabs into spaces, and only a
+ * line of spaces is blank ("\t \t" becomes four spaces, a space and a tab: text). Scanned by
+ * hand: an expression with two runs of spaces backtracks over long indentation.
+ */
+function isBlank(line: string): boolean {
+  let i = 0;
+  while (line.charCodeAt(i) === 32) i++;
+  while (line.charCodeAt(i) === 9) i++;
+  while (line.charCodeAt(i) === 32) i++;
+  return i === line.length;
+}
 const LIST_ITEM = /^(?:[-+*]|\d{1,9}[.)])(?:[ \t]|$)/;
 // The fence openers the lexer accepts: three or more backticks with none in the rest of the line,
 // or three or more tildes.
@@ -149,7 +158,7 @@ export function markdownBlocks(text: string, minChars = MIN_BLOCK_CHARS): string
     const newline = text.indexOf('\n', lineStart);
     const lineEnd = newline === -1 ? text.length : newline;
     const line = text.slice(lineStart, lineEnd);
-    const looksBlank = BLANK.test(line);
+    const looksBlank = isBlank(line);
     const blank = looksBlank && !bareTag && definition.awaiting === null;
 
     if (
