@@ -1,6 +1,7 @@
 import { useLayoutEffect, useRef, type CSSProperties } from 'react';
 import { useAppContext } from '../workspace/AppContext';
 import { changedChars, showBlocks, showBlocksInSteps, STEPPED_SHOW_CHARS } from './blockDom';
+import { followFragmentLink } from './fragmentLinks';
 import { blocksOfHtml } from './MarkdownRenderer';
 import { runAfterPaint } from './slicedWork';
 import './previewContent.css';
@@ -57,5 +58,12 @@ export function RenderedDocument({ className }: { className: string }) {
       />
     );
   }
-  return <div data-testid="rendered-document" ref={documentRef} className={classes} />;
+  return (
+    <div
+      data-testid="rendered-document"
+      ref={documentRef}
+      className={classes}
+      onClick={(event) => followFragmentLink(event.nativeEvent, event.currentTarget)}
+    />
+  );
 }
