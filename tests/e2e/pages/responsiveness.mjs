@@ -32,15 +32,15 @@ export function responsiveness(app) {
         TEXT_AREA,
       );
       const start = performance.now();
-      await app.find(TEXT_AREA).sendKeys(key);
+      await app.find(TEXT_AREA).sendKeys(keys);
       await waitFor(
         () =>
           app.script(
-            'return document.querySelector(arguments[0]).value.endsWith(arguments[1])',
+            'return document.querySelector(arguments[0]).value.includes(arguments[1])',
             TEXT_AREA,
-            key,
+            keys,
           ),
-        `the key ${key} in the text area`,
+        `the keys ${keys} in the text area`,
         { timeout, interval: 10 },
       );
       return performance.now() - start;
