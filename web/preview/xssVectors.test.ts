@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import { HtmlSanitizer, SANITIZER_ALLOWED_ATTR, SANITIZER_ALLOWED_TAGS } from './HtmlSanitizer';
 import { convertMarkdown } from './MarkdownRenderer';
-import { XSS_VECTORS } from './xssVectors';
+import { XSS_VECTORS } from './xssVectors.mjs';
 
 const TAGS = new Set(SANITIZER_ALLOWED_TAGS);
 const ATTRIBUTES = new Set([...SANITIZER_ALLOWED_ATTR, 'target']);

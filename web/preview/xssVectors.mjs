@@ -1,7 +1,8 @@
 // Known cross-site scripting vectors, as raw HTML or Markdown a document may hold. Each one, if it
 // ran, would set `window.__xss` (or call alert, which a page's test can replace). Used by the
 // sanitiser's tests and, as a sample, by the end-to-end test in the real program.
-export const XSS_VECTORS: readonly string[] = [
+/** @type {readonly string[]} */
+export const XSS_VECTORS = [
   // Script elements and their disguises
   '<script>window.__xss=1</script>',
   '<SCRIPT SRC=//example.com/x.js></SCRIPT>',
