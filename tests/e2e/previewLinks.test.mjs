@@ -15,13 +15,15 @@ test(
     const page = editor(app);
     await page.waitUntilShown();
     const filler = Array.from({ length: 200 }, (_, i) => `line ${i}`).join('\n\n');
-    const note = `[jump](#far-away-heading) [nowhere](#missing)\n\n${filler}\n\n## Far away heading\n\nend`;
+    const note = `[jump](#far-away-heading) [nowhere](#missing)\n\n${filler}\n\n## Far away heading\n\n${filler}\n\nend`;
     await page.paste(note);
     await preview(app).waitForHtml((h) => h.includes('Far away heading'), 'the long note');
     const address = await app.script('return location.href');
 
-    await app.find(`${DOCUMENT} a[href="#missing"]`).click();
-    await app.find(`${DOCUMENT} a[href="#far-away-heading"]`).click();
+    // Clicked from the page: WebKitWebDriver's own click waits for a navigation that never comes.
+    const click = (href) => app.script(`document.querySelector('${DOCUMENT} a[href="${href}"]').click()`);
+    await click('#missing');
+    await click('#far-away-heading');
     await waitFor(
       () =>
         app.script(`const scroll = document.querySelector('[data-testid="preview-scroll"]');
@@ -31,7 +33,7 @@ test(
     );
     assert.equal(await app.script('return location.href'), address);
     // The page was not loaded again: the unsaved text is still in the tab.
-    assert.match(await preview(app).text(), /end$/);
+    assert.match(await preview(app).text(), /end\s*$/);
     assert.ok(
       await app.script('return document.querySelector(\'[data-testid="editor-textarea"]\').value.length > 0'),
     );
