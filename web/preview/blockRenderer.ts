@@ -214,8 +214,6 @@ export class BlockRenderer {
   /** Characters of HTML given to the sanitiser so far (for measuring). */
   sanitisedChars = 0;
 
-  private bounds: SteppedBounds | undefined;
-
   /** Converts `text` at once, here. */
   convert(text: string): BlockConversion {
     const steps = this.convertInSteps(text);
@@ -241,7 +239,6 @@ export class BlockRenderer {
   convertInSteps(text: string, bounds: SteppedBounds): Generator<ConversionStep, BlockConversion, unknown>;
   *convertInSteps(text: string, bounds?: SteppedBounds): Generator<ConversionStep, BlockConversion, unknown> {
     for (;;) {
-      this.bounds = bounds;
       const conversion = yield* this.attempt(text, bounds);
       // The highlighter arrived half-way: the pieces converted so far are of the old kind.
       if (conversion) return conversion;
@@ -263,6 +260,7 @@ export class BlockRenderer {
     }
 
     const highlight = typeof version === 'number' && version > 0;
+    const limit = bounds?.maxSanitiseChars ?? Infinity;
     if (bounds) {
       const texts = [
         ...new Set(pieces.filter((piece) => piece.includes(']:') && !this.definitions.has(piece))),
@@ -325,7 +323,7 @@ export class BlockRenderer {
             ? ((yield bounds.remote.whole(normalized, highlight)) as string)
             : parseInBlocks(this.markdown, normalized, this.options.minPieceChars);
           if (stale()) return undefined;
-          const html = this.sanitizeCounted(raw);
+          const html = this.sanitizeCounted(raw, limit);
           settle();
           return { blocks: [html], html };
         }
@@ -341,7 +339,7 @@ export class BlockRenderer {
         rawChars += piece.raw.length;
         if (!piece.endsGroup && chars < this.options.groupMaxChars) continue;
         if (openAt > 0 && rawChars < 2 * openAt) continue;
-        const group = this.group(raws, lead, usedGroups, openAt > 0);
+        const group = this.group(raws, lead, usedGroups, openAt > 0, limit);
         yield;
         if (group.html === undefined) {
           openAt = Math.max(rawChars, 1);
@@ -359,7 +357,7 @@ export class BlockRenderer {
       // The last group needs no successor to be safe from.
       if (raws.length > 0) {
         const known = usedGroups.find(raws, lead) ?? this.groups.find(raws, lead);
-        blocks.push(known?.html ?? this.openGroup(raws.join(''), lead));
+        blocks.push(known?.html ?? this.openGroup(raws.join(''), lead, limit));
       }
       settle();
       return { blocks, html: blocks.join('') };
@@ -373,13 +371,19 @@ export class BlockRenderer {
     for (const [text, piece] of pieces) if (this.dependsOnVersion(piece.raw)) pieces.delete(text);
   }
 
-  private group(raws: string[], lead: string | null, used: GroupTable, foundOpen: boolean): Group {
+  private group(
+    raws: string[],
+    lead: string | null,
+    used: GroupTable,
+    foundOpen: boolean,
+    limit: number,
+  ): Group {
     const group = used.find(raws, lead) ??
       this.groups.find(raws, lead) ?? {
         // A copy: the caller goes on adding to a group that is not closed.
         raws: [...raws],
         lead,
-        html: this.closedHtml(raws.join(''), lead, foundOpen),
+        html: this.closedHtml(raws.join(''), lead, foundOpen, limit),
       };
     used.add(group);
     return group;
@@ -390,12 +394,17 @@ export class BlockRenderer {
    * group already found open is first parsed without sanitising, which is cheaper and costs no
    * sanitiser work for a group that stays open.
    */
-  private closedHtml(raw: string, lead: string | null, foundOpen: boolean): string | undefined {
+  private closedHtml(
+    raw: string,
+    lead: string | null,
+    foundOpen: boolean,
+    limit: number,
+  ): string | undefined {
     if (NEVER_CLOSED.test(raw) || raw.includes(MARKER_CLASS)) return undefined;
     if (trailingSpace([raw]) === null) return undefined;
     const start = lead === null ? '' : START_ELEMENT + lead;
     if ((foundOpen || this.namesDroppedElement(raw)) && !parsesClosed(start, raw)) return undefined;
-    const marked = this.sanitizeCounted(start + raw + BLOCK_END_MARKER);
+    const marked = this.sanitizeCounted(start + raw + BLOCK_END_MARKER, limit);
     if (!marked.startsWith(start) || !marked.endsWith(BLOCK_END_MARKER)) return undefined;
     const html = marked.slice(start.length, -BLOCK_END_MARKER.length);
     // Until something shows, the start of a document is still ahead of the parser: blank text,
@@ -412,17 +421,17 @@ export class BlockRenderer {
   }
 
   /** The last group, which need not be closed: nothing follows it. */
-  private openGroup(raw: string, lead: string | null): string {
-    if (lead === null) return this.sanitizeCounted(raw);
+  private openGroup(raw: string, lead: string | null, limit: number): string {
+    if (lead === null) return this.sanitizeCounted(raw, limit);
     const start = START_ELEMENT + lead;
-    const marked = this.sanitizeCounted(start + raw);
+    const marked = this.sanitizeCounted(start + raw, limit);
     if (!marked.startsWith(start)) throw new Error('block start marker lost');
     return marked.slice(start.length);
   }
 
-  private sanitizeCounted(html: string): string {
-    if (this.bounds && html.length > this.bounds.maxSanitiseChars)
-      throw new PreviewTooLargeError(`${html.length} characters of HTML in one block`);
+  /** Sanitises `html` unless it is longer than `limit`, which ends the conversion. */
+  private sanitizeCounted(html: string, limit: number): string {
+    if (html.length > limit) throw new PreviewTooLargeError(`${html.length} characters of HTML in one block`);
     this.sanitisedChars += html.length;
     return this.sanitize(html);
   }
