@@ -138,6 +138,30 @@ function pieceHash(piece: string): number {
 }
 
 /**
+ * Markdown characters per request to the converting side: each request has its own time limit,
+ * so a long note's first conversion is many short requests, and only a piece that is slow by
+ * itself can run out of time.
+ */
+const BATCH_CHARS = 32_768;
+
+function batches(texts: string[]): string[][] {
+  const result: string[][] = [];
+  let batch: string[] = [];
+  let chars = 0;
+  for (const text of texts) {
+    if (batch.length > 0 && chars + text.length > BATCH_CHARS) {
+      result.push(batch);
+      batch = [];
+      chars = 0;
+    }
+    batch.push(text);
+    chars += text.length;
+  }
+  if (batch.length > 0) result.push(batch);
+  return result;
+}
+
+/**
  * The white space ending a group's HTML, when an element or comment stands before it (what the
  * parser then holds as the last text); null when the group ends in other text.
  */
@@ -265,9 +289,9 @@ export class BlockRenderer {
       const texts = [
         ...new Set(pieces.filter((piece) => piece.includes(']:') && !this.definitions.has(piece))),
       ];
-      if (texts.length > 0) {
-        const found = (yield bounds.remote.definitions(texts, highlight)) as Links[];
-        texts.forEach((piece, i) => this.definitions.set(piece, found[i]));
+      for (const batch of batches(texts)) {
+        const found = (yield bounds.remote.definitions(batch, highlight)) as Links[];
+        batch.forEach((piece, i) => this.definitions.set(piece, found[i]));
       }
     }
     const links = this.gatherLinks(pieces);
@@ -492,9 +516,10 @@ export class BlockRenderer {
       [plain, this.pieces, undefined],
       [withLinks, this.linkedPieces, links],
     ] as const) {
-      if (texts.length === 0) continue;
-      const converted = (yield remote.pieces(texts, used, highlight)) as ConvertedPiece[];
-      texts.forEach((text, i) => known.set(text, this.pieceOf(text, converted[i])));
+      for (const batch of batches(texts)) {
+        const converted = (yield remote.pieces(batch, used, highlight)) as ConvertedPiece[];
+        batch.forEach((text, i) => known.set(text, this.pieceOf(text, converted[i])));
+      }
     }
   }
 }
