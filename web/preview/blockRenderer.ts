@@ -116,6 +116,10 @@ export class PreviewTooLargeError extends Error {
   }
 }
 
+function tooLarge(chars: number): PreviewTooLargeError {
+  return new PreviewTooLargeError(`${chars} characters of HTML in one block`);
+}
+
 /** Where the Markdown is converted and how much HTML one sanitiser call may take. */
 export interface SteppedBounds {
   remote: RemotePieces;
@@ -424,6 +428,8 @@ export class BlockRenderer {
     foundOpen: boolean,
     limit: number,
   ): string | undefined {
+    // Too long for the sanitiser is too long for the parse that checks it, too.
+    if (raw.length > limit) throw tooLarge(raw.length);
     if (NEVER_CLOSED.test(raw) || raw.includes(MARKER_CLASS)) return undefined;
     if (trailingSpace([raw]) === null) return undefined;
     const start = lead === null ? '' : START_ELEMENT + lead;
@@ -455,7 +461,7 @@ export class BlockRenderer {
 
   /** Sanitises `html` unless it is longer than `limit`, which ends the conversion. */
   private sanitizeCounted(html: string, limit: number): string {
-    if (html.length > limit) throw new PreviewTooLargeError(`${html.length} characters of HTML in one block`);
+    if (html.length > limit) throw tooLarge(html.length);
     this.sanitisedChars += html.length;
     return this.sanitize(html);
   }
