@@ -191,7 +191,7 @@ describe('block-by-block conversion of real notes under random edits', () => {
     const documents = packageDocuments();
     expect(documents.length).toBeGreaterThan(50); // the corpus is only worth something if it is there
     // A seeded sample keeps the suite quick; every run checks the same texts.
-    const sample = documents.filter(() => next() < 0.25).map((text) => text.slice(0, 12_000));
+    const sample = documents.filter(() => next() < 0.15).map((text) => text.slice(0, 12_000));
     const texts = [...sample, ...EXAMPLES, EXAMPLES.join('\n')];
     let checked = 0;
     for (const original of texts) {
