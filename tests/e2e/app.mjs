@@ -134,7 +134,14 @@ export class App {
    * that are not UTF-8).
    * @param {{args?: string[], home?: ReturnType<typeof makeHome>, firstStart?: boolean, env?: Record<string, string>, program?: string, launcher?: string}} options
    */
-  static async launch({ args = [], home = makeHome(), firstStart = false, env = {}, program = binary, launcher } = {}) {
+  static async launch({
+    args = [],
+    home = makeHome(),
+    firstStart = false,
+    env = {},
+    program = binary,
+    launcher,
+  } = {}) {
     if (!firstStart && readdirSync(home.XDG_DATA_HOME).length === 0) {
       cpSync(await seenWelcomeData(), home.XDG_DATA_HOME, { recursive: true });
     }
