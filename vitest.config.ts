@@ -7,5 +7,7 @@ export default defineConfig({
     include: ['web/**/*.test.{ts,tsx}'],
     environment: 'jsdom',
     setupFiles: ['./vitest.setup.ts'],
+    // The exports embed highlight.js styles as text; other style sheets stay empty under test.
+    css: { include: [/highlight\.js\/styles\//] },
   },
 });

@@ -1,11 +1,13 @@
 #include "shell/main_window.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <string_view>
 
 #include "shell/asset_scheme.h"
 #include "shell/main_loop.h"
+#include "shell/print_to_file.h"
 
 namespace shell {
 
@@ -59,6 +61,10 @@ MainWindow::MainWindow(WebKitWebContext* context, const package::WindowConfig& c
                                                    WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
   // Under test the page's console is part of the evidence a failure leaves behind.
   webkit_settings_set_enable_write_console_messages_to_stdout(settings, automation);
+  // Under automation a test may name the PDF file the print dialog writes to.
+  if (const char* pdf = automation ? std::getenv(kPrintToFileVariable) : nullptr; pdf && *pdf) {
+    preset_print_to_file(m_view, pdf);
+  }
 
   gtk_container_add(GTK_CONTAINER(m_window), GTK_WIDGET(m_view));
   m_delete_id = g_signal_connect(m_window, "delete-event", G_CALLBACK(on_delete), this);

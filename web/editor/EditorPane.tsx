@@ -8,6 +8,7 @@ import { ReadingView } from '../preview/ReadingView';
 import { EditorHeader } from './EditorHeader';
 import { EditorSurface } from './EditorSurface';
 import { usePaneContext } from './paneContext';
+import { useCopyFlag } from './useCopyFlag';
 
 export type PaneView = 'readingMode' | 'readOnly' | 'split';
 
@@ -25,12 +26,23 @@ function editorColumnStyle(showPreview: boolean, editorWidth: number): CSSProper
 }
 
 export function EditorPane() {
-  const { activeTab, editorWidth, showPreview, readingMode, startResizeEditor, darkMode } = usePaneContext();
+  const {
+    activeTab,
+    editorWidth,
+    showPreview,
+    readingMode,
+    startResizeEditor,
+    darkMode,
+    handleCopyRichText,
+  } = usePaneContext();
+  // One badge for the rich copy of every view, so it survives a change of view.
+  const [richCopied, copyRich] = useCopyFlag(handleCopyRichText);
+  const richCopy = { richCopied, onCopyRich: () => void copyRich() };
   const view = choosePaneView(readingMode, activeTab?.readOnly === true);
   if (view !== 'split') {
     return (
       <div data-testid="editor-pane" className="flex flex-1 min-w-0 min-h-0 h-full">
-        <ReadingView form={view} />
+        <ReadingView form={view} {...richCopy} />
       </div>
     );
   }
@@ -53,7 +65,7 @@ export function EditorPane() {
             style={{ width: 4 }}
             onMouseDown={startResizeEditor}
           />
-          <PreviewPane />
+          <PreviewPane {...richCopy} />
         </>
       )}
     </div>

@@ -9,8 +9,6 @@ export interface NeighbourKeys {
   handleSaveFile: () => unknown;
   handleClearContent: () => void;
   handleContextMenu: (event: MouseEvent<HTMLTextAreaElement>) => void;
-  handleCopySource: () => unknown;
-  handleCopyRichText: () => unknown;
   handleEditImage: (index: number) => void;
   handleDeleteImage: (index: number) => void;
 }

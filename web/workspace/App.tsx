@@ -11,6 +11,8 @@ import { useScrollSync } from '../preview/ScrollSync';
 import { OverlayLayer } from '../chrome/OverlayLayer';
 import { useChromeSlice, useContextMenuCloser } from '../chrome/useChromeSlice';
 import { shellFilesHost } from '../files/shellHost';
+import { shellExportHost } from '../export/shellExportHost';
+import { useExportCommands } from '../export/useExportCommands';
 import { useFilesSlice, useNativeBridge } from '../files/useFilesSlice';
 import { get_app_version } from '../shell';
 import { AppContext, type AppContextValue } from './AppContext';
@@ -46,6 +48,13 @@ export function App() {
   const saveFileRef = useRef<SaveTab | null>(null);
   const chrome = useChromeSlice();
   const files = useFilesSlice({ host: shellFilesHost, tabs, showToastRef: toast.showToastRef, saveFileRef });
+  const exports = useExportCommands({
+    host: shellExportHost,
+    tabsRef: tabs.tabsRef,
+    activeTabIdRef: tabs.activeTabIdRef,
+    showToastRef: toast.showToastRef,
+    closeContextMenu: () => chrome.setContextMenu(null),
+  });
   tabs.links.current = {
     onSwitchTab: () => chrome.setContextMenu(null),
     askToCloseTab: files.setShowCloseConfirm,
@@ -61,6 +70,7 @@ export function App() {
     ...editor.slice,
     ...files.slice,
     ...chrome.slice,
+    ...exports.slice,
   };
 
   // Start effects. After the first commit React runs the effects of the components below App,
