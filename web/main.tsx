@@ -1,5 +1,6 @@
 import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
+import { exposeCommandsToAutomation } from './commands/automation';
 import { App } from './workspace/App';
 import { ErrorBoundary } from './workspace/ErrorBoundary';
 import { confirmCloseRequests } from './workspace/errorPageClose';
@@ -7,6 +8,7 @@ import { installGlobalErrorLogging } from './workspace/globalErrorLogging';
 import './styles/index.css';
 
 installGlobalErrorLogging();
+exposeCommandsToAutomation();
 
 const root = document.getElementById('root');
 if (!root) throw new Error('page has no #root element');

@@ -92,10 +92,13 @@ export function runProgram(home, args = [], { timeout = 15000 } = {}) {
 }
 
 export class App {
-  /** @param {{args?: string[], home?: ReturnType<typeof makeHome>}} options */
-  static async launch({ args = [], home = makeHome() } = {}) {
+  /**
+   * `env` adds variables to this launch's environment.
+   * @param {{args?: string[], home?: ReturnType<typeof makeHome>, env?: Record<string, string>}} options
+   */
+  static async launch({ args = [], home = makeHome(), env = {} } = {}) {
     // The driver starts the program itself; env(1) gives this launch its own folders.
-    const envArgs = Object.entries(envOf(home)).map(([k, v]) => `${k}=${v}`);
+    const envArgs = Object.entries({ ...envOf(home), ...env }).map(([k, v]) => `${k}=${v}`);
     const driver = await new Builder()
       .usingServer(driverUrl)
       .withCapabilities({

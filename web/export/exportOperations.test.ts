@@ -189,7 +189,7 @@ describe('printing', () => {
     vi.useFakeTimers();
     const { ops, toasts } = setup({ tabs: [{ id: 1, content: '# Plan', currentFile: 'a&b.md' }] });
     ops.handleExportPDF();
-    const frame = document.querySelector('iframe')!;
+    const frame = document.querySelector<HTMLIFrameElement>('[data-testid="print-frame"]')!;
     expect(frame.getAttribute('sandbox')).toBe(PRINT_FRAME_SANDBOX);
     expect(frame.getAttribute('sandbox')).not.toMatch(/allow-scripts/);
     expect(frame.contentDocument?.title).toBe('a&b.md');

@@ -26,6 +26,7 @@ export function printInFrame(html: string, doc: Document = document): boolean {
   const frame = doc.createElement('iframe');
   frame.setAttribute('sandbox', PRINT_FRAME_SANDBOX);
   frame.setAttribute('aria-hidden', 'true');
+  frame.dataset.testid = 'print-frame';
   Object.assign(frame.style, {
     position: 'fixed',
     right: '0',
