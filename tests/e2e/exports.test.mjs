@@ -14,7 +14,8 @@ after(removeDocumentsFolders);
 const NOTE = '# 计划 & 安排\n\nFirst paragraph with **bold**.\n\n```js\nconst x = 1;\n```\n';
 const docs = documentsFolder({
   'plan.md': NOTE,
-  'page.html': '<html><body><p>Page</p><script>document.body.append("SCRIPT" + " RAN")</script></body></html>',
+  'page.html':
+    '<html><body><p>Page</p><script>document.body.append("SCRIPT" + " RAN")</script></body></html>',
 });
 
 // WebKit ignores the print call of a view that WebDriver controls, so these tests stop at the
