@@ -21,7 +21,7 @@ platform::Result<std::string> string_argument(const Json& args, std::string_view
 // which the system would take as the end of the path.
 platform::Result<std::string> path_argument(const Json& args, std::string_view command,
                                             std::string_view name);
-// An array of integers from 0 to 255, as the page sends bytes.
+// Bytes as the page sends them: an array of integers from 0 to 255, or base64 text.
 platform::Result<std::string> bytes_argument(const Json& args, std::string_view command,
                                              std::string_view name);
 

@@ -2,7 +2,8 @@
 // fixed width, drawn by html2canvas at twice the density and encoded as PNG.
 import type { Options } from 'html2canvas';
 import { captureContent } from './pageTemplates';
-import { CAPTURE_SCALE, CAPTURE_WIDTH_PX, captureFits, pngBytesOf } from './imageBytes';
+import { encodePng } from './encodePng';
+import { CAPTURE_SCALE, CAPTURE_WIDTH_PX, captureFits } from './imageBytes';
 
 export const CAPTURE_SETTLE_MS = 200;
 
@@ -84,7 +85,7 @@ export async function captureDocumentImage(
       ignoreElements: outsideCapture(element),
     });
     element.remove();
-    return pngBytesOf(canvas.toDataURL('image/png'));
+    return await encodePng(canvas);
   } finally {
     element.remove();
   }

@@ -78,7 +78,9 @@ describe('image export', () => {
     expect(dialogs).toEqual([
       { defaultPath: 'plan.png', filters: [{ name: 'PNG 图片', extensions: ['png'] }] },
     ]);
-    expect(hostCalls).toEqual([['write_binary_file_by_path', { path: '/tmp/out', content: PNG }]]);
+    expect(hostCalls).toEqual([
+      ['write_binary_file_by_path', { path: '/tmp/out', content: btoa(String.fromCharCode(...PNG)) }],
+    ]);
     expect(toasts).toEqual(['正在生成图片...', '图片已导出']);
     // Only the capture element is handed over; it has left the page afterwards.
     expect(rendered[0].bodyChildren).toBe(1);

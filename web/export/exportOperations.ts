@@ -1,6 +1,7 @@
 // The export and copy operations. Each one works on the tab it was started from, found again by
 // id after every wait (a dialog, a render), and reports its outcome with exactly one toast.
 import { HtmlSanitizer } from '../preview/HtmlSanitizer';
+import { bytesToBase64 } from '../shell/bytes';
 import { isHtmlFile } from '../workspace/documentTab';
 import {
   captureDocumentImage,
@@ -24,6 +25,14 @@ import { fileNameBase } from './fileNameBase';
 import { printPage, standalonePage } from './pageTemplates';
 import { printInFrame } from './printDocument';
 import { extractRichHtml } from './richHtml';
+
+/** Performance measures of the exports' own work, from the dialog's answer to the file written. */
+export const IMAGE_EXPORT_MEASURE = 'quillmere:export-png';
+export const HTML_EXPORT_MEASURE = 'quillmere:export-html';
+
+function measureSince(name: string, start: number): void {
+  performance.measure(name, { start, end: performance.now() });
+}
 
 /** Rich HTML longer than this (UTF-16 code units) skips the clipboard's item write. */
 export const RICH_TEXT_LIMIT = 800_000;
@@ -126,7 +135,7 @@ export function createExportOperations(env: ExportEnvironment): ExportOperations
     try {
       await host.saveBinaryFile(path, bytes);
     } catch {
-      await host.callHost('write_binary_file_by_path', { path, content: Array.from(bytes) });
+      await host.callHost('write_binary_file_by_path', { path, content: bytesToBase64(bytes) });
     }
   }
 
@@ -143,10 +152,12 @@ export function createExportOperations(env: ExportEnvironment): ExportOperations
         return;
       }
       showToast(TEXTS.imageWorking);
+      const start = performance.now();
       const text = currentText(tab);
       const html = isHtmlTab(tab) ? HtmlSanitizer(text) : await renderMarkdownAsync(text);
       const bytes = await captureDocumentImage(html, host.loadRenderer ?? loadHtml2canvas);
       await writePng(path, bytes);
+      measureSince(IMAGE_EXPORT_MEASURE, start);
       showToast(TEXTS.imageDone);
     } catch (error) {
       console.error('导出图片失败:', error);
@@ -166,9 +177,11 @@ export function createExportOperations(env: ExportEnvironment): ExportOperations
         showToast(TEXTS.cancelled);
         return;
       }
+      const start = performance.now();
       const text = currentText(tab);
       const content = isHtmlTab(tab) ? text : standalonePage(await renderMarkdownAsync(text));
       await host.callHost('write_file_by_path', { path, content });
+      measureSince(HTML_EXPORT_MEASURE, start);
       showToast(TEXTS.htmlDone);
     } catch (error) {
       console.error('导出 HTML 失败:', error);

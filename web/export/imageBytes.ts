@@ -32,9 +32,9 @@ export function dataUrlBytes(dataUrl: string): Uint8Array {
   return bytes;
 }
 
-/** The PNG bytes of a canvas; throws when the canvas gave no PNG (too large, or failed). */
-export function pngBytesOf(dataUrl: string): Uint8Array {
-  const bytes = dataUrlBytes(dataUrl);
+/** The bytes, when they are a PNG; throws otherwise (a canvas too large, or one that failed). */
+export function pngBytesOf(encoded: string | Uint8Array): Uint8Array {
+  const bytes = typeof encoded === 'string' ? dataUrlBytes(encoded) : encoded;
   if (!isPng(bytes)) throw new Error(`canvas gave no PNG image (${bytes.length} bytes)`);
   return bytes;
 }
