@@ -33,8 +33,10 @@ describe('PNG bytes of a canvas', () => {
     expect(() => pngBytesOf(url)).toThrow(/no PNG/);
   });
 
-  it('accepts a PNG', () => {
+  it('accepts a PNG, as a data address or as the bytes an encoder gave', () => {
     const bytes = pngBytesOf(`data:image/png;base64,${base64(PNG_HEAD)}`);
     expect(isPng(bytes)).toBe(true);
+    expect(pngBytesOf(new Uint8Array(PNG_HEAD))).toEqual(bytes);
+    expect(() => pngBytesOf(new Uint8Array())).toThrow(/no PNG/);
   });
 });
