@@ -61,6 +61,8 @@ MainWindow::MainWindow(WebKitWebContext* context, const package::WindowConfig& c
                                                    WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
   // Under test the page's console is part of the evidence a failure leaves behind.
   webkit_settings_set_enable_write_console_messages_to_stdout(settings, automation);
+  if (automation && g_getenv("QUILLMERE_TEST_INPUT_METHOD"))
+    install_automation_input_method(m_view);
   // Under automation a test may name the PDF file the print dialog writes to.
   if (const char* pdf = automation ? std::getenv(kPrintToFileVariable) : nullptr; pdf && *pdf) {
     preset_print_to_file(m_view, pdf);

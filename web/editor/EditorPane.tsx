@@ -3,12 +3,13 @@
 // the editor column and, while the preview is shown, the preview column.
 
 import type { CSSProperties } from 'react';
+import { useActiveTabReadOnly } from '../workspace/tabStore';
 import { PreviewPane } from '../preview/PreviewPane';
 import { ReadingView } from '../preview/ReadingView';
 import { EditorHeader } from './EditorHeader';
 import { EditorSurface } from './EditorSurface';
+import { useCopyFlag } from '../ui/useCopyFlag';
 import { usePaneContext } from './paneContext';
-import { useCopyFlag } from './useCopyFlag';
 
 export type PaneView = 'readingMode' | 'readOnly' | 'split';
 
@@ -26,19 +27,12 @@ function editorColumnStyle(showPreview: boolean, editorWidth: number): CSSProper
 }
 
 export function EditorPane() {
-  const {
-    activeTab,
-    editorWidth,
-    showPreview,
-    readingMode,
-    startResizeEditor,
-    darkMode,
-    handleCopyRichText,
-  } = usePaneContext();
-  // One badge for the rich copy of every view, so it survives a change of view.
+  const { editorWidth, showPreview, readingMode, startResizeEditor, darkMode, handleCopyRichText } =
+    usePaneContext();
+  const view = choosePaneView(readingMode, useActiveTabReadOnly());
+  // The pane owns the rich-copy flag, so the badge survives a change between its views.
   const [richCopied, copyRich] = useCopyFlag(handleCopyRichText);
-  const richCopy = { richCopied, onCopyRich: () => void copyRich() };
-  const view = choosePaneView(readingMode, activeTab?.readOnly === true);
+  const richCopy = { richCopied, onCopyRich: handleCopyRichText !== undefined ? copyRich : undefined };
   if (view !== 'split') {
     return (
       <div data-testid="editor-pane" className="flex flex-1 min-w-0 min-h-0 h-full">

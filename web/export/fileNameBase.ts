@@ -1,7 +1,6 @@
 // The name an export proposes in the save dialog, taken from the tab's file name.
 
 // Characters no file name may hold on the systems a note travels to, and control characters.
-// eslint-disable-next-line no-control-regex
 const UNSAFE_NAME_CHARACTERS = /[\\/:*?"<>|\u0000-\u001f\u007f]/g;
 
 /** The name without its last extension: the last "." and what follows, unless a separator does. */

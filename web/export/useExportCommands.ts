@@ -1,9 +1,10 @@
 // Puts the export and copy operations on the page: registered as commands (the save menu, the
 // context menus and keys draw from the registry) and handed to the views that have copy buttons.
-import { useEffect, useMemo, useRef, type MutableRefObject } from 'react';
+import { useEffect, useMemo, useState, type MutableRefObject } from 'react';
 import { ClipboardCopy, Copy, Download, FileText, Image, Printer } from 'lucide-react';
 import { registerCommands, type Command } from '../commands/registry';
 import type { DocumentTab } from '../workspace/documentTab';
+import { useLatest } from '../workspace/useLatest';
 import { createExportOperations, type ExportHost, type ExportOperations } from './exportOperations';
 import { PREVIEW_COPY_TITLE } from '../preview/PreviewPane';
 
@@ -19,8 +20,8 @@ export interface ExportSlice {
 
 export interface ExportWiring {
   host: ExportHost;
-  tabsRef: MutableRefObject<DocumentTab[]>;
-  activeTabIdRef: MutableRefObject<number>;
+  tabsRef: { readonly current: DocumentTab[] };
+  activeTabIdRef: { readonly current: number };
   showToastRef: MutableRefObject<(message: string) => void>;
   closeContextMenu: () => void;
 }
@@ -43,24 +44,25 @@ export function exportCommands(ops: ExportOperations): Command[] {
 }
 
 /** Registers the commands for as long as App is mounted and returns the operations' slice. */
-export function useExportCommands(wiring: ExportWiring): { slice: ExportSlice } {
-  const wiringRef = useRef(wiring);
-  wiringRef.current = wiring;
+type LiveWiring = Omit<ExportWiring, 'host'>;
 
-  // Built once: every operation reads the current tabs and helpers through the refs when it runs.
-  const ops = useMemo(
-    () =>
-      createExportOperations({
-        host: wiringRef.current.host,
-        activeTab: () => {
-          const { tabsRef, activeTabIdRef } = wiringRef.current;
-          return tabsRef.current.find((tab) => tab.id === activeTabIdRef.current) ?? tabsRef.current[0];
-        },
-        tabById: (id) => wiringRef.current.tabsRef.current.find((tab) => tab.id === id),
-        showToast: (message) => wiringRef.current.showToastRef.current(message),
-        closeContextMenu: () => wiringRef.current.closeContextMenu(),
-      }),
-    [],
+/** The active tab, else the first one. */
+const activeTabOf = ({ tabsRef, activeTabIdRef }: LiveWiring) =>
+  tabsRef.current.find((tab) => tab.id === activeTabIdRef.current) ?? tabsRef.current[0];
+const tabOf = ({ tabsRef }: LiveWiring, id: number) => tabsRef.current.find((tab) => tab.id === id);
+const toastOf = ({ showToastRef }: LiveWiring) => showToastRef.current;
+
+export function useExportCommands({ host, ...callbacks }: ExportWiring): { slice: ExportSlice } {
+  const live = useLatest(callbacks);
+  // One set of operations for the life of the page; what they read is read when they run.
+  const [ops] = useState(() =>
+    createExportOperations({
+      host,
+      activeTab: () => activeTabOf(live.current),
+      tabById: (id) => tabOf(live.current, id),
+      showToast: (message) => toastOf(live.current)(message),
+      closeContextMenu: () => live.current.closeContextMenu(),
+    }),
   );
 
   useEffect(() => registerCommands(exportCommands(ops)), [ops]);
