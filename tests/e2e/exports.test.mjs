@@ -4,6 +4,7 @@ import { test, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { readFileSync } from 'node:fs';
+import { By } from 'selenium-webdriver';
 import { join } from 'node:path';
 import { appTest, waitFor } from './app.mjs';
 import { documents, documentsFolder, fileDialog, removeDocumentsFolders } from './pages/files.mjs';
@@ -133,5 +134,25 @@ test(
     const plain = await clipboardContent();
     assert.match(plain, /First paragraph with bold\./);
     assert.doesNotMatch(plain, /<strong>/);
+
+    // The editor's context menu copies the HTML code as text and closes after the copy.
+    // The driver's right click did not open the menu under Xvfb; the event a right click raises
+    // opens it the same way, and the item is then clicked for real.
+    await app.script(`document.querySelector('[data-testid="editor-textarea"]').dispatchEvent(
+      new MouseEvent('contextmenu', { bubbles: true, cancelable: true, clientX: 200, clientY: 200 }));`);
+    await waitFor(() => app.exists('[data-testid="editor-context-menu"]'), 'the context menu');
+    await app.driver
+      .findElement(By.xpath('//*[@data-testid="editor-context-menu"]//button[contains(., "复制 HTML 代码")]'))
+      .click();
+    await page.waitForToast('HTML 代码已复制到剪贴板');
+    await waitFor(
+      async () => !(await app.exists('[data-testid="editor-context-menu"]')),
+      'the menu to close',
+    );
+    const code = await waitFor(async () => {
+      const text = await clipboardContent();
+      return text?.startsWith('<h1>') ? text : null;
+    }, 'the HTML code on the clipboard');
+    assert.match(code, /<strong>bold<\/strong>/);
   }),
 );
