@@ -7,7 +7,8 @@ export default defineConfig({
     include: ['web/**/*.test.{ts,tsx}'],
     environment: 'jsdom',
     setupFiles: ['./vitest.setup.ts'],
-    // The exports embed highlight.js styles as text; other style sheets stay empty under test.
-    css: { include: [/highlight\.js\/styles\//] },
+    // Style sheets whose rules tests check through computed styles, and the highlight.js styles
+    // the exports embed as text.
+    css: { include: [/previewContent\.css/, /highlight\.js\/styles\//] },
   },
 });

@@ -9,6 +9,7 @@ import type { PreviewSlice } from '../preview/previewSlice';
 import type { EditorSlice } from '../editor/useEditorSlice';
 import type { FilesSlice } from '../files/useFilesSlice';
 import type { ChromeSlice } from '../chrome/useChromeSlice';
+import type { DialogsSlice } from '../chrome/useDialogsSlice';
 import type { UpdaterSlice } from '../chrome/useUpdaterSlice';
 import type { ExportSlice } from '../export/useExportCommands';
 
@@ -27,6 +28,7 @@ export type AppContextValue = TabsSlice &
   EditorSlice &
   FilesSlice &
   ChromeSlice &
+  DialogsSlice &
   UpdaterSlice &
   ExportSlice;
 
