@@ -1,13 +1,11 @@
 #include "shell/main_window.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <exception>
 #include <string_view>
 
 #include "shell/asset_scheme.h"
 #include "shell/main_loop.h"
-#include "shell/print_to_file.h"
 
 namespace shell {
 
@@ -63,10 +61,6 @@ MainWindow::MainWindow(WebKitWebContext* context, const package::WindowConfig& c
   webkit_settings_set_enable_write_console_messages_to_stdout(settings, automation);
   if (automation && g_getenv("QUILLMERE_TEST_INPUT_METHOD"))
     install_automation_input_method(m_view);
-  // Under automation a test may name the PDF file the print dialog writes to.
-  if (const char* pdf = automation ? std::getenv(kPrintToFileVariable) : nullptr; pdf && *pdf) {
-    preset_print_to_file(m_view, pdf);
-  }
 
   gtk_container_add(GTK_CONTAINER(m_window), GTK_WIDGET(m_view));
   m_delete_id = g_signal_connect(m_window, "delete-event", G_CALLBACK(on_delete), this);

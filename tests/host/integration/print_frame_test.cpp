@@ -1,9 +1,10 @@
-// The print route of the exports on the platform: a page prints a script-less frame of its own,
-// WebKit opens GTK's print dialog for that frame, and the shell's preset makes the dialog write a
-// PDF file. The dialog is confirmed in-process, as a user would press "Print".
+// What the print and PDF exports rely on in WebKitGTK: a page that prints a hidden frame sandboxed
+// without scripts gets GTK's print dialog for that frame alone, the frame's scripts stay inert,
+// and the dialog's file printer ("Print to File") writes the frame as PDF. The dialog is preset to
+// the file printer and confirmed in-process, as a user would choose it and press "Print".
 //
 // The page's part runs in the real program's end-to-end tests; the print call itself cannot run
-// there, because WebKit ignores print requests of a view that WebDriver controls.
+// there, because WebKit ignores the print requests of a view that WebDriver controls.
 #include <gtk/gtk.h>
 #include <gtk/gtkunixprint.h>
 #include <webkit2/webkit2.h>
@@ -14,7 +15,6 @@
 #include <string>
 
 #include "program_support.h"
-#include "shell/print_to_file.h"
 
 namespace {
 
@@ -35,6 +35,31 @@ doc.write('<!DOCTYPE html><html><head><title>plan.md</title></head><body><h1>Pri
 doc.close();
 setTimeout(() => frame.contentWindow.print(), 400);
 </script></body></html>)";
+
+// GTK's file printer is virtual and takes PDF; its name is translated, so it is found by kind.
+gboolean find_file_printer(GtkPrinter* printer, gpointer data) {
+  auto* found = static_cast<std::string*>(data);
+  if (gtk_printer_is_virtual(printer) && gtk_printer_accepts_pdf(printer)) {
+    *found = gtk_printer_get_name(printer);
+    return TRUE;
+  }
+  return FALSE;
+}
+
+// Presets the dialog WebKit is about to show (returning FALSE lets WebKit show it for the frame
+// that asked; printing the operation directly would print the top frame instead).
+gboolean preset_file_printer(WebKitWebView*, WebKitPrintOperation* operation, gpointer data) {
+  const auto* pdf = static_cast<const fs::path*>(data);
+  std::string printer;
+  gtk_enumerate_printers(find_file_printer, &printer, nullptr, TRUE);
+  g_autoptr(GtkPrintSettings) settings = gtk_print_settings_new();
+  if (!printer.empty()) gtk_print_settings_set_printer(settings, printer.c_str());
+  g_autofree char* uri = g_filename_to_uri(pdf->c_str(), nullptr, nullptr);
+  gtk_print_settings_set(settings, GTK_PRINT_SETTINGS_OUTPUT_URI, uri);
+  gtk_print_settings_set(settings, GTK_PRINT_SETTINGS_OUTPUT_FILE_FORMAT, "pdf");
+  webkit_print_operation_set_print_settings(operation, settings);
+  return FALSE;
+}
 
 // Presses "Print" once the dialog shows the preset printer.
 gboolean confirm_print_dialog(gpointer) {
@@ -61,7 +86,7 @@ std::string pdf_text(const fs::path& pdf) {
   return text;
 }
 
-TEST(PrintToFile, TheDialogWritesTheFrameAloneAsPdf) {
+TEST(PrintFrame, TheDialogPrintsTheScriptlessFrameAloneAsPdf) {
   setenv("DISPLAY", program_test::Display::name().c_str(), 1);
   setenv("GSETTINGS_BACKEND", "memory", 1);
   ASSERT_TRUE(gtk_init_check(nullptr, nullptr));
@@ -73,7 +98,7 @@ TEST(PrintToFile, TheDialogWritesTheFrameAloneAsPdf) {
   GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, nullptr));
   gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(view));
-  shell::preset_print_to_file(view, pdf.string());
+  g_signal_connect(view, "print", G_CALLBACK(preset_file_printer), const_cast<fs::path*>(&pdf));
   const guint confirm = g_timeout_add(100, confirm_print_dialog, nullptr);
   webkit_web_view_load_html(view, kPage, "about:blank");
   gtk_widget_show_all(window);
