@@ -24,6 +24,8 @@ import { useDialogsSlice } from '../chrome/useDialogsSlice';
 import { WELCOME_DOCUMENT } from '../chrome/welcomeDocument';
 import { shellUpdaterServices } from '../chrome/shellUpdater';
 import { useSilentUpdateCheck, useUpdaterSlice } from '../chrome/useUpdaterSlice';
+import { shellExportHost } from '../export/shellExportHost';
+import { useExportCommands } from '../export/useExportCommands';
 import { shellFilesHost } from '../files/shellHost';
 import { useFilesSlice, useNativeBridge, type SaveTab } from '../files/useFilesSlice';
 import { get_app_version } from '../shell';
@@ -64,6 +66,13 @@ export function App() {
     confirmLeave: files.confirmLeave,
   });
   const { setContextMenu } = chrome;
+  const exports = useExportCommands({
+    host: shellExportHost,
+    tabsRef: tabs.tabsRef,
+    activeTabIdRef: tabs.activeTabIdRef,
+    showToastRef: toast.showToastRef,
+    closeContextMenu: () => setContextMenu(null),
+  });
   const { setShowCloseConfirm, onTabClosed } = files;
   useEffect(() => {
     tabs.links.current = {
@@ -102,6 +111,7 @@ export function App() {
       ...dialogs,
       ...editing.slice,
       ...find,
+      ...exports.slice,
     }),
     [
       tabs.slice,
@@ -117,6 +127,7 @@ export function App() {
       dialogs,
       editing.slice,
       find,
+      exports.slice,
     ],
   );
 
