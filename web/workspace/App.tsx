@@ -10,6 +10,13 @@ import { usePreviewSlice } from '../preview/previewSlice';
 import { useScrollSync } from '../preview/ScrollSync';
 import { OverlayLayer } from '../chrome/OverlayLayer';
 import { useChromeSlice, useContextMenuCloser } from '../chrome/useChromeSlice';
+import { useChromeCommands } from '../chrome/chromeCommands';
+import { Sidebar } from '../chrome/Sidebar';
+import { StatusBar } from '../chrome/StatusBar';
+import { TabBar } from '../chrome/TabBar';
+import { Toolbar } from '../chrome/Toolbar';
+import { useDocumentOutline } from '../chrome/useDocumentOutline';
+import { useWindowChrome } from '../chrome/WindowChrome';
 import { shellFilesHost } from '../files/shellHost';
 import { useFilesSlice, useNativeBridge } from '../files/useFilesSlice';
 import { get_app_version } from '../shell';
@@ -52,6 +59,7 @@ export function App() {
     onTabClosed: files.onTabClosed,
   };
 
+  const documentOutline = useDocumentOutline(tabs.slice.lines);
   const value: AppContextValue = {
     ...tabs.slice,
     ...settings.slice,
@@ -61,7 +69,10 @@ export function App() {
     ...editor.slice,
     ...files.slice,
     ...chrome.slice,
+    documentOutline,
   };
+  const windowChrome = useWindowChrome(value, tabs.activeTabIdRef);
+  useChromeCommands(chrome.slice.setSidebarOpen);
 
   // Start effects. After the first commit React runs the effects of the components below App,
   // then these in the order they are declared; each part adds its own at its place.
@@ -109,12 +120,13 @@ export function App() {
         style={style}
         {...files.dragHandlers}
       >
-        {/* Toolbar and TabBar, not in focus mode. */}
+        {!value.focusMode && <Toolbar {...windowChrome.toolbar} />}
+        {!value.focusMode && <TabBar {...windowChrome.tabBar} />}
         <div className="flex flex-1 min-h-0 overflow-hidden">
-          {/* Sidebar, not in focus mode. */}
+          {!value.focusMode && windowChrome.sidebar && <Sidebar {...windowChrome.sidebar} />}
           <EditorPane />
         </div>
-        {/* StatusBar, not in focus mode. */}
+        {!value.focusMode && <StatusBar {...windowChrome.statusBar} />}
         <OverlayLayer
           getAppVersion={get_app_version}
           setContextMenu={chrome.setContextMenu}

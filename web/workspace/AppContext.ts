@@ -9,6 +9,7 @@ import type { PreviewSlice } from '../preview/previewSlice';
 import type { EditorSlice } from '../editor/useEditorSlice';
 import type { FilesSlice } from '../files/useFilesSlice';
 import type { ChromeSlice } from '../chrome/useChromeSlice';
+import type { OutlineSlice } from '../chrome/useDocumentOutline';
 
 export type AppContextValue = TabsSlice &
   SettingsSlice &
@@ -17,7 +18,8 @@ export type AppContextValue = TabsSlice &
   PreviewSlice &
   EditorSlice &
   FilesSlice &
-  ChromeSlice;
+  ChromeSlice &
+  OutlineSlice;
 
 // Outside App the context is an empty object; every component that reads it lives below App.
 export const AppContext = createContext<AppContextValue>({} as AppContextValue);
