@@ -69,7 +69,11 @@ const TabButton = memo(function TabButton({
         title="关闭标签"
         aria-label="关闭标签"
         className="shrink-0 rounded opacity-60 hover:opacity-100"
-        onClick={(event) => handleCloseTab(entry.id, event)}
+        onClick={(event) => {
+          // Closing a tab must not also select it.
+          event.stopPropagation();
+          handleCloseTab(entry.id, event);
+        }}
       >
         <X size={12} />
       </button>
