@@ -1,0 +1,51 @@
+import { act, fireEvent, render, screen } from '@testing-library/react';
+import { afterEach, beforeEach, expect, it } from 'vitest';
+import { App } from '../workspace/App';
+
+const setValue = Object.getOwnPropertyDescriptor(HTMLTextAreaElement.prototype, 'value')!.set!;
+
+function typeAtEnd(text: string) {
+  const area = screen.getByTestId('editor-textarea') as HTMLTextAreaElement;
+  act(() => {
+    setValue.call(area, area.value + text);
+    area.setSelectionRange(area.value.length, area.value.length);
+    area.dispatchEvent(new Event('input', { bubbles: true }));
+  });
+}
+
+beforeEach(() => {
+  globalThis.__quillmereRenderProbe = {};
+});
+afterEach(() => {
+  globalThis.__quillmereRenderProbe = undefined;
+});
+
+const renders = () => ({ ...globalThis.__quillmereRenderProbe });
+
+it('re-renders on a keystroke only the status bar, and the tab bar when the unsaved mark first shows', () => {
+  render(<App />);
+  fireEvent.click(screen.getByTestId('toolbar-sidebar'));
+  fireEvent.click(screen.getByTestId('sidebar-tab-outline'));
+  typeAtEnd('# Title\n');
+  expect(screen.getAllByTestId('outline-entry').map((entry) => entry.textContent)).toEqual(['#Title']);
+
+  globalThis.__quillmereRenderProbe = {};
+  typeAtEnd('a');
+  // The tab was already unsaved and the outline keeps its heading: only the counts change.
+  expect(renders()).toEqual({ StatusBar: 1 });
+  expect(screen.getByTestId('status-counts').textContent).toBe('字符数: 9 | 行数: 2');
+
+  globalThis.__quillmereRenderProbe = {};
+  typeAtEnd('b');
+  typeAtEnd('c');
+  expect(renders()).toEqual({ StatusBar: 2 });
+});
+
+it('redraws the tab bar and the toolbar once, on the edit that makes the tab unsaved', () => {
+  render(<App />);
+  globalThis.__quillmereRenderProbe = {};
+  typeAtEnd('x');
+  expect(renders()).toEqual({ StatusBar: 1, Toolbar: 1, TabBar: 1, TabButton: 1 });
+  expect(screen.getByTestId('tab-unsaved')).toBeTruthy();
+  expect(screen.getByTestId('status-saved').textContent).toBe('未保存');
+});
