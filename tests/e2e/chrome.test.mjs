@@ -153,18 +153,23 @@ test(
 test('the chrome fits an 800 x 600 window in the light and the dark scheme', async (t) => {
   const home = makeHome();
   t.after(() => rmSync(home.root, { recursive: true, force: true }));
-  for (const scheme of ['light', 'dark']) {
+  for (const [scheme, background, next] of [
+    ['light', 'rgb(255, 255, 255)', 'dark'],
+    ['dark', 'rgb(17, 24, 39)', null],
+  ]) {
     await session(home, `${t.name} (${scheme})`, async (app, ui) => {
-      await workspace(app).store('quillmere-app-theme', scheme);
-      if (scheme === 'dark') await app.script('location.reload();');
-      await workspace(app).waitUntilShown();
+      const ws = workspace(app);
+      if (scheme === 'light') await ws.store('quillmere-app-theme', 'light');
       await app.driver.manage().window().setRect({ width: 800, height: 600 });
       await waitFor(() => app.script('return innerWidth <= 800 && innerHeight <= 600;'), 'the small window');
       await ui.typeInEditor('# Heading <b>\n## Second');
       await ui.showOutline();
       await waitFor(async () => (await ui.outline()).length === 2, 'the outline');
+      if (scheme === 'light') await waitFor(async () => (await ws.background()) === background, 'light');
+      assert.equal(await ws.background(), background);
       await app.screenshot(`chrome-${scheme}-800x600`);
       assert.deepEqual(await ui.cutOff(), []);
+      if (next) await ws.store('quillmere-app-theme', next);
     });
   }
 });

@@ -12,7 +12,7 @@ const TINTS: Record<ActiveTint, [light: string, dark: string]> = {
 };
 
 export function buttonClasses(darkMode: boolean, active?: ActiveTint | false, disabled = false): string {
-  const base = 'relative shrink-0 flex items-center p-1.5 rounded transition-colors';
+  const base = 'relative shrink-0 flex items-center p-1.5 rounded';
   if (disabled) return `${base} opacity-50 cursor-not-allowed`;
   const tint = active ? TINTS[active][darkMode ? 1 : 0] : '';
   return `${base} ${chromeColours(darkMode).hover} ${tint}`;
