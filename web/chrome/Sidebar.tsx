@@ -21,7 +21,8 @@ export interface SidebarProps {
   darkMode: boolean;
   startResizeSidebar: (event: { preventDefault(): void }) => void;
   documentOutline: readonly OutlineEntry[];
-  jumpToLine: (lineIndex: number) => void;
+  /** Runs the outline jump for the entry at this position of the list. */
+  jumpToEntry: (entryIndex: number) => void;
 }
 
 function EmptyState({ text, hint, muted }: { text: string; hint?: string; muted: string }) {
@@ -59,11 +60,11 @@ function PanelCommandButton({
 
 const OutlinePanel = memo(function OutlinePanel({
   entries,
-  jumpToLine,
+  jumpToEntry,
   darkMode,
 }: {
   entries: readonly OutlineEntry[];
-  jumpToLine: (lineIndex: number) => void;
+  jumpToEntry: (entryIndex: number) => void;
   darkMode: boolean;
 }) {
   noteRender('OutlinePanel');
@@ -72,7 +73,7 @@ const OutlinePanel = memo(function OutlinePanel({
     return <EmptyState text="暂无标题" hint="使用 # 标题 语法来创建大纲" muted={colours.muted} />;
   return (
     <div className="py-1">
-      {entries.map((entry) => (
+      {entries.map((entry, index) => (
         <button
           key={entry.id}
           type="button"
@@ -80,7 +81,7 @@ const OutlinePanel = memo(function OutlinePanel({
           className={`w-full flex items-baseline gap-1.5 pr-3 py-1 text-sm text-left ${colours.hover}`}
           style={{ paddingLeft: (entry.level - 1) * 12 + 12 }}
           title={entry.text}
-          onClick={() => jumpToLine(entry.lineIndex)}
+          onClick={() => jumpToEntry(index)}
         >
           <span className={`shrink-0 text-xs ${colours.muted}`}>{'#'.repeat(entry.level)}</span>
           <span className="truncate">{entry.text}</span>
@@ -96,7 +97,7 @@ const OutlinePanel = memo(function OutlinePanel({
  */
 export const Sidebar = memo(function Sidebar(props: SidebarProps) {
   noteRender('Sidebar');
-  const { width, sidebarTab, setSidebarTab, darkMode, startResizeSidebar, documentOutline, jumpToLine } =
+  const { width, sidebarTab, setSidebarTab, darkMode, startResizeSidebar, documentOutline, jumpToEntry } =
     props;
   const colours = chromeColours(darkMode);
   return (
@@ -133,7 +134,7 @@ export const Sidebar = memo(function Sidebar(props: SidebarProps) {
           </div>
         )}
         {sidebarTab === 'outline' && (
-          <OutlinePanel entries={documentOutline} jumpToLine={jumpToLine} darkMode={darkMode} />
+          <OutlinePanel entries={documentOutline} jumpToEntry={jumpToEntry} darkMode={darkMode} />
         )}
         {sidebarTab === 'history' && (
           <EmptyState

@@ -2,7 +2,8 @@
 // built from the page state so that each changes only when what its component shows changes.
 // The components are memoised; a keystroke thus re-renders the status bar's counts, and the tab
 // bar only when a tab's unsaved mark flips.
-import { useCallback } from 'react';
+import { useCallback, useRef } from 'react';
+import type { OutlineEntry } from './documentOutline';
 import type { AppContextValue } from '../workspace/AppContext';
 import { jumpToOutlineLine } from './outlineJump';
 import type { SidebarProps } from './Sidebar';
@@ -26,6 +27,29 @@ export interface WindowChromeProps {
   statusBar: StatusBarProps;
 }
 
+function sameHeadings(a: readonly OutlineEntry[], b: readonly OutlineEntry[]): boolean {
+  if (a.length !== b.length) return false;
+  for (let index = 0; index < a.length; index += 1) {
+    if (a[index].level !== b[index].level || a[index].text !== b[index].text) return false;
+  }
+  return true;
+}
+
+/**
+ * The outline as the sidebar shows it: a line break above a heading moves its line but changes
+ * nothing shown, so the list keeps its object then; a click reads the current line at that time.
+ */
+function useShownOutline(outline: OutlineEntry[]): {
+  shown: OutlineEntry[];
+  current: { current: OutlineEntry[] };
+} {
+  const shown = useRef(outline);
+  const current = useRef(outline);
+  current.current = outline;
+  if (!sameHeadings(shown.current, outline)) shown.current = outline;
+  return { shown: shown.current, current };
+}
+
 export function useWindowChrome(
   value: AppContextValue,
   activeTabIdRef: { current: number },
@@ -34,15 +58,19 @@ export function useWindowChrome(
   const entries = useTabEntries(value.tabs);
   const { editorRefs, editorScrollRefs, lineHeightPx } = value;
 
-  const jumpToLine = useCallback(
-    (lineIndex: number) => {
+  const { shown: shownOutline, current: currentOutline } = useShownOutline(value.documentOutline);
+  const jumpToEntry = useCallback(
+    (entryIndex: number) => {
+      const entry = currentOutline.current[entryIndex];
+      if (!entry) return;
+      const { lineIndex } = entry;
       const id = activeTabIdRef.current;
       jumpToOutlineLine(
         { handle: editorRefs.current[id], scroller: editorScrollRefs.current[id], lineHeightPx },
         lineIndex,
       );
     },
-    [activeTabIdRef, editorRefs, editorScrollRefs, lineHeightPx],
+    [activeTabIdRef, editorRefs, editorScrollRefs, lineHeightPx, currentOutline],
   );
 
   const counts = statusCounts(value.activeTab?.content ?? '', value.lines);
@@ -80,8 +108,8 @@ export function useWindowChrome(
             setSidebarTab: value.setSidebarTab,
             darkMode: value.darkMode,
             startResizeSidebar: value.startResizeSidebar,
-            documentOutline: value.documentOutline,
-            jumpToLine,
+            documentOutline: shownOutline,
+            jumpToEntry,
           }
         : null,
     statusBar: {

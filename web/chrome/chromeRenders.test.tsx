@@ -4,14 +4,18 @@ import { App } from '../workspace/App';
 
 const setValue = Object.getOwnPropertyDescriptor(HTMLTextAreaElement.prototype, 'value')!.set!;
 
-function typeAtEnd(text: string) {
-  const area = screen.getByTestId('editor-textarea') as HTMLTextAreaElement;
+const textArea = () => screen.getByTestId('editor-textarea') as HTMLTextAreaElement;
+
+function typeAt(at: number, text: string) {
+  const area = textArea();
   act(() => {
-    setValue.call(area, area.value + text);
-    area.setSelectionRange(area.value.length, area.value.length);
+    setValue.call(area, area.value.slice(0, at) + text + area.value.slice(at));
+    area.setSelectionRange(at + text.length, at + text.length);
     area.dispatchEvent(new Event('input', { bubbles: true }));
   });
 }
+
+const typeAtEnd = (text: string) => typeAt(textArea().value.length, text);
 
 beforeEach(() => {
   globalThis.__quillmereRenderProbe = {};
@@ -48,4 +52,19 @@ it('redraws the tab bar and the toolbar once, on the edit that makes the tab uns
   expect(renders()).toEqual({ StatusBar: 1, Toolbar: 1, TabBar: 1, TabButton: 1 });
   expect(screen.getByTestId('tab-unsaved')).toBeTruthy();
   expect(screen.getByTestId('status-saved').textContent).toBe('未保存');
+});
+
+it('keeps the outline drawn when a line break moves a heading, and jumps to where it is now', () => {
+  render(<App />);
+  fireEvent.click(screen.getByTestId('toolbar-sidebar'));
+  fireEvent.click(screen.getByTestId('sidebar-tab-outline'));
+  typeAtEnd('intro\n# Title\nbody');
+  globalThis.__quillmereRenderProbe = {};
+  typeAt(0, '\n\n');
+  expect(renders()).toEqual({ StatusBar: 1 });
+  fireEvent.click(screen.getByTestId('outline-entry'));
+  const area = textArea();
+  expect(area.selectionStart).toBe(area.value.indexOf('# Title'));
+  expect(area.selectionEnd).toBe(area.selectionStart);
+  expect(document.activeElement).toBe(area);
 });

@@ -128,7 +128,7 @@ describe('sidebar', () => {
         darkMode={false}
         startResizeSidebar={() => {}}
         documentOutline={computeOutline(outline.split('\n'))}
-        jumpToLine={jump}
+        jumpToEntry={jump}
       />
     );
   }
@@ -157,7 +157,7 @@ describe('sidebar', () => {
       ['###Deep', '36px'],
     ]);
     fireEvent.click(entries[1]);
-    expect(jump).toHaveBeenCalledWith(2);
+    expect(jump).toHaveBeenCalledWith(1);
   });
 });
 
