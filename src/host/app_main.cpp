@@ -62,6 +62,7 @@ void setup_app(SetupState state, const shell::ShellHandle& shell) {
       auto_open_files(shell, paths);
     });
   }
+  shell::spawn_task(check_desktop_registration);
   app_log("window init ok");
 }
 

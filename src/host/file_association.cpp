@@ -3,6 +3,8 @@
 #include <string>
 
 #include "host/log.h"
+#include "package/desktop_icons.h"
+#include "platform/desktop_entry.h"
 #include "platform/process.h"
 #include "platform/registry_store.h"
 #include "platform/text_codec.h"
@@ -38,6 +40,19 @@ Status register_extension(const std::string& extension) {
   [[maybe_unused]] auto content_type =
       platform::registry_set_string(key.value(), "Content Type", "text/markdown");
   return platform::Ok{};
+}
+
+platform::DesktopRegistration desktop_registration(const std::string& program) {
+  platform::DesktopRegistration registration{
+      .file_id = DESKTOP_FILE_ID,
+      .icon_name = "quillmere",
+      .name = "Quillmere",
+      .program = program,
+      .mime_types = {"text/markdown", "text/x-markdown"},
+      .icons = {},
+  };
+  for (const auto& icon : package::desktop_icons()) registration.icons.push_back(icon);
+  return registration;
 }
 
 }  // namespace
@@ -76,9 +91,23 @@ Status register_file_associations() {
   }
   if (auto md = register_extension(".md"); !md) return md;
   if (auto markdown = register_extension(".markdown"); !markdown) return markdown;
+  // What the user's desktop actually reads: without it a file manager never offers the program.
+  if (auto desktop = platform::install_desktop_entry(desktop_registration(exe)); !desktop) {
+    return Error{"register desktop entry failed: " + desktop.error()};
+  }
 
   app_log("file associations registered successfully");
   return platform::Ok{};
+}
+
+void check_desktop_registration() {
+  const std::string exe = platform::current_exe_path();
+  if (exe.empty()) return;
+  auto registration = desktop_registration(exe);
+  if (platform::desktop_entry_installed(registration)) return;
+  if (auto installed = platform::install_desktop_entry(registration); !installed) {
+    app_log("register desktop entry failed: " + installed.error());
+  }
 }
 
 }  // namespace host

@@ -54,6 +54,7 @@ class FreshProfile {
     fs::create_directories(m_config);
     ::setenv("HOME", m_home.path().c_str(), 1);
     ::setenv("XDG_CONFIG_HOME", m_config.c_str(), 1);
+    ::setenv("XDG_DATA_HOME", (m_home.path() / ".local" / "share").c_str(), 1);
   }
   const fs::path& home() const { return m_home.path(); }
   const fs::path& config() const { return m_config; }

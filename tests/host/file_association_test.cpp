@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <glib.h>
+
 #include "commands_test_support.h"
+#include "platform/desktop_entry.h"
 #include "platform/registry_store.h"
 
 namespace {
@@ -82,6 +85,95 @@ TEST(FileAssociation, AFailedStepStopsWithItsTextAndKeepsEarlierWrites) {
   EXPECT_EQ(
       log[1],
       "register file assoc failed: create .markdown key failed: Not a directory (os error 20)");
+}
+
+// What the user's desktop answers, asked the way a file manager's helpers ask it.
+std::string default_handler(const std::string& mime_type) {
+  const gchar* argv[] = {"xdg-mime", "query", "default", mime_type.c_str(), nullptr};
+  g_autofree gchar* out = nullptr;
+  gint status = 0;
+  if (!g_spawn_sync(nullptr, const_cast<gchar**>(argv), nullptr, G_SPAWN_SEARCH_PATH, nullptr,
+                    nullptr, &out, nullptr, &status, nullptr)) {
+    return "<xdg-mime did not run>";
+  }
+  std::string answer = out ? out : "";
+  while (!answer.empty() && answer.back() == '\n') answer.pop_back();
+  return answer;
+}
+
+struct DesktopProfile : RegistryProfile {
+  fs::path data() const { return home() / ".local" / "share"; }
+  fs::path entry() const { return data() / "applications" / host::DESKTOP_FILE_ID; }
+};
+
+TEST(DesktopRegistration, RegistrationMakesTheProgramTheDesktopDefaultForMarkdown) {
+  DesktopProfile profile;
+  ASSERT_TRUE(host::register_file_associations().ok());
+  const std::string entry = read_bytes(profile.entry());
+  EXPECT_NE(entry.find("\nExec=\"" + program_path() + "\" %F\n"), std::string::npos) << entry;
+  EXPECT_NE(entry.find("\nMimeType=text/markdown;text/x-markdown;\n"), std::string::npos);
+  for (const char* size : {"32x32", "128x128", "256x256"}) {
+    SCOPED_TRACE(size);
+    const std::string icon =
+        read_bytes(profile.data() / "icons" / "hicolor" / size / "apps" / "quillmere.png");
+    EXPECT_EQ(icon.substr(0, 8), "\x89PNG\r\n\x1a\n");
+  }
+  EXPECT_EQ(default_handler("text/markdown"), host::DESKTOP_FILE_ID);
+  EXPECT_EQ(default_handler("text/x-markdown"), host::DESKTOP_FILE_ID);
+}
+
+TEST(DesktopRegistration, StartUpCheckInstallsOnlyWhatIsMissing) {
+  DesktopProfile profile;
+  LogTail log;
+  host::check_desktop_registration();
+  ASSERT_TRUE(fs::exists(profile.entry()));
+  EXPECT_EQ(default_handler("text/markdown"), host::DESKTOP_FILE_ID);
+  // Present: another program made itself the default since, and the check leaves that choice.
+  const fs::path mimeapps = profile.config() / "mimeapps.list";
+  write_bytes(mimeapps, "[Default Applications]\ntext/markdown=other.desktop\n");
+  host::check_desktop_registration();
+  EXPECT_EQ(read_bytes(mimeapps), "[Default Applications]\ntext/markdown=other.desktop\n");
+  EXPECT_TRUE(log.lines().empty());
+}
+
+TEST(DesktopRegistration, AFailedDefaultIsLoggedAndTriedAgainNextTime) {
+  DesktopProfile profile;
+  LogTail log;
+  const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+  ::setenv("PATH", profile.home().c_str(), 1);  // no xdg-mime to be found
+  host::check_desktop_registration();
+  ::setenv("PATH", path.c_str(), 1);
+  const auto lines = log.lines();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_TRUE(lines[0].starts_with("register desktop entry failed: xdg-mime: ")) << lines[0];
+  EXPECT_FALSE(fs::exists(profile.entry()));
+  host::check_desktop_registration();
+  EXPECT_EQ(default_handler("text/markdown"), host::DESKTOP_FILE_ID);
+}
+
+TEST(DesktopRegistration, ProgramPathIsOneExecArgument) {
+  const struct {
+    const char* path;
+    const char* quoted;  // nullptr: refused
+  } cases[] = {
+      {"/opt/quill/quillmere", "\"/opt/quill/quillmere\""},
+      {"/home/a b/quillmere", "\"/home/a b/quillmere\""},
+      {"/x/\"q\"/$HOME/`id`", "\"/x/\\\\\"q\\\\\"/\\\\$HOME/\\\\`id\\\\`\""},
+      {"/x/back\\slash", "\"/x/back\\\\\\\\slash\""},
+      {"/x/100%/q", "\"/x/100%%/q\""},
+      {"/x/line\nbreak", nullptr},
+      {"/x/caf\xe9", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    auto quoted = platform::quote_exec_argument(c.path);
+    if (c.quoted) {
+      ASSERT_TRUE(quoted.ok()) << quoted.error();
+      EXPECT_EQ(quoted.value(), c.quoted);
+    } else {
+      EXPECT_FALSE(quoted.ok());
+    }
+  }
 }
 
 }  // namespace

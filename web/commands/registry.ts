@@ -10,6 +10,14 @@
 import { useSyncExternalStore } from 'react';
 import type { LucideIcon } from 'lucide-react';
 
+/**
+ * Where a command was started from, for commands that open a popover under their control (the
+ * toolbar passes its button's rectangle); keys and menus pass nothing.
+ */
+export interface CommandInvocation {
+  anchor?: { left: number; bottom: number };
+}
+
 /** A combination from the user's shortcut table (by entry name) or a fixed one ("ctrl+s"). */
 export type CommandKeys = { shortcut: string } | { combo: string };
 
@@ -20,7 +28,7 @@ export interface Command {
   readonly icon?: LucideIcon;
   readonly keys?: CommandKeys;
   /** Runs the operation; only called while `isEnabled` holds. */
-  run(): void;
+  run(invocation?: CommandInvocation): void;
   /** Whether the operation applies now; absent means always. */
   isEnabled?(): boolean;
 }
@@ -64,10 +72,10 @@ export function isCommandEnabled(id: string): boolean {
 }
 
 /** Runs a command if it is registered and enabled; true when it ran. */
-export function runCommand(id: string): boolean {
+export function runCommand(id: string, invocation?: CommandInvocation): boolean {
   const command = commands.get(id);
   if (!command || !(command.isEnabled?.() ?? true)) return false;
-  command.run();
+  command.run(invocation);
   return true;
 }
 

@@ -73,6 +73,17 @@ TEST(Startup, FirstStartLogsItsStepsInOrder) {
             fs::perms::owner_read | fs::perms::owner_write);
 }
 
+TEST(Startup, FirstStartRegistersWithTheDesktop) {
+  Profile profile;
+  Program program(profile, {});
+  const fs::path mimeapps = profile.config() / "mimeapps.list";
+  ASSERT_TRUE(wait_until([&] {
+    return read_file(mimeapps).find("text/markdown=quillmere.desktop") != std::string::npos;
+  })) << read_file(profile.log_path());
+  EXPECT_TRUE(fs::exists(profile.root() / "data" / "applications" / "quillmere.desktop"));
+  EXPECT_NE(read_file(mimeapps).find("text/x-markdown=quillmere.desktop"), std::string::npos);
+}
+
 TEST(Startup, AProgramFolderInTheWayIsReportedAndStartUpGoesOn) {
   Profile profile;
   std::ofstream(profile.config() / "Quillmere") << "not a folder";
