@@ -1,7 +1,6 @@
 import { memo, type MouseEvent, type ReactNode } from 'react';
 import { runCommand, useCommand, useCommandEnabled } from '../commands/registry';
 import { chromeColours } from './chromeColours';
-import { setInvokingAnchor } from './invokingAnchor';
 
 export type ActiveTint = 'green' | 'blue' | 'grey';
 
@@ -42,12 +41,7 @@ export const ToolbarButton = memo(function ToolbarButton({
   if (!command) return null;
   const onClick = (event: MouseEvent<HTMLButtonElement>) => {
     const rect = event.currentTarget.getBoundingClientRect();
-    setInvokingAnchor({ left: rect.left, bottom: rect.bottom });
-    try {
-      runCommand(commandId);
-    } finally {
-      setInvokingAnchor(null);
-    }
+    runCommand(commandId, { anchor: { left: rect.left, bottom: rect.bottom } });
   };
   return (
     <button

@@ -1,9 +1,13 @@
 import { act, fireEvent, render, screen, within } from '@testing-library/react';
 import { useState } from 'react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import { registerCommands, refreshCommandState, type Command } from '../commands/registry';
+import {
+  registerCommands,
+  refreshCommandState,
+  type Command,
+  type CommandInvocation,
+} from '../commands/registry';
 import { defaultToolbarConfig, type ToolbarConfig } from '../workspace/settingsSchema';
-import { takeInvokingAnchor } from './invokingAnchor';
 import type { MenuPosition } from './menuPosition';
 import { Toolbar, type ToolbarProps } from './Toolbar';
 import { ToolbarMenu } from './ToolbarMenu';
@@ -76,14 +80,13 @@ describe('toolbar', () => {
   it('runs a command on click, with the button as the anchor; a disabled one ignores clicks', () => {
     let anchor: unknown = 'unset';
     let undoable = false;
-    const emoji = vi.fn(() => (anchor = takeInvokingAnchor()));
+    const emoji = vi.fn((invocation?: CommandInvocation) => (anchor = invocation?.anchor));
     const undo = vi.fn();
     register({ id: 'emoji', run: emoji }, { id: 'undo', run: undo, isEnabled: () => undoable });
     render(<Harness />);
     fireEvent.click(screen.getByTestId('toolbar-emoji'));
     expect(emoji).toHaveBeenCalledTimes(1);
     expect(anchor).toEqual({ left: 0, bottom: 0 });
-    expect(takeInvokingAnchor()).toBeNull();
 
     const undoButton = screen.getByTestId('toolbar-undo') as HTMLButtonElement;
     expect(undoButton.disabled).toBe(true);
