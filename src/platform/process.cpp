@@ -45,4 +45,13 @@ std::string current_exe_path() {
   return ec ? std::string() : path.string();
 }
 
+namespace {
+// Resolved during static initialisation, before main and before any update can replace the file.
+const std::string g_program_path_at_start = current_exe_path();
+}  // namespace
+
+const std::string& program_path_at_start() {
+  return g_program_path_at_start;
+}
+
 }  // namespace platform

@@ -21,4 +21,9 @@ void print_stderr(std::string_view text);
 // The running program's file (/proc/self/exe resolved).
 std::string current_exe_path();
 
+// The program's file as it was resolved when the process started. An update replaces the file
+// while the program runs, and /proc/self/exe then names the replaced, deleted one; a restart
+// must start what is installed at the path the program was started from.
+const std::string& program_path_at_start();
+
 }  // namespace platform

@@ -15,7 +15,7 @@ std::vector<std::unique_ptr<ShellService>> make_services(ServiceKind kind,
       services.push_back(make_dialog_service());
       break;
     case ServiceKind::updater:
-      services.push_back(make_updater_service());
+      services.push_back(make_updater_service(package));
       break;
     case ServiceKind::process:
       services.push_back(make_process_service());

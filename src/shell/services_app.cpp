@@ -1,4 +1,5 @@
 // "app": who the program is, from the build-time identity.
+#include "package/build_config.h"
 #include "shell/services_factories.h"
 
 namespace shell {
@@ -22,8 +23,9 @@ class AppService final : public ShellService {
       // The shell is built with the program and carries its version.
       reply.resolve(m_identity.version);
     } else if (call.command == "bundle_type") {
-      // This build is not packaged as an installer kind the updater knows.
-      reply.resolve(nullptr);
+      // The installer-kind marker of the build; null when it was not packaged as one.
+      const std::string bundle = package::build_config::kBundleType;
+      reply.resolve(bundle.empty() ? Json(nullptr) : Json(bundle));
     } else if (call.command == "supports_multiple_windows") {
       reply.resolve(false);
     } else {

@@ -13,6 +13,6 @@ std::unique_ptr<ShellService> make_dialog_service();
 std::unique_ptr<ShellService> make_app_service(const package::AppIdentity& identity);
 std::unique_ptr<ShellService> make_event_service();
 std::unique_ptr<ShellService> make_process_service();
-std::unique_ptr<ShellService> make_updater_service();
+std::unique_ptr<ShellService> make_updater_service(const package::PackageContext& package);
 
 }  // namespace shell

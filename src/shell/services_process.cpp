@@ -18,7 +18,7 @@ namespace {
 // keeps its id; every descriptor the program opens is close-on-exec, so the instance lock and
 // the hand-over socket are free for the new start. Returns only on failure.
 platform::Status restart_in_place() {
-  const std::string program = platform::current_exe_path();
+  const std::string& program = platform::program_path_at_start();
   if (program.empty()) return platform::Error{"cannot find the program file"};
   std::vector<std::string> arguments = platform::process_arguments();
   if (arguments.empty()) arguments.push_back(program);

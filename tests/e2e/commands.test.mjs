@@ -32,7 +32,7 @@ test(
       ['app:version', {}, ok('1.0.7')],
       ['fs:read_text_file', { path: docs['a.md'] }, ok('# A\n')],
       ['fs:write_text_file', { path: join(docs.dir, 'd.md'), content: 'd' }, ok(null)],
-      ['updater:check', {}, refused('The updater is not available in this build')],
+      ['updater:download_and_install', { rid: 999 }, refused('no update was found with id 999')],
       // Not granted.
       [
         'fs:write_file',

@@ -141,13 +141,20 @@ TEST(EventService, ListenEmitAndRefuseBadNames) {
   EXPECT_TRUE(services.sink->events[1].second.is_null());
 }
 
-TEST(UpdaterService, FailsEveryOperationClearly) {
-  Services services;
-  for (const char* key :
-       {"updater:check", "updater:download", "updater:install", "updater:download_and_install"}) {
-    SCOPED_TRACE(key);
-    EXPECT_EQ(services.error_of(key), "The updater is not available in this build");
-  }
+TEST(UpdaterService, ChecksItsArgumentsAndSettingsBeforeAnyTransfer) {
+  Services services;  // a package without updater settings
+  const std::pair<const char*, Json> cases[] = {
+      {"updater:download", Json::object()},
+      {"updater:install", {{"rid", "1"}}},
+      {"updater:download_and_install", {{"rid", 7}}},
+  };
+  EXPECT_EQ(services.error_of("updater:check"), "Updater does not have any endpoints set.");
+  EXPECT_EQ(services.error_of(cases[0].first, cases[0].second),
+            "missing argument \"rid\" for command updater:download");
+  EXPECT_EQ(services.error_of(cases[1].first, cases[1].second),
+            "invalid argument \"rid\" for command updater:install: expected an integer");
+  EXPECT_EQ(services.error_of(cases[2].first, cases[2].second), "no update was found with id 7");
+  EXPECT_FALSE(services.call("updater:rollback"));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 import { FileText, History, Info, X } from 'lucide-react';
 import { useAppContext } from '../workspace/AppContext';
 import { ModalFrame } from './ModalFrame';
+import { UpdateBox } from './UpdateBox';
 
 export const CHANGE_LOG: { version: string; lines: string[] } = {
   version: 'v1.0.0',
@@ -62,6 +63,9 @@ export function AboutModal({ version }: { version: string }) {
           </div>
         </div>
         <p className={`text-sm leading-relaxed ${muted}`}>{DESCRIPTION}</p>
+        <div className={`rounded-lg border p-3 ${border}`}>
+          <UpdateBox currentVersion={version} />
+        </div>
         <div>
           <div className="flex items-center gap-2 mb-2 font-medium">
             <History size={16} className="text-purple-500" />

@@ -96,7 +96,6 @@ const OutlinePanel = memo(function OutlinePanel({
  * and snippets show their empty state until their own parts fill them.
  */
 export const Sidebar = memo(function Sidebar(props: SidebarProps) {
-  noteRender('Sidebar');
   const { width, sidebarTab, setSidebarTab, darkMode, startResizeSidebar, documentOutline, jumpToEntry } =
     props;
   const colours = chromeColours(darkMode);

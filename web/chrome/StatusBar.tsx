@@ -1,6 +1,5 @@
 import { memo } from 'react';
 import { chromeColours } from './chromeColours';
-import { noteRender } from './renderProbe';
 
 export interface StatusBarProps {
   tabCount: number;
@@ -18,7 +17,6 @@ export const StatusBar = memo(function StatusBar({
   unsaved,
   darkMode,
 }: StatusBarProps) {
-  noteRender('StatusBar');
   const colours = chromeColours(darkMode);
   return (
     <div

@@ -4,16 +4,10 @@ import { runCommand, useCommand } from '../commands/registry';
 import { chromeColours } from './chromeColours';
 import type { MenuPosition } from './menuPosition';
 import { noteRender } from './renderProbe';
-
-/** What the tab bar shows of one tab; equal entries keep their object across edits. */
-export interface TabEntry {
-  id: number;
-  label: string;
-  unsaved: boolean;
-}
+import type { TabSummary } from '../workspace/tabStore';
 
 export interface TabBarProps {
-  entries: readonly TabEntry[];
+  entries: readonly TabSummary[];
   activeTabId: number;
   darkMode: boolean;
   switchTab: (id: number) => void;
@@ -22,7 +16,7 @@ export interface TabBarProps {
 }
 
 interface TabButtonProps {
-  entry: TabEntry;
+  entry: TabSummary;
   active: boolean;
   darkMode: boolean;
   switchTab: (id: number) => void;
@@ -51,12 +45,16 @@ const TabButton = memo(function TabButton({
       data-testid="tab"
       data-tab-id={entry.id}
       className={`shrink-0 flex items-center gap-1.5 px-3 py-1.5 rounded-t text-sm cursor-pointer select-none ${look}`}
-      onClick={() => switchTab(entry.id)}
+      onClick={(event) => {
+        // A right click opens the tab menu and leaves the active tab alone; the web view here
+        // also reports it as a click.
+        if (event.button === 0) switchTab(entry.id);
+      }}
     >
       <FileText size={14} className={`shrink-0 ${active ? 'text-blue-500' : ''}`} />
       {/* The name is text: a file name may hold "<", "]", "\" or a line break. */}
-      <span data-testid="tab-label" className="truncate" style={{ maxWidth: 150 }} title={entry.label}>
-        {entry.label}
+      <span data-testid="tab-label" className="truncate" style={{ maxWidth: 150 }} title={entry.name}>
+        {entry.name}
       </span>
       {entry.unsaved && (
         <span data-testid="tab-unsaved" className="text-yellow-500">
@@ -83,7 +81,6 @@ const TabButton = memo(function TabButton({
 
 /** One entry per open document, then the new-tab button; a right click opens the tab menu. */
 export const TabBar = memo(function TabBar(props: TabBarProps) {
-  noteRender('TabBar');
   const { entries, activeTabId, darkMode, switchTab, handleCloseTab, setShowTabContextMenu } = props;
   const colours = chromeColours(darkMode);
   const canCreate = useCommand('newFile') !== undefined;

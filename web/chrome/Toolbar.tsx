@@ -44,7 +44,6 @@ import type { ToolbarConfig, ToolbarItem } from '../workspace/settingsSchema';
 import { chromeColours } from './chromeColours';
 import { CommandMenuList, groupIds, useRegisteredIds, type CommandMenuGroups } from './CommandMenuList';
 import type { MenuPosition } from './menuPosition';
-import { noteRender } from './renderProbe';
 import { ToolbarButton, buttonClasses, type ActiveTint } from './ToolbarButton';
 
 /** The id of the command that opens the recent-files list. */
@@ -226,7 +225,6 @@ function FileMenu({ kind, tooltip, icon: Icon, open, darkMode, groups, onToggle,
  * customisation menu.
  */
 export const Toolbar = memo(function Toolbar(props: ToolbarProps) {
-  noteRender('Toolbar');
   const { darkMode, toolbarConfig: shown, showOpenMenu, showSaveMenu, recentFileCount } = props;
   const { setShowOpenMenu, setShowSaveMenu, setShowToolbarMenu } = props;
   const colours = chromeColours(darkMode);

@@ -1,17 +1,27 @@
-// The window's chrome as App places it: the props of the toolbar, tab bar, sidebar and status bar
-// built from the page state so that each changes only when what its component shows changes.
-// The components are memoised; a keystroke thus re-renders the status bar's counts, and the tab
-// bar only when a tab's unsaved mark flips.
-import { useCallback, useRef } from 'react';
-import type { OutlineEntry } from './documentOutline';
-import type { AppContextValue } from '../workspace/AppContext';
+// The window's chrome as App places it: each piece reads the page state it shows by selector, so
+// a keystroke re-renders the status bar's counts, and the tab bar and toolbar only when the tab's
+// unsaved mark appears or goes. Everything else they show comes from the context, which does not
+// change on a keystroke.
+import { useCallback } from 'react';
+import { useAppContext } from '../workspace/AppContext';
+import {
+  selectActiveTabId,
+  useActiveLines,
+  useActiveTabId,
+  useActiveTabUnsaved,
+  useAnyUnsaved,
+  useTabsList,
+  useTabsSelector,
+} from '../workspace/tabStore';
+import { activeTabOf } from '../workspace/tabStore';
 import { jumpToOutlineLine } from './outlineJump';
-import type { SidebarProps } from './Sidebar';
-import type { StatusBarProps } from './StatusBar';
-import type { TabBarProps } from './TabBar';
+import { noteRender } from './renderProbe';
+import { Sidebar } from './Sidebar';
+import { StatusBar } from './StatusBar';
 import { statusCounts } from './statusCounts';
-import { useTabEntries } from './tabEntries';
-import type { ToolbarProps } from './Toolbar';
+import { TabBar } from './TabBar';
+import { Toolbar } from './Toolbar';
+import { useDocumentOutline } from './useDocumentOutline';
 
 /** Values some later parts add to the page state; absent until they do. */
 interface LaterState {
@@ -19,105 +29,103 @@ interface LaterState {
   updaterState?: string;
 }
 
-export interface WindowChromeProps {
-  toolbar: ToolbarProps;
-  tabBar: TabBarProps;
-  /** Null while the sidebar is closed or reading mode hides it. */
-  sidebar: SidebarProps | null;
-  statusBar: StatusBarProps;
+export function WindowToolbar() {
+  noteRender('Toolbar');
+  const context = useAppContext();
+  const later = context as typeof context & LaterState;
+  const anyUnsaved = useAnyUnsaved();
+  return (
+    <Toolbar
+      darkMode={context.darkMode}
+      toolbarConfig={context.toolbarConfig}
+      readingMode={context.readingMode}
+      showPreview={context.showPreview}
+      sidebarOpen={context.sidebarOpen}
+      focusMode={context.focusMode}
+      anyUnsaved={anyUnsaved}
+      autoSaveStatus={later.autoSaveStatus}
+      updaterState={later.updaterState}
+      recentFileCount={context.recentFiles.length}
+      showOpenMenu={context.showOpenMenu}
+      showSaveMenu={context.showSaveMenu}
+      setShowOpenMenu={context.setShowOpenMenu}
+      setShowSaveMenu={context.setShowSaveMenu}
+      setShowToolbarMenu={context.setShowToolbarMenu}
+    />
+  );
 }
 
-function sameHeadings(a: readonly OutlineEntry[], b: readonly OutlineEntry[]): boolean {
-  if (a.length !== b.length) return false;
-  for (let index = 0; index < a.length; index += 1) {
-    if (a[index].level !== b[index].level || a[index].text !== b[index].text) return false;
-  }
-  return true;
+export function WindowTabBar() {
+  noteRender('TabBar');
+  const { darkMode, switchTab, handleCloseTab, setShowTabContextMenu } = useAppContext();
+  const entries = useTabsList();
+  const activeTabId = useActiveTabId();
+  return (
+    <TabBar
+      entries={entries}
+      activeTabId={activeTabId}
+      darkMode={darkMode}
+      switchTab={switchTab}
+      handleCloseTab={handleCloseTab}
+      setShowTabContextMenu={setShowTabContextMenu}
+    />
+  );
 }
 
-/**
- * The outline as the sidebar shows it: a line break above a heading moves its line but changes
- * nothing shown, so the list keeps its object then; a click reads the current line at that time.
- */
-function useShownOutline(outline: OutlineEntry[]): {
-  shown: OutlineEntry[];
-  current: { current: OutlineEntry[] };
-} {
-  const shown = useRef(outline);
-  const current = useRef(outline);
-  current.current = outline;
-  if (!sameHeadings(shown.current, outline)) shown.current = outline;
-  return { shown: shown.current, current };
+/** Drawn while the sidebar is open and reading mode does not hide it. */
+export function WindowSidebar() {
+  const context = useAppContext();
+  if (!context.sidebarOpen || context.readingMode) return null;
+  return <OpenSidebar />;
 }
 
-export function useWindowChrome(
-  value: AppContextValue,
-  activeTabIdRef: { current: number },
-): WindowChromeProps {
-  const later = value as AppContextValue & LaterState;
-  const entries = useTabEntries(value.tabs);
-  const { editorRefs, editorScrollRefs, lineHeightPx } = value;
-
-  const { shown: shownOutline, current: currentOutline } = useShownOutline(value.documentOutline);
+function OpenSidebar() {
+  noteRender('Sidebar');
+  const context = useAppContext();
+  const { tabStore, editorRefs, editorScrollRefs, lineHeightPx } = context;
+  const outline = useDocumentOutline();
+  const { current } = outline;
   const jumpToEntry = useCallback(
     (entryIndex: number) => {
-      const entry = currentOutline.current[entryIndex];
+      const entry = current()[entryIndex];
       if (!entry) return;
-      const { lineIndex } = entry;
-      const id = activeTabIdRef.current;
+      const id = selectActiveTabId(tabStore.get());
       jumpToOutlineLine(
         { handle: editorRefs.current[id], scroller: editorScrollRefs.current[id], lineHeightPx },
-        lineIndex,
+        entry.lineIndex,
       );
     },
-    [activeTabIdRef, editorRefs, editorScrollRefs, lineHeightPx, currentOutline],
+    [current, tabStore, editorRefs, editorScrollRefs, lineHeightPx],
   );
+  return (
+    <Sidebar
+      width={context.sidebarWidth}
+      sidebarTab={context.sidebarTab}
+      setSidebarTab={context.setSidebarTab}
+      darkMode={context.darkMode}
+      startResizeSidebar={context.startResizeSidebar}
+      documentOutline={outline.shown}
+      jumpToEntry={jumpToEntry}
+    />
+  );
+}
 
-  const counts = statusCounts(value.activeTab?.content ?? '', value.lines);
-  return {
-    toolbar: {
-      darkMode: value.darkMode,
-      toolbarConfig: value.toolbarConfig,
-      readingMode: value.readingMode,
-      showPreview: value.showPreview,
-      sidebarOpen: value.sidebarOpen,
-      focusMode: value.focusMode,
-      anyUnsaved: value.anyUnsaved,
-      autoSaveStatus: later.autoSaveStatus,
-      updaterState: later.updaterState,
-      recentFileCount: value.recentFiles.length,
-      showOpenMenu: value.showOpenMenu,
-      showSaveMenu: value.showSaveMenu,
-      setShowOpenMenu: value.setShowOpenMenu,
-      setShowSaveMenu: value.setShowSaveMenu,
-      setShowToolbarMenu: value.setShowToolbarMenu,
-    },
-    tabBar: {
-      entries,
-      activeTabId: value.activeTabId,
-      darkMode: value.darkMode,
-      switchTab: value.switchTab,
-      handleCloseTab: value.handleCloseTab,
-      setShowTabContextMenu: value.setShowTabContextMenu,
-    },
-    sidebar:
-      value.sidebarOpen && !value.readingMode
-        ? {
-            width: value.sidebarWidth,
-            sidebarTab: value.sidebarTab,
-            setSidebarTab: value.setSidebarTab,
-            darkMode: value.darkMode,
-            startResizeSidebar: value.startResizeSidebar,
-            documentOutline: shownOutline,
-            jumpToEntry,
-          }
-        : null,
-    statusBar: {
-      tabCount: value.tabs.length,
-      characters: counts.characters,
-      lines: counts.lines,
-      unsaved: value.checkTabUnsaved(value.activeTab),
-      darkMode: value.darkMode,
-    },
-  };
+const selectTabCount = (list: { tabs: readonly unknown[] }) => list.tabs.length;
+const selectActiveText = (list: Parameters<typeof activeTabOf>[0]) => activeTabOf(list)?.content ?? '';
+
+export function WindowStatusBar() {
+  noteRender('StatusBar');
+  const { darkMode } = useAppContext();
+  const tabCount = useTabsSelector(selectTabCount);
+  const counts = statusCounts(useTabsSelector(selectActiveText), useActiveLines());
+  const unsaved = useActiveTabUnsaved();
+  return (
+    <StatusBar
+      tabCount={tabCount}
+      characters={counts.characters}
+      lines={counts.lines}
+      unsaved={unsaved}
+      darkMode={darkMode}
+    />
+  );
 }

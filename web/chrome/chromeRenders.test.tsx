@@ -1,6 +1,6 @@
 import { act, fireEvent, render, screen } from '@testing-library/react';
 import { afterEach, beforeEach, expect, it } from 'vitest';
-import { App } from '../workspace/App';
+import { App } from '../app/App';
 
 const setValue = Object.getOwnPropertyDescriptor(HTMLTextAreaElement.prototype, 'value')!.set!;
 
@@ -67,4 +67,17 @@ it('keeps the outline drawn when a line break moves a heading, and jumps to wher
   expect(area.selectionStart).toBe(area.value.indexOf('# Title'));
   expect(area.selectionEnd).toBe(area.selectionStart);
   expect(document.activeElement).toBe(area);
+});
+
+it('closes the active tab from the tab menu, whichever entry was right-clicked, asking first when unsaved', () => {
+  render(<App />);
+  fireEvent.click(screen.getByTestId('tab-new'));
+  const [first, second] = screen.getAllByTestId('tab');
+  fireEvent.click(first);
+  typeAtEnd('changed');
+  fireEvent.contextMenu(second, { clientX: 10, clientY: 10 });
+  fireEvent.click(screen.getByTestId('menu-closeTab'));
+  expect(screen.queryByTestId('tab-context-menu')).toBeNull();
+  expect(screen.getByTestId('close-confirm')).toBeTruthy();
+  expect(screen.getAllByTestId('tab')).toHaveLength(2);
 });

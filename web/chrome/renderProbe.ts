@@ -3,7 +3,6 @@
 // test runner and in the real program alike. Without a probe installed it costs one property read.
 
 declare global {
-  // eslint-disable-next-line no-var
   var __quillmereRenderProbe: Record<string, number> | undefined;
 }
 

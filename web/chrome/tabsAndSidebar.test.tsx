@@ -3,7 +3,8 @@ import { useState } from 'react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { registerCommands, type Command } from '../commands/registry';
 import type { EditorTextHandle } from '../editor/editorTextHandle';
-import { createTab } from '../workspace/documentTab';
+import { createTab, type DocumentTab } from '../workspace/documentTab';
+import type { TabSummary } from '../workspace/tabStore';
 import { computeOutline } from './documentOutline';
 import type { MenuPosition } from './menuPosition';
 import { jumpToOutlineLine, lineStartOffset } from './outlineJump';
@@ -11,7 +12,6 @@ import { Sidebar, type SidebarTab } from './Sidebar';
 import { StatusBar } from './StatusBar';
 import { TabBar } from './TabBar';
 import { TabContextMenu } from './TabContextMenu';
-import { nextTabEntries } from './tabEntries';
 
 const removals: (() => void)[] = [];
 afterEach(() => {
@@ -23,11 +23,20 @@ function register(...commands: Partial<Command>[]) {
   });
 }
 
+const summaries = (tabs: DocumentTab[]): TabSummary[] =>
+  tabs.map((tab) => ({
+    id: tab.id,
+    name: tab.currentFile || '未命名.md',
+    currentFile: tab.currentFile,
+    unsaved: tab.content !== tab.initialSavedContent,
+    readOnly: tab.readOnly,
+  }));
+
 describe('tab bar', () => {
   it('shows file names as text, the untitled name, and the unsaved mark', () => {
     const named = createTab('x', '<b>a]\\b\nc</b>.md');
     const untitled = { ...createTab(''), content: 'typed' };
-    const entries = nextTabEntries([], [named, untitled]);
+    const entries = summaries([named, untitled]);
     render(
       <TabBar
         entries={entries}
@@ -46,19 +55,6 @@ describe('tab bar', () => {
     ).toEqual([false, true]);
   });
 
-  it('keeps its entries while typing changes no label or mark', () => {
-    const tab = createTab('a', 'a.md');
-    const first = nextTabEntries([], [tab]);
-    const typed = { ...tab, content: 'ab' };
-    const second = nextTabEntries(first, [typed]);
-    expect(second).not.toBe(first);
-    expect(nextTabEntries(second, [{ ...typed, content: 'abc' }])).toBe(second);
-    const other = createTab('');
-    const third = nextTabEntries(second, [typed, other]);
-    expect(third[0]).toBe(second[0]);
-    expect(nextTabEntries(third, [other, typed]).map((e) => e.id)).toEqual([other.id, typed.id]);
-  });
-
   it('switches on a click, closes without switching, and opens its menu without switching', () => {
     const tabs = [createTab('', 'one.md'), createTab('', 'two.md')];
     const switchTab = vi.fn();
@@ -67,7 +63,7 @@ describe('tab bar', () => {
     register({ id: 'newFile' });
     render(
       <TabBar
-        entries={nextTabEntries([], tabs)}
+        entries={summaries(tabs)}
         activeTabId={tabs[0].id}
         darkMode
         switchTab={switchTab}
@@ -81,6 +77,7 @@ describe('tab bar', () => {
     fireEvent.click(screen.getAllByTestId('tab-close')[1]);
     expect(handleCloseTab).toHaveBeenCalledWith(tabs[1].id, expect.anything());
     expect(switchTab).toHaveBeenCalledTimes(1);
+    fireEvent.click(second, { button: 2 });
     expect(fireEvent.contextMenu(second, { clientX: 40, clientY: 20 })).toBe(false);
     expect(menu).toEqual({ x: 40, y: 20 });
     expect(switchTab).toHaveBeenCalledTimes(1);

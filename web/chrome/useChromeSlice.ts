@@ -1,6 +1,7 @@
 import {
   useCallback,
   useEffect,
+  useMemo,
   useRef,
   useState,
   type Dispatch,
@@ -57,8 +58,8 @@ export function useChromeSlice(): ChromeState {
     setContextMenu({ x: event.clientX, y: event.clientY });
   }, []);
 
-  return {
-    slice: {
+  const slice = useMemo(
+    () => ({
       showAbout,
       setShowAbout,
       contextMenu,
@@ -75,7 +76,21 @@ export function useChromeSlice(): ChromeState {
       setSidebarOpen,
       sidebarTab,
       setSidebarTab,
-    },
+    }),
+    [
+      showAbout,
+      contextMenu,
+      handleContextMenu,
+      showOpenMenu,
+      showSaveMenu,
+      showToolbarMenu,
+      showTabContextMenu,
+      sidebarOpen,
+      sidebarTab,
+    ],
+  );
+  return {
+    slice,
     setContextMenu,
     editorMenuOffered,
   };

@@ -227,3 +227,45 @@ describe('the clear question', () => {
     expect(page.pending).toBeNull();
   });
 });
+
+describe('a question raised before the program ends another way (an update)', () => {
+  function raise() {
+    const left: string[] = [];
+    page.pending = { isGlobal: true, onLeave: () => left.push('leave'), onStay: () => left.push('stay') };
+    return left;
+  }
+
+  it('goes on instead of closing the window when the user does not save', () => {
+    page.add(1, 'draft', '');
+    const left = raise();
+    page.actions().handleForceClose();
+    expect(left).toEqual(['leave']);
+    expect(page.host).toEqual([]);
+    expect(page.pending).toBeNull();
+  });
+
+  it('goes on after every unsaved tab is saved, and not when a save fails', async () => {
+    page.add(1, 'one', '');
+    page.add(2, 'two', '');
+    let left = raise();
+    await page.actions().handleSaveAndClose();
+    expect(page.saved).toEqual([1, 2]);
+    expect(left).toEqual(['leave']);
+    expect(page.host).toEqual([]);
+
+    page.tabs = page.tabs.map((t) => ({ ...t, content: t.content + '!' }));
+    page.saveOutcome.set(2, false);
+    left = raise();
+    await page.actions().handleSaveAndClose();
+    expect(left).toEqual([]);
+    expect(page.pending).toBeNull();
+  });
+
+  it('cancelled, tells the host nothing', () => {
+    page.add(1, 'draft', '');
+    raise();
+    page.actions().handleCancelClose();
+    expect(page.host).toEqual([]);
+    expect(page.pending).toBeNull();
+  });
+});

@@ -1,9 +1,36 @@
 // The pending unsaved-changes question and the three answers its dialog offers.
+import { checkTabUnsaved } from '../workspace/documentTab';
 
 export type CloseConfirmation =
-  | { tabId: number; filename: string; isClear?: undefined; isGlobal?: undefined }
-  | { tabId: number; filename: string; isClear: true; isGlobal?: undefined }
-  | { isGlobal: true; tabId?: undefined; filename?: undefined; isClear?: undefined };
+  | {
+      tabId: number;
+      filename: string;
+      isClear?: undefined;
+      isGlobal?: undefined;
+      onLeave?: undefined;
+      onStay?: undefined;
+    }
+  | {
+      tabId: number;
+      filename: string;
+      isClear: true;
+      isGlobal?: undefined;
+      onLeave?: undefined;
+      onStay?: undefined;
+    }
+  | {
+      isGlobal: true;
+      tabId?: undefined;
+      filename?: undefined;
+      isClear?: undefined;
+      /**
+       * Set when the program is about to end some other way than by closing the window (an
+       * update's installer takes over): the answers that would close the window call this
+       * instead. `onStay` is called when the question goes without leaving.
+       */
+      onLeave?: () => void;
+      onStay?: () => void;
+    };
 
 export type CloseKind = 'tab' | 'clear' | 'window';
 
@@ -13,8 +40,6 @@ export function closeKind(question: CloseConfirmation): CloseKind {
   if (question.isGlobal) return 'window';
   return 'tab';
 }
-
-export const UNNAMED_FILE = '未命名.md';
 
 export interface CloseTab {
   id: number;
@@ -33,10 +58,6 @@ export interface CloseEnv<T extends CloseTab> {
   clearActiveText(): void;
   continueClose(): Promise<unknown>;
   cancelClose(): Promise<unknown>;
-}
-
-export function isUnsaved(tab: CloseTab): boolean {
-  return tab.content !== tab.initialSavedContent;
 }
 
 // The host's answer to continue_close and cancel_close carries nothing the page could act on.
@@ -68,15 +89,26 @@ export function createCloseActions<T extends CloseTab>(env: CloseEnv<T>): CloseA
     if (env.activeTabId() === tabId) env.clearActiveText();
   }
 
+  // The window closes, or, for a question raised before the program ends another way, that way
+  // goes on; the question is then done.
+  function leave(question: CloseConfirmation) {
+    if (question.onLeave) {
+      question.onLeave();
+      dismiss(question);
+    } else {
+      ignoreFailure(env.continueClose());
+    }
+  }
+
   function onCloseRequested() {
-    if (env.tabs().some(isUnsaved)) env.setPending({ isGlobal: true });
+    if (env.tabs().some(checkTabUnsaved)) env.setPending({ isGlobal: true });
     else ignoreFailure(env.continueClose());
   }
 
   async function saveAllThenClose(question: CloseConfirmation) {
     const ids = env
       .tabs()
-      .filter(isUnsaved)
+      .filter(checkTabUnsaved)
       .map((tab) => tab.id);
     for (const id of ids) {
       // The latest record of each tab is saved, so text typed while an earlier dialog was open
@@ -88,7 +120,7 @@ export function createCloseActions<T extends CloseTab>(env: CloseEnv<T>): CloseA
         return;
       }
     }
-    ignoreFailure(env.continueClose());
+    leave(question);
   }
 
   async function answerWithSave(question: CloseConfirmation) {
@@ -135,7 +167,7 @@ export function createCloseActions<T extends CloseTab>(env: CloseEnv<T>): CloseA
 
   function handleCancelClose() {
     const question = env.pending();
-    if (question && closeKind(question) === 'window') ignoreFailure(env.cancelClose());
+    if (question && closeKind(question) === 'window' && !question.onLeave) ignoreFailure(env.cancelClose());
     env.setPending(null);
   }
 
@@ -144,7 +176,7 @@ export function createCloseActions<T extends CloseTab>(env: CloseEnv<T>): CloseA
     if (!question) return;
     switch (closeKind(question)) {
       case 'window':
-        ignoreFailure(env.continueClose());
+        leave(question);
         return;
       case 'clear':
         clearQuestionedTab(question.tabId as number);

@@ -1,14 +1,20 @@
 import { act, render } from '@testing-library/react';
 import { useRef } from 'react';
 import { beforeEach, describe, expect, it, vi } from 'vitest';
-import type { SaveTab } from '../workspace/saveKey';
 import { useTabs, type TabsState } from '../workspace/useTabs';
 import { useToast } from '../workspace/useToast';
 import { RECENT_FILES_KEY } from './recentFiles';
 import { MemoryFiles } from './testing/fileEnv';
-import { useFilesSlice, useNativeBridge, type FilesHost, type FilesState } from './useFilesSlice';
+import { tabsView } from '../workspace/testing/tabsView';
+import {
+  useFilesSlice,
+  useNativeBridge,
+  type FilesHost,
+  type FilesState,
+  type SaveTab,
+} from './useFilesSlice';
 
-// The desktop program as the files part sees it: the in-memory files and dialogs, plus host
+// The desktop program as the files subsystem sees it: the in-memory files and dialogs, plus host
 // commands and events that the test fires itself.
 class FakeHost extends MemoryFiles implements FilesHost {
   isDesktop = true;
@@ -48,7 +54,7 @@ function Harness() {
   return null;
 }
 
-const active = () => page.tabs.slice.activeTab!;
+const active = () => tabsView(page.tabs.slice.tabStore).activeTab!;
 const settle = () => act(async () => new Promise((r) => setTimeout(r, 0)));
 
 beforeEach(() => {
@@ -56,7 +62,7 @@ beforeEach(() => {
   page = undefined as unknown as typeof page;
 });
 
-describe('the files part in the page', () => {
+describe('opening, saving and closing through the page', () => {
   it('opens the command-line files, then reports ready', async () => {
     host.disk.set('/home/u/a.md', 'A');
     host.cliFiles = ['/home/u/a.md'];
@@ -100,6 +106,40 @@ describe('the files part in the page', () => {
     expect(host.commands[host.commands.length - 1]).toBe('continue_close');
   });
 
+  it('before the program ends for an update: no question when all is saved, else the question decides', async () => {
+    render(<Harness />);
+    await settle();
+    expect(await page.files.confirmLeave()).toBe(true);
+    expect(page.files.slice.showCloseConfirm).toBeNull();
+
+    act(() => page.tabs.slice.handleContentChange('# 草稿'));
+    const answers: boolean[] = [];
+    const ask = () => act(async () => void page.files.confirmLeave().then((leave) => answers.push(leave)));
+
+    await ask();
+    expect(page.files.slice.showCloseConfirm).toMatchObject({ isGlobal: true });
+    await act(async () => page.files.slice.handleForceClose()); // "不保存"
+    expect(answers).toEqual([true]);
+    expect(host.commands).not.toContain('continue_close');
+
+    await ask();
+    await act(async () => page.files.slice.handleCancelClose());
+    expect(answers).toEqual([true, false]);
+    expect(host.commands).not.toContain('cancel_close');
+
+    // A close of the window meanwhile replaces the question: the update does not go on.
+    await ask();
+    await act(async () => host.emit('close-requested'));
+    expect(answers).toEqual([true, false, false]);
+    expect(page.files.slice.showCloseConfirm).toEqual({ isGlobal: true });
+
+    await ask();
+    host.saveAnswers.push('/home/u/草稿.md');
+    await act(async () => page.files.slice.handleSaveAndClose());
+    expect(host.disk.get('/home/u/草稿.md')).toBe('# 草稿');
+    expect(answers).toEqual([true, false, false, true]);
+  });
+
   it('closing an unsaved tab asks by its name; "不保存" closes it', async () => {
     host.disk.set('/d/x.md', 'x');
     render(<Harness />);
@@ -112,7 +152,7 @@ describe('the files part in the page', () => {
     act(() => page.tabs.slice.handleCloseTab(id));
     expect(page.files.slice.showCloseConfirm).toEqual({ tabId: id, filename: 'x.md' });
     act(() => page.files.slice.handleForceClose());
-    expect(page.tabs.slice.tabs.map((t) => t.id)).not.toContain(id);
+    expect(tabsView(page.tabs.slice.tabStore).tabs.map((t) => t.id)).not.toContain(id);
     expect(page.files.slice.showCloseConfirm).toBeNull();
   });
 

@@ -8,5 +8,5 @@ export { load_text_file, save_text_file, save_binary_file } from './files';
 export { pick_open_paths, pick_save_path } from './dialogs';
 export type { DialogFilter, OpenDialogOptions, SaveDialogOptions } from './dialogs';
 export { get_app_version, relaunch_app } from './app';
-export { updater_check, updater_download_and_install } from './updater';
+export { updater_check, updater_download, updater_download_and_install, updater_install } from './updater';
 export type { UpdateInfo, DownloadEvent } from './updater';

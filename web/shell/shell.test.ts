@@ -11,7 +11,9 @@ import {
   save_text_file,
   subscribe_event,
   updater_check,
+  updater_download,
   updater_download_and_install,
+  updater_install,
   window_file_drop,
 } from './index';
 import { FakeBridge, removeBridge } from './testing/fakeBridge';
@@ -70,6 +72,8 @@ describe('calls', () => {
     ['pick_save_path', () => pick_save_path({ defaultPath: 'a.md' }), 'dialog:save', { defaultPath: 'a.md' }],
     ['get_app_version', () => get_app_version(), 'app:version', {}],
     ['updater_check', () => updater_check(), 'updater:check', {}],
+    ['updater_download', () => updater_download(4, () => undefined), 'updater:download', { rid: 4 }],
+    ['updater_install', () => updater_install(4), 'updater:install', { rid: 4 }],
     ['relaunch_app', () => relaunch_app(), 'process:restart', {}],
   ])('%s sends the granted key', async (_name, run, command, args) => {
     const fake = new FakeBridge().answer(command, () => 'answer').install();

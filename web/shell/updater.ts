@@ -23,11 +23,9 @@ export function updater_check(): Promise<UpdateInfo | null> {
   return invoke<UpdateInfo | null>('updater:check');
 }
 
-/**
- * Downloads, verifies and starts the installer of a found update, reporting progress in order.
- * On success the program ends; a failure rejects with the updater's text.
- */
-export async function updater_download_and_install(
+// Runs `command` on the update `rid` while its progress messages reach `onProgress` in order.
+async function withProgress(
+  command: string,
   rid: number,
   onProgress: (event: DownloadEvent) => void,
 ): Promise<void> {
@@ -36,8 +34,32 @@ export async function updater_download_and_install(
     if (message && message.rid === rid) onProgress(message);
   });
   try {
-    await invoke('updater:download_and_install', { rid });
+    await invoke(command, { rid });
   } finally {
     remove?.();
   }
+}
+
+/**
+ * Downloads, verifies and starts the installer of a found update, reporting progress in order.
+ * On success the program ends; a failure rejects with the updater's text.
+ */
+export function updater_download_and_install(
+  rid: number,
+  onProgress: (event: DownloadEvent) => void,
+): Promise<void> {
+  return withProgress('updater:download_and_install', rid, onProgress);
+}
+
+/** Downloads the installer of a found update and checks its signature; nothing is started yet. */
+export function updater_download(rid: number, onProgress: (event: DownloadEvent) => void): Promise<void> {
+  return withProgress('updater:download', rid, onProgress);
+}
+
+/**
+ * Starts the verified installer of a downloaded update; the program ends when it has started, so
+ * only a failure answers.
+ */
+export async function updater_install(rid: number): Promise<void> {
+  await invoke('updater:install', { rid });
 }

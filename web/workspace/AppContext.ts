@@ -9,9 +9,16 @@ import type { PreviewSlice } from '../preview/previewSlice';
 import type { EditorSlice } from '../editor/useEditorSlice';
 import type { FilesSlice } from '../files/useFilesSlice';
 import type { ChromeSlice } from '../chrome/useChromeSlice';
-import type { OutlineSlice } from '../chrome/useDocumentOutline';
+import type { UpdaterSlice } from '../chrome/useUpdaterSlice';
+
+/** The two width drags; App builds them over the settings' width setters. */
+export interface ResizeDrags {
+  startResizeSidebar: (event: { preventDefault(): void }) => void;
+  startResizeEditor: (event: { preventDefault(): void }) => void;
+}
 
 export type AppContextValue = TabsSlice &
+  ResizeDrags &
   SettingsSlice &
   FocusModeSlice &
   ToastSlice &
@@ -19,11 +26,20 @@ export type AppContextValue = TabsSlice &
   EditorSlice &
   FilesSlice &
   ChromeSlice &
-  OutlineSlice;
+  UpdaterSlice;
 
 // Outside App the context is an empty object; every component that reads it lives below App.
 export const AppContext = createContext<AppContextValue>({} as AppContextValue);
 
 export function useAppContext(): AppContextValue {
   return useContext(AppContext);
+}
+
+/**
+ * One value of the user's settings (or any slow-changing view flag of the context). The context
+ * changes only when such a value does, never on a keystroke; the text of the tabs is read through
+ * the hooks of web/core/tabStore.ts instead.
+ */
+export function useSettingsValue<T>(select: (context: AppContextValue) => T): T {
+  return select(useContext(AppContext));
 }
