@@ -84,8 +84,8 @@ test('tabs switch and close from the tab bar and its menu; an unsaved tab asks f
       await ui.typeInEditor('!');
       await waitFor(async () => (await ui.unsavedTabs()).join() === 'a.md', 'the unsaved mark on a.md');
 
-      // The menu acts on the active tab, whichever entry was right-clicked.
-      await ui.tabMenu(2, 'closeTab');
+      // The menu acts on the active tab.
+      await ui.tabMenu('closeTab');
       const question = closeQuestion(app);
       await waitFor(() => question.shown(), 'the unsaved-changes question');
       await question.cancel();

@@ -45,11 +45,7 @@ const TabButton = memo(function TabButton({
       data-testid="tab"
       data-tab-id={entry.id}
       className={`shrink-0 flex items-center gap-1.5 px-3 py-1.5 rounded-t text-sm cursor-pointer select-none ${look}`}
-      onClick={(event) => {
-        // A right click opens the tab menu and leaves the active tab alone; the web view here
-        // also reports it as a click.
-        if (event.button === 0) switchTab(entry.id);
-      }}
+      onClick={() => switchTab(entry.id)}
     >
       <FileText size={14} className={`shrink-0 ${active ? 'text-blue-500' : ''}`} />
       {/* The name is text: a file name may hold "<", "]", "\" or a line break. */}

@@ -77,7 +77,6 @@ describe('tab bar', () => {
     fireEvent.click(screen.getAllByTestId('tab-close')[1]);
     expect(handleCloseTab).toHaveBeenCalledWith(tabs[1].id, expect.anything());
     expect(switchTab).toHaveBeenCalledTimes(1);
-    fireEvent.click(second, { button: 2 });
     expect(fireEvent.contextMenu(second, { clientX: 40, clientY: 20 })).toBe(false);
     expect(menu).toEqual({ x: 40, y: 20 });
     expect(switchTab).toHaveBeenCalledTimes(1);

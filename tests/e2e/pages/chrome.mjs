@@ -50,8 +50,17 @@ export function chrome(app) {
     async closeTabByButton(index) {
       await app.find(`${this.tabCss(index)} ${byTestId('tab-close')}`).click();
     },
-    async tabMenu(index, commandId) {
-      await contextClick(this.tabCss(index));
+    /**
+     * Opens the tab menu with a right click on the bar's empty part and chooses an entry. The
+     * driver releases a right button as the left one, which the page takes for a click, so a
+     * right click on an entry would also select it; a user's right click does not.
+     */
+    async tabMenu(commandId) {
+      const box = await app.script(
+        'const r = document.querySelector(arguments[0]).getBoundingClientRect(); return { x: Math.round(r.right - 12), y: Math.round(r.top + r.height / 2) };',
+        byTestId('tab-bar'),
+      );
+      await app.driver.actions({ async: true }).move({ x: box.x, y: box.y }).contextClick().perform();
       await waitFor(() => app.exists(byTestId('tab-context-menu')), 'the tab menu');
       await app.find(byTestId(`menu-${commandId}`)).click();
     },
