@@ -11,7 +11,9 @@ import { useKeyDispatcher } from '../commands/keyDispatcher';
 import { useStoreSelector } from '../workspace/store';
 import { selectActiveTabId } from '../workspace/tabStore';
 import { EditorPane } from '../editor/EditorPane';
-import { useEditorCommands } from '../editor/editorCommands';
+import { useEditingCommands } from '../editor/editingCommands';
+import { useEditing } from '../editor/useEditing';
+import { useFind } from '../find/useFind';
 import { useEditorSlice } from '../editor/useEditorSlice';
 import { applyHighlightTheme } from '../preview/highlightTheme';
 import { PreviewFeed, usePreviewSlice } from '../preview/previewSlice';
@@ -20,6 +22,8 @@ import { OverlayLayer } from '../chrome/OverlayLayer';
 import { useChromeSlice, useContextMenuCloser } from '../chrome/useChromeSlice';
 import { useChromeCommands } from '../chrome/chromeCommands';
 import { WindowSidebar, WindowStatusBar, WindowTabBar, WindowToolbar } from '../chrome/WindowChrome';
+import { useDialogsSlice } from '../chrome/useDialogsSlice';
+import { WELCOME_DOCUMENT } from '../chrome/welcomeDocument';
 import { shellUpdaterServices } from '../chrome/shellUpdater';
 import { useSilentUpdateCheck, useUpdaterSlice } from '../chrome/useUpdaterSlice';
 import { shellFilesHost } from '../files/shellHost';
@@ -34,9 +38,6 @@ import { useFocusMode } from '../workspace/useFocusMode';
 import { useSettings, useToolbarConfigWriteBack } from '../workspace/useSettings';
 import { useTabs } from '../workspace/useTabs';
 import { useToast } from '../workspace/useToast';
-
-// Until the welcome dialog lands, a first start opens an empty editable tab in its place.
-const WELCOME_DOCUMENT = '';
 
 function shellStyle(darkMode: boolean): CSSProperties {
   return darkMode ? { background: '#111827', color: '#f3f4f6' } : { background: '#ffffff', color: '#111827' };
@@ -57,6 +58,7 @@ export function App() {
   // Filled by the files subsystem with its save; its close protocol saves through it.
   const saveFileRef = useRef<SaveTab | null>(null);
   const chrome = useChromeSlice();
+  const dialogs = useDialogsSlice(settings.slice);
   const files = useFilesSlice({ host: shellFilesHost, tabs, showToastRef: toast.showToastRef, saveFileRef });
   const updater = useUpdaterSlice({
     services: shellUpdaterServices,
@@ -73,6 +75,20 @@ export function App() {
     };
   }, [tabs.links, setContextMenu, setShowCloseConfirm, onTabClosed]);
 
+  const editingInput = {
+    tabStore: tabs.slice.tabStore,
+    editorRefs: editor.slice.editorRefs,
+    editorScrollRefs: editor.slice.editorScrollRefs,
+    lineHeightPx: editor.slice.lineHeightPx,
+    applyEditToTab: tabs.slice.applyEditToTab,
+  };
+  const editing = useEditing({
+    ...editingInput,
+    editorActions: editor.slice.editorActions,
+    setShowCloseConfirm: files.setShowCloseConfirm,
+  });
+  const find = useFind({ ...editingInput, showToast: toast.showToast });
+
   const value: AppContextValue = useMemo(
     () => ({
       ...tabs.slice,
@@ -85,6 +101,9 @@ export function App() {
       ...files.slice,
       ...chrome.slice,
       ...updater.slice,
+      ...dialogs,
+      ...editing.slice,
+      ...find,
     }),
     [
       tabs.slice,
@@ -97,6 +116,9 @@ export function App() {
       files.slice,
       chrome.slice,
       updater.slice,
+      dialogs,
+      editing.slice,
+      find,
     ],
   );
 
@@ -136,8 +158,15 @@ export function App() {
     setShowRecentFiles: files.slice.setShowRecentFiles,
     clearRecentFiles: files.slice.clearRecentFiles,
   });
-  useEditorCommands(editor.slice.editorActions);
   useChromeCommands(chrome.slice.setSidebarOpen);
+  useEditingCommands({
+    ...editing.slice,
+    openCompletion: editing.openCompletion,
+    canEdit: editing.canEdit,
+    openFind: find.openFind,
+    closeFind: find.closeFind,
+    findOpen: () => find.findController.store.get().findOpen,
+  });
   const shortcutsNow = useRef(settings.slice.shortcuts);
   useEffect(() => {
     shortcutsNow.current = settings.slice.shortcuts;

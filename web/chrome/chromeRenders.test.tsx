@@ -18,6 +18,8 @@ function typeAt(at: number, text: string) {
 const typeAtEnd = (text: string) => typeAt(textArea().value.length, text);
 
 beforeEach(() => {
+  // Past the first start: the page opens an empty tab instead of the welcome document.
+  localStorage.setItem('quillmere-welcomed', 'true');
   globalThis.__quillmereRenderProbe = {};
 });
 afterEach(() => {

@@ -1,5 +1,6 @@
 import { beforeEach, describe, expect, it, vi } from 'vitest';
 import { MAX_BLOCK_NESTING } from './nestingLimit';
+import { MAX_AUTO_HIGHLIGHT_CHARS, MAX_HIGHLIGHT_CHARS } from './renderCodeBlock';
 
 // Each test gets fresh module state: the highlighter, its version and the render cache are
 // page-wide singletons.
@@ -83,6 +84,16 @@ describe('renderCodeBlock after the highlighter arrives', () => {
     expect(html).toContain('<span class="hljs-');
   });
 
+  it.each([
+    ['code of a known language over the highlighting limit', 'js', MAX_HIGHLIGHT_CHARS + 1],
+    ['code of no language over the detection limit', undefined, MAX_AUTO_HIGHLIGHT_CHARS + 1],
+  ])('leaves %s plain, so one huge block cannot hold the conversion', (_name, info, length) => {
+    const code = 'let a = 1;\n'.repeat(Math.ceil(length / 11) + 1);
+    const html = p.renderCodeBlock(code, info);
+    expect(html).not.toContain('<span class="hljs-');
+    expect(html).toContain('let a = 1;');
+  });
+
   it('drops every trailing newline of the highlighted text and adds one', () => {
     expect(p.renderCodeBlock('x\n\n', 'js')).toBe('<pre><code class="hljs language-js">x\n</code></pre>');
   });
@@ -132,11 +143,13 @@ describe('MarkdownRenderer', () => {
     expect(root.querySelector('h1')!.outerHTML).toBe('<h1>Title</h1>');
     expect(root.querySelector('p')!.innerHTML).toBe('one<br>two');
     expect(root.querySelector('ol')!.getAttribute('start')).toBe('3');
-    expect(root.querySelector('input')).toBeNull();
+    // A task item keeps its state in a check box that takes no click.
+    const box = root.querySelector('input')!;
+    expect([box.type, box.checked, box.disabled]).toEqual(['checkbox', true, true]);
     expect(root.querySelector('ul li')!.textContent!.trim()).toBe('done');
     expect(root.querySelector('del')).toBeNull();
     expect(root.textContent).toContain('struck');
-    expect(root.querySelectorAll('[align]')).toHaveLength(0);
+    expect([...root.querySelectorAll('td')].map((td) => td.getAttribute('align'))).toEqual(['left', 'right']);
     expect([...root.querySelectorAll('td')].map((td) => td.textContent)).toEqual(['a', 'b']);
   });
 

@@ -9,6 +9,9 @@ import type { PreviewSlice } from '../preview/previewSlice';
 import type { EditorSlice } from '../editor/useEditorSlice';
 import type { FilesSlice } from '../files/useFilesSlice';
 import type { ChromeSlice } from '../chrome/useChromeSlice';
+import type { DialogsSlice } from '../chrome/useDialogsSlice';
+import type { EditingSlice } from '../editor/useEditing';
+import type { FindSlice } from '../find/useFind';
 import type { UpdaterSlice } from '../chrome/useUpdaterSlice';
 
 /** The two width drags; App builds them over the settings' width setters. */
@@ -26,7 +29,10 @@ export type AppContextValue = TabsSlice &
   EditorSlice &
   FilesSlice &
   ChromeSlice &
-  UpdaterSlice;
+  DialogsSlice &
+  UpdaterSlice &
+  EditingSlice &
+  FindSlice;
 
 // Outside App the context is an empty object; every component that reads it lives below App.
 export const AppContext = createContext<AppContextValue>({} as AppContextValue);
