@@ -31,7 +31,7 @@ async function session(home, name, body, args = []) {
 
 test('a toolbar item hidden through the toolbar menu is still hidden after a restart', async (t) => {
   const home = makeHome();
-  t.after(() => rmSync(home.root, { recursive: true, force: true }));
+  t.after(() => rmSync(home.root, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 }));
 
   await session(home, `${t.name} (first start)`, async (app, ui) => {
     await waitFor(() => ui.toolbarHas('sidebar'), 'the sidebar button');
@@ -72,7 +72,7 @@ test(
 test('tabs switch and close from the tab bar and its menu; an unsaved tab asks first', async (t) => {
   const docs = documentsFolder({ 'a.md': 'alpha', 'b.md': 'beta' });
   const home = makeHome();
-  t.after(() => rmSync(home.root, { recursive: true, force: true }));
+  t.after(() => rmSync(home.root, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 }));
   await session(
     home,
     t.name,
@@ -152,7 +152,7 @@ test(
 
 test('the chrome fits an 800 x 600 window in the light and the dark scheme', async (t) => {
   const home = makeHome();
-  t.after(() => rmSync(home.root, { recursive: true, force: true }));
+  t.after(() => rmSync(home.root, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 }));
   for (const [scheme, background, next] of [
     ['light', 'rgb(255, 255, 255)', 'dark'],
     ['dark', 'rgb(17, 24, 39)', null],
