@@ -69,6 +69,11 @@ async function oneRun(note, lineCount, imageCount) {
     await waitFor(async () => (await ui.outline()).length > 0, 'the outline');
     await caretToLine(app, lineCount / 2);
     await new Promise((r) => setTimeout(r, 1000));
+    // The silent update check 5 s after start changes what the toolbar shows; it is no keystroke's
+    // doing, so the renders are counted only after it.
+    await waitFor(() => app.script('return performance.now() > 7000'), 'the start-up update check', {
+      timeout: 20000,
+    });
     await app.script(INSTALL_PROBE);
 
     const area = app.find('[data-testid="editor-textarea"]');
