@@ -20,6 +20,8 @@ import { PreviewFeed, usePreviewSlice } from '../preview/previewSlice';
 import { useScrollSync } from '../preview/ScrollSync';
 import { OverlayLayer } from '../chrome/OverlayLayer';
 import { useChromeSlice, useContextMenuCloser } from '../chrome/useChromeSlice';
+import { useChromeCommands } from '../chrome/chromeCommands';
+import { WindowSidebar, WindowStatusBar, WindowTabBar, WindowToolbar } from '../chrome/WindowChrome';
 import { useDialogsSlice } from '../chrome/useDialogsSlice';
 import { WELCOME_DOCUMENT } from '../chrome/welcomeDocument';
 import { shellUpdaterServices } from '../chrome/shellUpdater';
@@ -167,6 +169,7 @@ export function App() {
     setShowRecentFiles: files.slice.setShowRecentFiles,
     clearRecentFiles: files.slice.clearRecentFiles,
   });
+  useChromeCommands(chrome.slice.setSidebarOpen);
   useEditingCommands({
     ...editing.slice,
     openCompletion: editing.openCompletion,
@@ -194,12 +197,13 @@ export function App() {
         {...files.dragHandlers}
       >
         <PreviewFeed />
-        {/* Toolbar and TabBar, not in focus mode. */}
+        {!value.focusMode && <WindowToolbar />}
+        {!value.focusMode && <WindowTabBar />}
         <div className="flex flex-1 min-h-0 overflow-hidden">
-          {/* Sidebar, not in focus mode. */}
+          {!value.focusMode && <WindowSidebar />}
           <EditorPane />
         </div>
-        {/* StatusBar, not in focus mode. */}
+        {!value.focusMode && <WindowStatusBar />}
         <OverlayLayer
           getAppVersion={get_app_version}
           setContextMenu={chrome.setContextMenu}
