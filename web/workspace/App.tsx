@@ -5,6 +5,8 @@
 import { useEffect, useMemo, useRef, type CSSProperties } from 'react';
 import { EditorPane } from '../editor/EditorPane';
 import { useEditorSlice } from '../editor/useEditorSlice';
+import { pageDocumentAccess } from '../editor/extras/pageDocumentAccess';
+import { useEditorExtras } from '../editor/extras/useEditorExtras';
 import { applyHighlightTheme } from '../preview/highlightTheme';
 import { usePreviewSlice } from '../preview/previewSlice';
 import { useScrollSync } from '../preview/ScrollSync';
@@ -39,6 +41,21 @@ export function App() {
   const tabs = useTabs(WELCOME_DOCUMENT);
   const focus = useFocusMode();
   const editor = useEditorSlice(settings.slice.editorFontSize);
+  const { tabsRef, activeTabIdRef, setTabs } = tabs;
+  const { editorRefs } = editor.slice;
+  const { showToastRef } = toast;
+  const documentAccess = useMemo(
+    () =>
+      pageDocumentAccess({
+        tabsRef,
+        activeTabIdRef,
+        setTabs,
+        editorRefs,
+        showToast: (m) => showToastRef.current(m),
+      }),
+    [tabsRef, activeTabIdRef, setTabs, editorRefs, showToastRef],
+  );
+  const extras = useEditorExtras(documentAccess);
   const preview = usePreviewSlice({ activeTab: tabs.slice.activeTab, activeTabId: tabs.slice.activeTabId });
 
   // Later parts join the tab operations by assigning `tabs.links.current` here on every render
@@ -54,7 +71,10 @@ export function App() {
     confirmLeave: files.confirmLeave,
   });
   tabs.links.current = {
-    onSwitchTab: () => chrome.setContextMenu(null),
+    onSwitchTab: () => {
+      chrome.setContextMenu(null);
+      extras.slice.setShowEmojiPicker(false);
+    },
     askToCloseTab: files.setShowCloseConfirm,
     onTabClosed: files.onTabClosed,
   };
@@ -66,6 +86,7 @@ export function App() {
     ...toast.slice,
     ...preview.slice,
     ...editor.slice,
+    ...extras.slice,
     ...files.slice,
     ...chrome.slice,
     ...updater.slice,

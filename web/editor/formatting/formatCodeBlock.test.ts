@@ -1,7 +1,12 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { MemoryWorkspace } from '../extras/testing/memoryWorkspace';
 import { EDIT_REFUSED_TOASTS } from '../extras/tabEdit';
-import { FORMATTED_TOAST, formatCodeBlock, NOTHING_SELECTED_TOAST, REINDENTED_TOAST } from './formatCodeBlock';
+import {
+  FORMATTED_TOAST,
+  formatCodeBlock,
+  NOTHING_SELECTED_TOAST,
+  REINDENTED_TOAST,
+} from './formatCodeBlock';
 import { basicReindent, parserForFence, planFormat } from './formatPlan';
 import { loadFormatter, type FormatCode } from './prettierLoader';
 
