@@ -24,7 +24,7 @@ bench: build
 format:
 	@clang-format -i $$(git ls-files 'src/*.cpp' 'src/*.h' 'package/*.cpp' 'package/*.h' 'tests/host/*.cpp' 'tests/host/*.h')
 	@npx prettier --write --log-level warn "web/**/*.{ts,tsx,css,html}" "tests/**/*.mjs" "bench/**/*.mjs" \
-	  "package/*.mjs" "scripts/*.mjs"
+	  "package/*.mjs" "scripts/*.mjs" eslint.config.js
 
 clean:
 	rm -rf build build-asan dist

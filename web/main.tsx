@@ -1,9 +1,9 @@
 import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
-import { App } from './workspace/App';
-import { ErrorBoundary } from './workspace/ErrorBoundary';
-import { confirmCloseRequests } from './workspace/errorPageClose';
-import { installGlobalErrorLogging } from './workspace/globalErrorLogging';
+import { App } from './app/App';
+import { ErrorBoundary } from './app/ErrorBoundary';
+import { confirmCloseRequests } from './app/errorPageClose';
+import { installGlobalErrorLogging } from './app/globalErrorLogging';
 import './styles/index.css';
 
 installGlobalErrorLogging();

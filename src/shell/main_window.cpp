@@ -59,6 +59,8 @@ MainWindow::MainWindow(WebKitWebContext* context, const package::WindowConfig& c
                                                    WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
   // Under test the page's console is part of the evidence a failure leaves behind.
   webkit_settings_set_enable_write_console_messages_to_stdout(settings, automation);
+  if (automation && g_getenv("QUILLMERE_TEST_INPUT_METHOD"))
+    install_automation_input_method(m_view);
 
   gtk_container_add(GTK_CONTAINER(m_window), GTK_WIDGET(m_view));
   m_delete_id = g_signal_connect(m_window, "delete-event", G_CALLBACK(on_delete), this);

@@ -13,6 +13,8 @@
 
 namespace shell {
 
+void install_automation_input_method(WebKitWebView* view);  // automation_input_method.cpp
+
 class MainWindow {
  public:
   struct Hooks {

@@ -93,7 +93,9 @@ export function runProgram(home, args = [], { timeout = 15000 } = {}) {
 
 export class App {
   /**
-   * `env` adds variables for this launch only; `program` runs another copy of the program file.
+   * `env` adds variables for this launch only (QUILLMERE_TEST_INPUT_METHOD=1 installs the test
+   * input method, see src/shell/automation_input_method.cpp); `program` runs another copy of the
+   * program file.
    * @param {{args?: string[], home?: ReturnType<typeof makeHome>, env?: Record<string, string>, program?: string}} options
    */
   static async launch({ args = [], home = makeHome(), env = {}, program = binary } = {}) {
@@ -206,14 +208,17 @@ export class App {
 const safeName = (name) => name.replace(/[^\w.-]+/g, '_').slice(0, 120);
 
 /**
- * A test body that launches the program, runs `body(app, t)` and quits; a failure leaves a
- * screenshot and the page source named after the test.
+ * A test body that launches the program, runs `body(app, t, setup)` and quits; a failure leaves a
+ * screenshot and the page source named after the test. `options` are the launch options, or a
+ * function that prepares the test's files when the test starts and returns them together with
+ * the launch options; the body receives that object as `setup`.
  */
 export function appTest(options, body) {
   return async (t) => {
-    const app = await App.launch(options);
+    const setup = typeof options === 'function' ? options() : options;
+    const app = await App.launch(setup);
     try {
-      await body(app, t);
+      await body(app, t, setup);
     } catch (e) {
       await app.saveEvidence(t.name);
       throw e;

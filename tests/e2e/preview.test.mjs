@@ -94,7 +94,8 @@ test('an HTML document previews in a frame that grants nothing and does not scro
       'the new text in the frame',
     );
     await preview(app).scrollTo('editor', 1);
-    await new Promise((r) => setTimeout(r, 200));
+    // Scrolling has come to rest in both containers: a follower would have moved the preview by now.
+    await preview(app).settleScrolling();
     const top = await app.script(
       'return document.querySelector(\'[data-testid="preview-scroll"]\').scrollTop',
     );

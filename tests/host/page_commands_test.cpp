@@ -3,6 +3,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
+#include <iostream>
+
 #include <gtest/gtest.h>
 
 #include "commands_test_support.h"
@@ -161,11 +164,50 @@ TEST(PageCommands, UnreadableFolderGivesEmptyList) {
   EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
-TEST(PageCommands, CliFilesAreTheSameOnEveryCall) {
-  auto first = run("get_cli_files");
-  ASSERT_TRUE(first);
-  EXPECT_TRUE(first.value().is_array());
-  EXPECT_EQ(run("get_cli_files").value(), first.value());
+// The half of the next test that runs in a process started with document arguments: it prints the
+// command's answer to two calls. In the ordinary run it has nothing to look at and skips.
+TEST(PageCommands, CliFilesProbe) {
+  if (std::getenv("QUILLMERE_CLI_PROBE") == nullptr)
+    GTEST_SKIP() << "runs inside CliFilesAreTheLaunchDocumentsOnEveryCall";
+  for (int i = 0; i < 2; ++i)
+    std::cout << "probe:" << run("get_cli_files").value().dump() << std::endl;
+}
+
+// The command line of a test process holds no documents, so the answer is checked in a fresh
+// process of this test program started with some, in a folder of its own.
+TEST(PageCommands, CliFilesAreTheLaunchDocumentsOnEveryCall) {
+  TempFolder dir;
+  int out[2];
+  ASSERT_EQ(::pipe(out), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::dup2(out[1], STDOUT_FILENO);
+    ::close(out[0]);
+    if (::chdir(dir.path().c_str()) != 0) ::_exit(3);
+    ::setenv("QUILLMERE_CLI_PROBE", "1", 1);
+    const char* argv[] = {"/proc/self/exe", "--gtest_filter=PageCommands.CliFilesProbe",
+                          "a.md",           "notes.txt",
+                          "sub/B.MD",       "/abs/c.html",
+                          nullptr};
+    ::execv("/proc/self/exe", const_cast<char* const*>(argv));
+    ::_exit(4);
+  }
+  ::close(out[1]);
+  std::string printed;
+  char buffer[4096];
+  for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;)
+    printed.append(buffer, static_cast<std::size_t>(n));
+  ::close(out[0]);
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << printed;
+
+  const std::string base = fs::canonical(dir.path()).string();
+  const std::string expected =
+      "probe:" + Json::array({base + "/a.md", base + "/sub/B.MD", "/abs/c.html"}).dump() + "\n";
+  EXPECT_NE(printed.find(expected + expected), std::string::npos) << printed;
 }
 
 TEST(PageCommands, RegisterFileAssocAnswersSuccess) {

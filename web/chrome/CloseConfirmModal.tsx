@@ -1,3 +1,4 @@
+import { useUnsavedCount } from '../workspace/tabStore';
 import { useAppContext } from '../workspace/AppContext';
 import { closeKind, type CloseConfirmation } from '../files/closeProtocol';
 import { ModalFrame } from './ModalFrame';
@@ -47,10 +48,9 @@ function buttonClasses(darkMode: boolean) {
 }
 
 export function CloseConfirmModal({ question }: { question: CloseConfirmation }) {
-  const { darkMode, tabs, checkTabUnsaved, handleCancelClose, handleForceClose, handleSaveAndClose } =
-    useAppContext();
-  // Counted at every drawing, so the number falls while "保存并关闭" saves one tab after another.
-  const unsaved = tabs.filter(checkTabUnsaved).length;
+  const { darkMode, handleCancelClose, handleForceClose, handleSaveAndClose } = useAppContext();
+  // Followed as tabs change, so the number falls while "保存并关闭" saves one tab after another.
+  const unsaved = useUnsavedCount();
   const words = closeQuestionText(question, unsaved);
   const buttons = buttonClasses(darkMode);
   const muted = darkMode ? 'text-gray-300' : 'text-gray-600';

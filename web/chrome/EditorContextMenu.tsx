@@ -1,7 +1,7 @@
 import { Copy, Square, Trash2, type LucideIcon } from 'lucide-react';
 import { placeEditorContextMenu, type MenuPosition } from './menuPosition';
 
-/** The editing operations the menu offers; each is present once the part that owns it is loaded. */
+/** The editing operations the menu offers; each is present once its owner provides it. */
 export interface EditorMenuCommands {
   handleSelectAll?: () => void;
   handleCopyHTML?: () => unknown;

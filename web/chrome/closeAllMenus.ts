@@ -1,7 +1,8 @@
 // The tracked popups close together on a mouse press outside every `data-menu` element. A press
 // inside any of them closes none, not even the others.
 
-import { useEffect, useRef } from 'react';
+import { useEffect } from 'react';
+import { useLatest } from '../workspace/useLatest';
 
 export const MENU_ATTRIBUTE = 'data-menu';
 
@@ -21,8 +22,7 @@ export interface TrackedPopup {
  * popups changes, and removed as soon as none is open.
  */
 export function useCloseAllMenus(popups: readonly TrackedPopup[], target: Document = document): void {
-  const popupsRef = useRef(popups);
-  popupsRef.current = popups;
+  const popupsRef = useLatest(popups);
   const openSet = popups.map((popup) => (popup.open ? '1' : '0')).join('');
   const anyOpen = openSet.includes('1');
 
@@ -34,5 +34,5 @@ export function useCloseAllMenus(popups: readonly TrackedPopup[], target: Docume
     };
     target.addEventListener('mousedown', onMouseDown);
     return () => target.removeEventListener('mousedown', onMouseDown);
-  }, [anyOpen, openSet, target]);
+  }, [anyOpen, openSet, popupsRef, target]);
 }

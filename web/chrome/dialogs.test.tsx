@@ -1,21 +1,23 @@
-import { fireEvent, render, screen } from '@testing-library/react';
+import { act, fireEvent, render, screen } from '@testing-library/react';
 import { describe, expect, it, vi } from 'vitest';
 import { AppContext, type AppContextValue } from '../workspace/AppContext';
 import type { CloseConfirmation } from '../files/closeProtocol';
+import { createTabStore } from '../workspace/tabStore';
+import { createTab, type DocumentTab } from '../workspace/documentTab';
 import { AboutModal } from './AboutModal';
 import { CloseConfirmModal } from './CloseConfirmModal';
 import { NO_PROGRESS } from './updateStatus';
 
-function tab(id: number, content: string, saved = content) {
-  return { id, content, initialSavedContent: saved };
+function tab(id: number, content: string, saved = content): DocumentTab {
+  return { ...createTab(content), id, initialSavedContent: saved };
 }
 
 function withContext(extra: Record<string, unknown>, ui: React.ReactElement) {
+  const { tabs = [tab(1, '')], ...rest } = extra as { tabs?: DocumentTab[] };
+  const tabStore = createTabStore({ tabs, activeTabId: tabs[0].id });
   const value = {
     darkMode: false,
-    tabs: [],
-    checkTabUnsaved: (t: { content: string; initialSavedContent: string }) =>
-      t.content !== t.initialSavedContent,
+    tabStore,
     handleCancelClose: vi.fn(),
     handleForceClose: vi.fn(),
     handleSaveAndClose: vi.fn(async () => undefined),
@@ -23,10 +25,10 @@ function withContext(extra: Record<string, unknown>, ui: React.ReactElement) {
     updaterState: 'idle',
     updaterInfo: null,
     updaterProgress: { subscribe: () => () => undefined, get: () => NO_PROGRESS },
-    ...extra,
+    ...rest,
   } as unknown as AppContextValue;
-  const view = render(<AppContext.Provider value={value}>{ui}</AppContext.Provider>);
-  return { value: value as unknown as Record<string, ReturnType<typeof vi.fn>>, view };
+  render(<AppContext.Provider value={value}>{ui}</AppContext.Provider>);
+  return { value: value as unknown as Record<string, ReturnType<typeof vi.fn>>, tabStore };
 }
 
 describe('CloseConfirmModal', () => {
@@ -60,23 +62,13 @@ describe('CloseConfirmModal', () => {
     expect(screen.getAllByRole('button').map((b) => b.textContent)).toEqual(buttons);
   });
 
-  it('recounts the unsaved tabs at every drawing', () => {
-    const { view } = withContext(
+  it('recounts the unsaved tabs as they are saved', () => {
+    const { tabStore } = withContext(
       { tabs: [tab(1, 'a*', 'a'), tab(2, 'b*', 'b')] },
       <CloseConfirmModal question={{ isGlobal: true }} />,
     );
     expect(screen.getByTestId('close-confirm-text').textContent).toContain('有 2 个');
-    const value = {
-      darkMode: false,
-      tabs: [tab(1, 'a*', 'a*'), tab(2, 'b*', 'b')],
-      checkTabUnsaved: (t: { content: string; initialSavedContent: string }) =>
-        t.content !== t.initialSavedContent,
-    } as unknown as AppContextValue;
-    view.rerender(
-      <AppContext.Provider value={value}>
-        <CloseConfirmModal question={{ isGlobal: true }} />
-      </AppContext.Provider>,
-    );
+    act(() => tabStore.update((list) => ({ ...list, tabs: [tab(1, 'a*', 'a*'), tab(2, 'b*', 'b')] })));
     expect(screen.getByTestId('close-confirm-text').textContent).toContain('有 1 个');
   });
 

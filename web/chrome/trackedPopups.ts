@@ -1,8 +1,8 @@
 import type { TrackedPopup } from './closeAllMenus';
 
 /**
- * The popups that close together on a press outside every menu, as their parts put them in the
- * page's context. A popup whose part is not loaded is simply absent.
+ * The popups that close together on a press outside every menu, as their owners put them in the
+ * page's context. A popup whose owner does not provide it yet is simply absent.
  */
 export interface TrackedPopupKeys {
   showToolbarMenu?: unknown;

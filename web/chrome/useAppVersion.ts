@@ -12,7 +12,7 @@ export function useAppVersion(getAppVersion: () => Promise<unknown>): string {
     return () => {
       current = false;
     };
-    // Asked once for the life of the page; a later render never asks again.
-  }, []);
+    // Asked once for the life of the page: the page hands over one fixed function.
+  }, [getAppVersion]);
   return version;
 }

@@ -1,5 +1,6 @@
 import { Download, RefreshCw } from 'lucide-react';
-import { useEffect, useMemo, useRef, useSyncExternalStore, type MutableRefObject } from 'react';
+import { useEffect, useMemo, useState, useSyncExternalStore, type MutableRefObject } from 'react';
+import { useLatest } from '../workspace/useLatest';
 import { refreshCommandState, registerCommands } from '../commands/registry';
 import type { UpdateInfo as FoundUpdate } from '../shell/updater';
 import { createUpdaterController, type UpdaterServices } from './updaterController';
@@ -39,18 +40,15 @@ const browserNextFrame = (callback: () => void) => {
  * update box's buttons run.
  */
 export function useUpdaterSlice({ services, showToastRef, confirmLeave, nextFrame }: UpdaterDepsForPage) {
-  const live = useRef({ confirmLeave });
-  live.current = { confirmLeave };
-  const controller = useMemo(
-    () =>
-      createUpdaterController({
-        ...services,
-        showToast: (message) => showToastRef.current(message),
-        confirmLeave: () => live.current.confirmLeave(),
-        nextFrame: nextFrame ?? browserNextFrame,
-      }),
-    // One controller for the life of the page.
-    [],
+  const live = useLatest({ confirmLeave, showToastRef });
+  // One controller for the life of the page; what it calls back is read when it calls.
+  const [controller] = useState(() =>
+    createUpdaterController({
+      ...services,
+      showToast: (message) => live.current.showToastRef.current(message),
+      confirmLeave: () => live.current.confirmLeave(),
+      nextFrame: nextFrame ?? browserNextFrame,
+    }),
   );
   const state = useSyncExternalStore(controller.subscribe, () => controller.getSnapshot().state);
   const info = useSyncExternalStore(controller.subscribe, () => controller.getSnapshot().info);
@@ -94,13 +92,12 @@ export function useUpdaterSlice({ services, showToastRef, confirmLeave, nextFram
 
 /** One silent check a few seconds after start, inside the desktop program only. */
 export function useSilentUpdateCheck(isDesktop: boolean, checkForUpdate: (silent: boolean) => unknown): void {
-  const check = useRef(checkForUpdate);
-  check.current = checkForUpdate;
+  const check = useLatest(checkForUpdate);
   useEffect(() => {
     if (!isDesktop) return undefined;
     const timer = setTimeout(() => void check.current(true), SILENT_CHECK_DELAY_MS);
     return () => clearTimeout(timer);
-  }, [isDesktop]);
+  }, [isDesktop, check]);
 }
 
 /** The download progress as drawn, re-rendering the caller at most once a frame. */

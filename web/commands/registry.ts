@@ -18,8 +18,12 @@ export interface CommandInvocation {
   anchor?: { left: number; bottom: number };
 }
 
-/** A combination from the user's shortcut table (by entry name) or a fixed one ("ctrl+s"). */
-export type CommandKeys = { shortcut: string } | { combo: string };
+/**
+ * A combination from the user's shortcut table (by entry name) or a fixed one ("escape"). The key
+ * dispatcher (keyDispatcher.ts) matches presses against these. `scope: 'editor'` limits the key to
+ * presses in the editor's text area; other keys act anywhere in the page.
+ */
+export type CommandKeys = ({ shortcut: string } | { combo: string }) & { scope?: 'page' | 'editor' };
 
 export interface Command {
   readonly id: string;

@@ -1,17 +1,19 @@
 import { Trash2 } from 'lucide-react';
-import { UNTITLED_FILE_NAME } from '../workspace/useTabs';
-import { CopyButton } from './CopyButton';
+import { useActiveTabFile, useIsHtmlDoc } from '../workspace/tabStore';
+import { UNTITLED_FILE_NAME } from '../workspace/documentTab';
+import { CopyButton } from '../ui/CopyButton';
 import { usePaneContext } from './paneContext';
-import { useCopyFlag } from './useCopyFlag';
+import { useCopyFlag } from '../ui/useCopyFlag';
 
 function headerColours(darkMode: boolean): string {
   return darkMode ? 'bg-gray-800 border-gray-700 text-gray-100' : 'bg-gray-50 border-gray-200 text-gray-900';
 }
 
 export function EditorHeader() {
-  const { activeTab, isHtmlDoc, darkMode, handleCopySource, handleClearContent } = usePaneContext();
+  const { darkMode, handleCopySource, handleClearContent } = usePaneContext();
+  const isHtmlDoc = useIsHtmlDoc();
   const [sourceCopied, copySource] = useCopyFlag(handleCopySource);
-  const fileName = activeTab?.currentFile || UNTITLED_FILE_NAME;
+  const fileName = useActiveTabFile() || UNTITLED_FILE_NAME;
   const copyTitle = isHtmlDoc ? '复制 HTML 源码' : '复制 Markdown 源码';
   return (
     <div

@@ -3,10 +3,17 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { AppContext, type AppContextValue } from '../workspace/AppContext';
 import { useSettings } from '../workspace/useSettings';
 import { useTabs } from '../workspace/useTabs';
+import { tabsView } from '../workspace/testing/tabsView';
+import { useCallback, useEffect } from 'react';
+import { useKeyDispatcher } from '../commands/keyDispatcher';
+import { registerCommands, runCommand } from '../commands/registry';
+import { pageCommands, type PageCommandTargets } from '../app/pageCommands';
+import { useEditorCommands } from './editorCommands';
+import { usePreviewSlice } from '../preview/previewSlice';
 import { useToast } from '../workspace/useToast';
-import { CopyButton } from './CopyButton';
+import { CopyButton } from '../ui/CopyButton';
 import { EditorPane } from './EditorPane';
-import { useCopyFlag } from './useCopyFlag';
+import { useCopyFlag } from '../ui/useCopyFlag';
 import { useEditorSlice } from './useEditorSlice';
 
 const IMG_A = '![a](data:image/png;base64,AAAA)';
@@ -14,12 +21,30 @@ const IMG_B = '![b](data:image/png;base64,BBBB)';
 
 // The page's own tab and settings state around the pane, without the rest of the page.
 let context: AppContextValue;
+/** Operations of other subsystems a test puts into the page's context. */
+let neighbours: Record<string, unknown> = {};
+afterEach(() => {
+  neighbours = {};
+});
 function Page() {
   const toast = useToast();
   const settings = useSettings(toast.showToast);
   const tabs = useTabs('');
   const editor = useEditorSlice(settings.slice.editorFontSize);
-  context = { ...toast.slice, ...settings.slice, ...tabs.slice, ...editor.slice } as AppContextValue;
+  const preview = usePreviewSlice();
+  context = {
+    ...toast.slice,
+    ...settings.slice,
+    ...tabs.slice,
+    ...editor.slice,
+    ...preview.slice,
+    showPreview: false,
+    ...neighbours,
+  } as AppContextValue;
+  // The page's keys: its undo and redo, the editor's own commands, the one key listener.
+  useEffect(() => registerCommands(pageCommands(() => ({ tabs: tabs.slice }) as PageCommandTargets)), [tabs]);
+  useEditorCommands(editor.slice.editorActions);
+  useKeyDispatcher(useCallback(() => settings.slice.shortcuts, [settings.slice.shortcuts]));
   return (
     <AppContext.Provider value={context}>
       <EditorPane />
@@ -28,7 +53,8 @@ function Page() {
 }
 
 const textArea = () => screen.getByTestId('editor-textarea') as HTMLTextAreaElement;
-const content = () => context.activeTab?.content;
+const current = () => tabsView(context.tabStore);
+const content = () => current().activeTab?.content;
 const setValue = Object.getOwnPropertyDescriptor(HTMLTextAreaElement.prototype, 'value')!.set!;
 
 /** What the browser does for typing or pasting: replace the selection, caret after the text. */
@@ -105,27 +131,112 @@ describe('editing through the text area', () => {
 
   it('shows each tab its own text and edits the active one', () => {
     openDocument(['first tab']);
-    const firstId = context.activeTabId;
+    const firstId = current().activeTabId;
     act(() => context.handleNewFile());
     expect(textArea().value).toBe('');
     type('second');
     act(() => context.switchTab(firstId));
     expect(textArea().value).toBe('first tab');
     type('!', textArea().value.length, textArea().value.length);
-    expect(context.tabs.map((tab) => tab.content)).toEqual(['first tab!', 'second']);
+    expect(current().tabs.map((tab) => tab.content)).toEqual(['first tab!', 'second']);
   });
 
   it('registers its text area and scroll container under the active tab', () => {
     openDocument(['x']);
-    const id = context.activeTabId;
+    const id = current().activeTabId;
     expect(context.editorRefs.current[id]?.element).toBe(textArea());
     expect(context.editorScrollRefs.current[id]).toBe(screen.getByTestId('editor-scroll'));
   });
 });
 
+describe('while no text area is shown', () => {
+  it('the handle and the editor commands do nothing, and answer again once it is back', () => {
+    openDocument(['plain']);
+    const id = current().activeTabId;
+    const handle = context.editorRefs.current[id]!;
+    act(() => context.toggleTabReadOnly(id));
+    expect(screen.queryByTestId('editor-textarea')).toBeNull();
+    expect(handle.mounted).toBe(false);
+    act(() => {
+      handle.setSelectionRange(0, 5);
+      handle.select();
+    });
+    expect(runCommand('bold')).toBe(false);
+    expect(content()).toBe('plain');
+
+    act(() => context.toggleTabReadOnly(id));
+    const again = context.editorRefs.current[id]!;
+    expect(again.mounted).toBe(true);
+    act(() => again.setSelectionRange(0, 5));
+    expect(runCommand('bold')).toBe(true);
+    expect(content()).toBe('**plain**');
+  });
+});
+
+describe('input-method composition', () => {
+  /** What the engine does while composing: the element holds the pre-edit text at the caret. */
+  function preEdit(before: string, composed: string, after = '') {
+    const area = textArea();
+    act(() => {
+      setValue.call(area, before + composed + after);
+      area.setSelectionRange(before.length + composed.length, before.length + composed.length);
+      area.dispatchEvent(new InputEvent('input', { bubbles: true, isComposing: true }));
+    });
+  }
+  const history = () => current().activeTab!.history.length;
+
+  it.each([
+    ['the input before compositionend', true],
+    ['compositionend before the last input', false],
+  ])('lands the committed text once, as one undo step, with %s', (_, inputFirst) => {
+    openDocument(['第一行', IMG_A, '尾']);
+    const start = content()!;
+    const before = textArea().value;
+    const entries = history();
+    act(() => {
+      fireEvent.compositionStart(textArea());
+    });
+    preEdit(before, 'n');
+    preEdit(before, 'ni');
+    preEdit(before, 'ni h');
+    expect(content()).toBe(start);
+    // Something else re-renders the editor mid-composition: the element keeps the pre-edit text.
+    act(() => context.markSaved(current().activeTabId, start));
+    expect(textArea().value).toBe(`${before}ni h`);
+
+    // The engine commits: the element holds the committed text at compositionend either way.
+    if (inputFirst) preEdit(before, '你好');
+    else act(() => setValue.call(textArea(), `${before}你好`));
+    act(() => {
+      fireEvent.compositionEnd(textArea());
+    });
+    if (!inputFirst) act(() => void textArea().dispatchEvent(new Event('input', { bubbles: true })));
+    expect(content()).toBe(`${start}你好`);
+    expect(content()!.split('\n')[1]).toBe(IMG_A);
+    expect(history()).toBe(entries + 1);
+    act(() => context.handleUndo());
+    expect(content()).toBe(start);
+  });
+
+  it('a cancelled composition changes nothing', () => {
+    openDocument(['abc']);
+    const entries = history();
+    act(() => {
+      fireEvent.compositionStart(textArea());
+    });
+    preEdit('abc', 'x');
+    preEdit('abc', '');
+    act(() => {
+      fireEvent.compositionEnd(textArea());
+    });
+    expect(content()).toBe('abc');
+    expect(history()).toBe(entries);
+  });
+});
+
 describe('a long document', () => {
   const doc = Array.from({ length: 2000 }, (_, i) => (i === 1200 ? IMG_A : `line ${i}`));
-  const handle = () => context.editorRefs.current[context.activeTabId]!;
+  const handle = () => context.editorRefs.current[current().activeTabId]!;
   const offsetOfLine = (line: number) =>
     doc.slice(0, line).reduce((sum, text, i) => sum + (i === 1200 ? '[图片: a]'.length : text.length) + 1, 0);
   const heldFirstLine = () => Number.parseFloat(textArea().style.top) / 24;
@@ -145,9 +256,10 @@ describe('a long document', () => {
     expect(lines).toHaveLength(2000);
     expect(lines[3]).toBe('Xline 3');
     expect(lines[1200]).toBe(IMG_A);
-    expect(handle().value.length).toBe(
-      textArea().value.length + (handle().value.length - textArea().value.length),
-    );
+    // The handle speaks for the whole display text; the element holds one stretch of it.
+    const display = doc.map((text, i) => (i === 1200 ? '[图片: a]' : i === 3 ? `X${text}` : text)).join('\n');
+    expect(handle().value).toBe(display);
+    expect(display.indexOf(textArea().value)).toBe(0);
   });
 
   it('follows scrolling, and puts a caret left behind back before a key acts', async () => {
@@ -203,6 +315,34 @@ describe('a long document', () => {
     expect(content()!.split('\n')[1500]).toBe('**line 1500**');
     expect(content()!.split('\n')[1200]).toBe(IMG_A);
   });
+
+  it('keeps a composition at the end of the note while the view scrolls away and back', async () => {
+    openDocument(doc);
+    key('End');
+    await act(() => new Promise((resolve) => requestAnimationFrame(resolve)));
+    const before = textArea().value;
+    const caret = textArea().selectionEnd;
+    act(() => {
+      fireEvent.compositionStart(textArea());
+    });
+    act(() => {
+      setValue.call(textArea(), `${before}zhong`);
+      textArea().setSelectionRange(caret + 5, caret + 5);
+      textArea().dispatchEvent(new InputEvent('input', { bubbles: true, isComposing: true }));
+    });
+    await scrollToLine(100);
+    expect(textArea().value).toBe(`${before}zhong`);
+    await scrollToLine(1990);
+    act(() => {
+      setValue.call(textArea(), `${before}中`);
+      textArea().setSelectionRange(caret + 1, caret + 1);
+      fireEvent.compositionEnd(textArea());
+    });
+    const lines = content()!.split('\n');
+    expect(lines[1999]).toBe('line 1999中');
+    expect(lines).toHaveLength(2000);
+    expect(lines[1200]).toBe(IMG_A);
+  });
 });
 
 describe('layers', () => {
@@ -223,6 +363,27 @@ describe('layers', () => {
     expect(cards[0].style.top).toBe(`${8 + 80 * 24}px`);
     expect(cards[0].textContent).toContain('81');
     expect(cards[0].textContent).toContain('📷 a');
+  });
+});
+
+describe('rich copy from the views', () => {
+  it('is offered once a copy operation exists, and its badge outlasts a change of view', async () => {
+    const copyRich = vi.fn(async () => true);
+    neighbours = { handleCopyRichText: copyRich, showPreview: true };
+    openDocument(['# rich']);
+    const button = screen.getByTitle('复制预览为富文本（所见即所得）');
+    await act(async () => {
+      fireEvent.click(button);
+    });
+    expect(copyRich).toHaveBeenCalledTimes(1);
+    act(() => context.toggleTabReadOnly(current().activeTabId));
+    expect(screen.getByTitle('复制阅读内容为富文本（所见即所得）').textContent).toBe('已复制');
+  });
+
+  it('is not offered without one', () => {
+    neighbours = { showPreview: true };
+    openDocument(['# plain']);
+    expect(screen.queryByTitle('复制预览为富文本（所见即所得）')).toBeNull();
   });
 });
 

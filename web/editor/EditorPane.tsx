@@ -3,10 +3,12 @@
 // the editor column and, while the preview is shown, the preview column.
 
 import type { CSSProperties } from 'react';
+import { useActiveTabReadOnly } from '../workspace/tabStore';
 import { PreviewPane } from '../preview/PreviewPane';
 import { ReadingView } from '../preview/ReadingView';
 import { EditorHeader } from './EditorHeader';
 import { EditorSurface } from './EditorSurface';
+import { useCopyFlag } from '../ui/useCopyFlag';
 import { usePaneContext } from './paneContext';
 
 export type PaneView = 'readingMode' | 'readOnly' | 'split';
@@ -25,12 +27,16 @@ function editorColumnStyle(showPreview: boolean, editorWidth: number): CSSProper
 }
 
 export function EditorPane() {
-  const { activeTab, editorWidth, showPreview, readingMode, startResizeEditor, darkMode } = usePaneContext();
-  const view = choosePaneView(readingMode, activeTab?.readOnly === true);
+  const { editorWidth, showPreview, readingMode, startResizeEditor, darkMode, handleCopyRichText } =
+    usePaneContext();
+  const view = choosePaneView(readingMode, useActiveTabReadOnly());
+  // The pane owns the rich-copy flag, so the badge survives a change between its views.
+  const [richCopied, copyRich] = useCopyFlag(handleCopyRichText);
+  const richCopy = { richCopied, onCopyRich: handleCopyRichText ? copyRich : undefined };
   if (view !== 'split') {
     return (
       <div data-testid="editor-pane" className="flex flex-1 min-w-0 min-h-0 h-full">
-        <ReadingView form={view} />
+        <ReadingView form={view} {...richCopy} />
       </div>
     );
   }
@@ -53,7 +59,7 @@ export function EditorPane() {
             style={{ width: 4 }}
             onMouseDown={startResizeEditor}
           />
-          <PreviewPane />
+          <PreviewPane {...richCopy} />
         </>
       )}
     </div>

@@ -10,8 +10,10 @@ import {
   type KeyboardEvent,
   type UIEvent,
 } from 'react';
+import { EDITOR_KEY_SCOPE } from '../commands/keyDispatcher';
+import { useActiveLines, useActiveTab } from '../workspace/tabStore';
 import { cutRealSelection, realSelection } from './clipboardSelection';
-import { editorKeyAction } from './editorKeys';
+import { publishEditorActions } from './editorCommands';
 import type { EditorTextHandle } from './editorTextHandle';
 import { ImageCards } from './ImageCards';
 import { Gutter, HighlightLayer } from './LineLayers';
@@ -20,7 +22,7 @@ import { useDisplayModel, type ModelForText } from './useDisplayModel';
 import { useHandleInsert } from './useHandleInsert';
 import { useTextSlice } from './useTextSlice';
 import { useVisibleWindow } from './useVisibleWindow';
-import { drawnRange, scrolledWindow, textAreaLines } from './visibleWindow';
+import { drawnRange, GUTTER_WIDTH_PX, scrolledWindow, textAreaLines } from './visibleWindow';
 
 function textAreaStyle(base: CSSProperties, darkMode: boolean): CSSProperties {
   return {
@@ -31,7 +33,7 @@ function textAreaStyle(base: CSSProperties, darkMode: boolean): CSSProperties {
     display: 'block',
     width: '100%',
     margin: 0,
-    padding: '8px 8px 8px 48px',
+    padding: `8px 8px 8px ${GUTTER_WIDTH_PX}px`,
     border: 0,
     outline: 'none',
     resize: 'none',
@@ -48,7 +50,11 @@ const MODIFIER_KEYS = new Set(['Shift', 'Control', 'Alt', 'Meta']);
 
 const isCtrl = (event: KeyboardEvent) => (event.ctrlKey || event.metaKey) && !event.altKey;
 
-/** Keys whose native meaning reaches beyond the slice the text area holds; false otherwise. */
+/**
+ * Keys whose native meaning reaches beyond the slice the text area holds (select all, to the
+ * start or end of the text): the text area does it for the whole text. False otherwise; the
+ * shortcut table's keys are the page's key dispatcher's.
+ */
 function runWholeTextKey(
   event: KeyboardEvent,
   handle: EditorTextHandle,
@@ -79,9 +85,11 @@ function runWholeTextKey(
 
 export function EditorSurface() {
   const ctx = usePaneContext();
-  const { activeTab, lines, handleContentChange, handleUndo, handleRedo, darkMode, shortcuts } = ctx;
-  const { editorFont, editorFontSize, lineHeightPx, editorRefs, editorScrollRefs } = ctx;
-  const { handleSaveFile, handleContextMenu, handleEditImage, handleDeleteImage } = ctx;
+  const { tabStore, handleContentChange, applyEditToTab, darkMode } = ctx;
+  const { editorFont, editorFontSize, lineHeightPx, editorRefs, editorScrollRefs, editorActions } = ctx;
+  const { handleContextMenu, handleEditImage, handleDeleteImage } = ctx;
+  const activeTab = useActiveTab();
+  const lines = useActiveLines();
 
   const content = activeTab?.content ?? '';
   const modelAhead = useRef<ModelForText | null>(null);
@@ -107,7 +115,7 @@ export function EditorSurface() {
     modelAhead,
     tabId: activeTab?.id,
   });
-  const handleInsert = useHandleInsert(activeTab, text.handle, text.selectAfterChange, handleContentChange);
+  const handleInsert = useHandleInsert(tabStore, text.handle, text.selectAfterChange, applyEditToTab);
 
   const tabId = activeTab?.id;
   useLayoutEffect(() => {
@@ -115,6 +123,12 @@ export function EditorSurface() {
     editorRefs.current[tabId] = text.handle;
     if (scrollRef.current) editorScrollRefs.current[tabId] = scrollRef.current;
   }, [tabId, activeTab, editorRefs, editorScrollRefs, text.handle]);
+
+  const textHandle = text.handle;
+  useLayoutEffect(() => {
+    publishEditorActions(editorActions, { insert: handleInsert, selectAll: () => textHandle.select() });
+    return () => publishEditorActions(editorActions, null);
+  }, [editorActions, handleInsert, textHandle]);
 
   // Copy and cut carry the real lines of folded images, so a cut image line pastes back whole.
   const onClipboard = (event: ClipboardEvent<HTMLTextAreaElement>, cut: boolean) => {
@@ -130,39 +144,11 @@ export function EditorSurface() {
   };
 
   const onKeyDown = (event: KeyboardEvent<HTMLTextAreaElement>) => {
+    // Keys during a composition belong to the input method.
+    if (event.nativeEvent.isComposing) return;
     // A key acts on the user's selection, even one kept aside while scrolled away from it.
     if (!MODIFIER_KEYS.has(event.key)) text.attachSelection();
-    const action = editorKeyAction(event, shortcuts);
-    if (action === null) {
-      if (runWholeTextKey(event, text.handle, scrollRef.current)) event.preventDefault();
-      return;
-    }
-    // Without the document part on the page, the save key is left to the page-wide one.
-    if (action === 'save' && !handleSaveFile) return;
-    event.preventDefault();
-    switch (action) {
-      case 'save':
-        void handleSaveFile?.();
-        break;
-      case 'selectAll':
-        text.handle.select();
-        break;
-      case 'undo':
-        handleUndo();
-        break;
-      case 'redo':
-        handleRedo();
-        break;
-      case 'bold':
-        handleInsert('**', '**');
-        break;
-      case 'italic':
-        handleInsert('*', '*');
-        break;
-      case 'link':
-        handleInsert('[', '](url)');
-        break;
-    }
+    if (runWholeTextKey(event, text.handle, scrollRef.current)) event.preventDefault();
   };
 
   // Long lines scroll the text area sideways; the highlighted copy follows, the gutter stays.
@@ -220,6 +206,7 @@ export function EditorSurface() {
         <textarea
           ref={areaRef}
           data-testid="editor-textarea"
+          {...EDITOR_KEY_SCOPE}
           wrap="off"
           spellCheck={false}
           placeholder="开始编写..."

@@ -5,6 +5,7 @@
 import { memo, useState, type MouseEvent } from 'react';
 import { Image, Pen, Trash2 } from 'lucide-react';
 import type { ImageLineInfo } from './useDisplayModel';
+import { GUTTER_WIDTH_PX } from './visibleWindow';
 
 export interface ImageCommands {
   onEdit?: (index: number) => void;
@@ -51,7 +52,7 @@ function ImageCard({ index, alt, lineHeight, darkMode, onEdit, onDelete }: Image
       style={{
         top: 8 + index * lineHeight,
         height: lineHeight,
-        paddingLeft: 48,
+        paddingLeft: GUTTER_WIDTH_PX,
         paddingRight: 8,
         background: darkMode ? '#111827' : '#ffffff',
       }}

@@ -4,6 +4,7 @@
 
 import { memo, type CSSProperties, type Ref } from 'react';
 import { lineHighlighter } from './lineHighlighter';
+import { GUTTER_WIDTH_PX } from './visibleWindow';
 import './editorHighlight.css';
 
 interface LineLayerProps {
@@ -51,7 +52,15 @@ export const HighlightLayer = memo(function HighlightLayer(props: HighlightLayer
       data-testid="editor-highlight"
       aria-hidden="true"
       className="absolute overflow-hidden pointer-events-none whitespace-pre"
-      style={{ ...textStyle, zIndex: 1, top: 0, left: 48, right: 0, height: height + 16, paddingTop: 8 }}
+      style={{
+        ...textStyle,
+        zIndex: 1,
+        top: 0,
+        left: GUTTER_WIDTH_PX,
+        right: 0,
+        height: height + 16,
+        paddingTop: 8,
+      }}
     >
       <div ref={innerRef} className="relative" style={{ height }}>
         {rows}
@@ -94,7 +103,7 @@ export const Gutter = memo(function Gutter({
         zIndex: 2,
         top: 0,
         left: 0,
-        width: 48,
+        width: GUTTER_WIDTH_PX,
         height: height + 16,
         padding: '8px 0',
         color: colour,

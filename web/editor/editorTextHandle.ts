@@ -4,6 +4,11 @@
  * is asked to select into the slice.
  */
 export interface EditorTextHandle {
+  /**
+   * Whether the text area is on the page. While it is not (reading mode, a read-only tab), the
+   * selection calls and `focus` do nothing and callers should start no edit through the handle.
+   */
+  readonly mounted: boolean;
   /** The text area element (its own value is a slice). */
   readonly element: HTMLTextAreaElement | null;
   /** The whole display text. */

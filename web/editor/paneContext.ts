@@ -1,14 +1,11 @@
-import type { MouseEvent } from 'react';
 import { useAppContext, type AppContextValue } from '../workspace/AppContext';
 
 /**
- * Operations of other page parts that the editor pane calls. Until a part is on the page its keys
- * are absent, and the pane leaves out the controls that would call them.
+ * Operations of other subsystems that the editor pane calls. Until a subsystem provides one, its
+ * key is absent and the pane leaves out the control that would call it.
  */
 export interface NeighbourKeys {
-  handleSaveFile: () => unknown;
   handleClearContent: () => void;
-  handleContextMenu: (event: MouseEvent<HTMLTextAreaElement>) => void;
   handleCopySource: () => unknown;
   handleCopyRichText: () => unknown;
   handleEditImage: (index: number) => void;

@@ -113,6 +113,5 @@ export function useDisplayModel(
       return prepared.model;
     }
     return buildDisplayModel(lines);
-    // `content` always changes together with `lines`.
-  }, [lines]);
+  }, [lines, content, ahead]);
 }

@@ -1,4 +1,5 @@
 import { useMemo, useRef, type MutableRefObject } from 'react';
+import type { EditorActions } from './editorCommands';
 import type { EditorTextHandle } from './editorTextHandle';
 import { isImageLine, parseImage } from './imageRef';
 import { lineHeightFor } from './visibleWindow';
@@ -13,6 +14,8 @@ export interface EditorSlice {
   /** The text area, through a handle that speaks in offsets of the whole display text. */
   editorRefs: MutableRefObject<ElementsByTab<EditorTextHandle>>;
   editorScrollRefs: MutableRefObject<ElementsByTab<HTMLDivElement>>;
+  /** The shown text area's operations for the editor's commands; null while none is mounted. */
+  editorActions: MutableRefObject<EditorActions | null>;
   isImageLine: typeof isImageLine;
   parseImage: typeof parseImage;
 }
@@ -24,9 +27,10 @@ export interface EditorState {
 export function useEditorSlice(editorFontSize: number): EditorState {
   const editorRefs = useRef<ElementsByTab<EditorTextHandle>>({});
   const editorScrollRefs = useRef<ElementsByTab<HTMLDivElement>>({});
+  const editorActions = useRef<EditorActions | null>(null);
   const lineHeightPx = lineHeightFor(editorFontSize);
   const slice = useMemo(
-    () => ({ lineHeightPx, editorRefs, editorScrollRefs, isImageLine, parseImage }),
+    () => ({ lineHeightPx, editorRefs, editorScrollRefs, editorActions, isImageLine, parseImage }),
     [lineHeightPx],
   );
   return { slice };

@@ -1,5 +1,5 @@
-import { useCallback, useRef } from 'react';
-import type { DocumentTab } from '../workspace/documentTab';
+import { useCallback } from 'react';
+import { activeTabOf, type TabStore } from '../workspace/tabStore';
 import { insertAround } from './insertAround';
 import type { EditorTextHandle } from './editorTextHandle';
 
@@ -8,23 +8,21 @@ export type HandleInsert = (before: string, after?: string) => void;
 
 /**
  * The one way insertion commands change the document: the selection is mapped to the real text
- * (image lines unfolded), wrapped, recorded as one undoable change, and the caret goes after
- * everything inserted in the same render that shows the new text, so a key pressed right after
- * the command acts from there.
+ * (image lines unfolded), wrapped, recorded as one undoable change of the tab it was computed
+ * from, and the caret goes after everything inserted in the same render that shows the new text,
+ * so a key pressed right after the command acts from there. Nothing happens while the text area
+ * is not on the page.
  */
 export function useHandleInsert(
-  activeTab: DocumentTab | undefined,
+  tabStore: TabStore,
   area: EditorTextHandle,
   selectAfterChange: (start: number, end?: number) => void,
-  handleContentChange: (text: string) => void,
+  applyEditToTab: (tabId: number, expectedText: string, newText: string) => boolean,
 ): HandleInsert {
-  const current = useRef({ activeTab, handleContentChange });
-  current.current = { activeTab, handleContentChange };
-
   return useCallback(
     (before: string, after = '') => {
-      const tab = current.current.activeTab;
-      if (!tab) return;
+      const tab = activeTabOf(tabStore.get());
+      if (!tab || !area.mounted) return;
       const { text, caret } = insertAround(
         area.value,
         area.selectionStart,
@@ -33,10 +31,10 @@ export function useHandleInsert(
         before,
         after,
       );
-      current.current.handleContentChange(text);
+      if (!applyEditToTab(tab.id, tab.content, text)) return;
       selectAfterChange(caret);
       area.focus();
     },
-    [area, selectAfterChange],
+    [tabStore, area, selectAfterChange, applyEditToTab],
   );
 }

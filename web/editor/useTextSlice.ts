@@ -31,6 +31,7 @@ import {
 } from './textSlice';
 import type { ContentChange } from '../workspace/useTabs';
 import { spliceDisplayModel, type DisplayModel, type ModelForText } from './useDisplayModel';
+import { useLatest } from '../workspace/useLatest';
 
 /** What the text area element holds right now. */
 interface HeldSlice extends LineRange {
@@ -156,8 +157,8 @@ export function useTextSlice({
     },
     [areaRef],
   );
-  const current = useRef({ lines, content, model, viewNow, slice, handleContentChange });
-  current.current = { lines, content, model, viewNow, slice, handleContentChange };
+  // Declared before the slice's own layout effects, so they already see this render's values.
+  const current = useLatest({ lines, content, model, viewNow, slice, handleContentChange });
 
   /** The selection in whole-text offsets: the one kept aside, else the element's. */
   const readSelection = useCallback((): TextSelection | null => {
@@ -194,23 +195,26 @@ export function useTextSlice({
   );
 
   /** Moves the slice when the drawn lines, or a selection near them, come close to its edges. */
-  const follow = useCallback((selection: TextSelection | null) => {
-    if (dragging.current || composing.current) return;
-    const { model: m, viewNow: view, slice: s, lines: l } = current.current;
-    const d = view();
-    let need = d;
-    if (selection) {
-      const range = linesOf(m, selection);
-      const union = nearUnion(d, range);
-      if (union) need = union;
-      else if (pinned.current && !asideSelection.current && within(range, s)) need = range;
-    }
-    const next = chooseSlice(s, need, l.length);
-    if (next !== s) {
-      pendingSelection.current = selection;
-      setWanted(next);
-    }
-  }, []);
+  const follow = useCallback(
+    (selection: TextSelection | null) => {
+      if (dragging.current || composing.current) return;
+      const { model: m, viewNow: view, slice: s, lines: l } = current.current;
+      const d = view();
+      let need = d;
+      if (selection) {
+        const range = linesOf(m, selection);
+        const union = nearUnion(d, range);
+        if (union) need = union;
+        else if (pinned.current && !asideSelection.current && within(range, s)) need = range;
+      }
+      const next = chooseSlice(s, need, l.length);
+      if (next !== s) {
+        pendingSelection.current = selection;
+        setWanted(next);
+      }
+    },
+    [current],
+  );
 
   useLayoutEffect(() => {
     keepAside(null);
@@ -220,7 +224,9 @@ export function useTextSlice({
 
   useLayoutEffect(() => {
     const area = areaRef.current;
-    if (!area) return;
+    // Rewriting the element under an open composition would end it: the slice waits until the
+    // committed text is taken.
+    if (!area || composing.current) return;
     const fold = foldCaret.current;
     foldCaret.current = null;
     let selection = pendingSelection.current;
@@ -270,7 +276,7 @@ export function useTextSlice({
     const range = chooseSlice(null, linesOf(m, selection), l.length);
     write(range, selection, m);
     setWanted(range);
-  }, [write]);
+  }, [current, write]);
 
   const selectAfterChange = useCallback(
     (start: number, end = start) => {
@@ -281,13 +287,15 @@ export function useTextSlice({
     [keepAside],
   );
 
-  const onChange = useCallback(
-    (event: ChangeEvent<HTMLTextAreaElement>) => {
+  /** Hands what the element now holds to the tab, as one change. */
+  const takeTyped = useCallback(
+    (area: HTMLTextAreaElement) => {
       const at = held.current;
       if (!at) return;
-      const area = event.currentTarget;
       const { lines: l, content: text, model: m } = current.current;
       const typed = area.value;
+      // Nothing changed (a composition's commit was already taken, or it was cancelled): no entry.
+      if (typed === m.displayLines.slice(at.first, at.end).join('\n')) return;
       const collapsed = area.selectionStart === area.selectionEnd;
       const realSlice = restoreRealText({
         newDisplay: typed,
@@ -311,11 +319,25 @@ export function useTextSlice({
       modelAhead.current = { text: newText, model: spliceDisplayModel(m, at, changedLines) };
       current.current.handleContentChange(newText, newLines);
     },
-    [modelAhead, keepAside],
+    [current, modelAhead, keepAside],
+  );
+
+  const onChange = useCallback(
+    (event: ChangeEvent<HTMLTextAreaElement>) => {
+      // While an input method composes, the element holds its pre-edit text; the document takes
+      // the committed text once, when the composition ends.
+      if (composing.current) return;
+      takeTyped(event.currentTarget);
+    },
+    [takeTyped],
   );
 
   const handle = useMemo<EditorTextHandle>(() => {
+    // A handle kept by a long-lived caller outlives the text area (reading mode, a read-only tab):
+    // operations started then do nothing rather than move a selection nobody sees.
+    const mounted = () => areaRef.current?.isConnected === true;
     const setSelectionRange = (start: number, end: number, direction: SelectionDirection = 'none') => {
+      if (!mounted()) return;
       const { model: m, slice: s, lines: l, viewNow: view } = current.current;
       const total = m.displayText.length;
       const from = Math.max(0, Math.min(start, total));
@@ -345,11 +367,16 @@ export function useTextSlice({
       get selectionDirection() {
         return readSelection()?.direction ?? 'none';
       },
+      get mounted() {
+        return mounted();
+      },
       setSelectionRange,
-      focus: () => areaRef.current?.focus(),
+      focus: () => {
+        if (mounted()) areaRef.current?.focus();
+      },
       select: () => setSelectionRange(0, current.current.model.displayText.length),
     };
-  }, [areaRef, readSelection, write]);
+  }, [areaRef, current, readSelection, write]);
 
   return {
     slice,
@@ -370,6 +397,8 @@ export function useTextSlice({
     },
     onCompositionEnd: () => {
       composing.current = false;
+      const area = areaRef.current;
+      if (area) takeTyped(area);
       follow(readSelection());
     },
   };

@@ -1,5 +1,6 @@
 import { useCallback, useEffect, useLayoutEffect, useRef, useState, type RefObject } from 'react';
 import { INITIAL_WINDOW, scrolledWindow, type VisibleWindow } from './visibleWindow';
+import { useLatest } from '../workspace/useLatest';
 
 /**
  * The part of the text the scroll container shows. Scroll events are folded into at most one
@@ -11,8 +12,7 @@ export function useVisibleWindow(
   remeasure: unknown,
 ): { visible: VisibleWindow; onScroll: () => void } {
   const [visible, setVisible] = useState<VisibleWindow>(INITIAL_WINDOW);
-  const shown = useRef(visible);
-  shown.current = visible;
+  const shown = useLatest(visible);
   const frame = useRef<number | null>(null);
 
   const onScroll = useCallback(() => {
@@ -35,8 +35,10 @@ export function useVisibleWindow(
     const el = container.current;
     // Measured on every edit: only a real change of height may cost another render.
     if (!el || el.clientHeight === 0 || el.clientHeight === shown.current.height) return;
+    // The height exists only once the layout is committed; this is the measuring render's job.
+    // eslint-disable-next-line react-hooks/set-state-in-effect
     setVisible({ top: el.scrollTop, height: el.clientHeight });
-  }, [container, remeasure]);
+  }, [container, remeasure, shown]);
 
   return { visible, onScroll };
 }

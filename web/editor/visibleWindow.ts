@@ -1,5 +1,8 @@
 // Geometry of the editor's lines and the window of lines that is drawn.
 
+/** Width of the line-number gutter; the text, the highlighted copy and the image cards start after it. */
+export const GUTTER_WIDTH_PX = 48;
+
 /** Lines drawn above and below the visible part, so fast scrolling does not show gaps. */
 export const OVERSCAN_LINES = 12;
 /** The window before the scroll container has been measured. */

@@ -1,4 +1,5 @@
 // The pending unsaved-changes question and the three answers its dialog offers.
+import { checkTabUnsaved } from '../workspace/documentTab';
 
 export type CloseConfirmation =
   | {
@@ -40,8 +41,6 @@ export function closeKind(question: CloseConfirmation): CloseKind {
   return 'tab';
 }
 
-export const UNNAMED_FILE = '未命名.md';
-
 export interface CloseTab {
   id: number;
   content: string;
@@ -59,10 +58,6 @@ export interface CloseEnv<T extends CloseTab> {
   clearActiveText(): void;
   continueClose(): Promise<unknown>;
   cancelClose(): Promise<unknown>;
-}
-
-export function isUnsaved(tab: CloseTab): boolean {
-  return tab.content !== tab.initialSavedContent;
 }
 
 // The host's answer to continue_close and cancel_close carries nothing the page could act on.
@@ -106,14 +101,14 @@ export function createCloseActions<T extends CloseTab>(env: CloseEnv<T>): CloseA
   }
 
   function onCloseRequested() {
-    if (env.tabs().some(isUnsaved)) env.setPending({ isGlobal: true });
+    if (env.tabs().some(checkTabUnsaved)) env.setPending({ isGlobal: true });
     else ignoreFailure(env.continueClose());
   }
 
   async function saveAllThenClose(question: CloseConfirmation) {
     const ids = env
       .tabs()
-      .filter(isUnsaved)
+      .filter(checkTabUnsaved)
       .map((tab) => tab.id);
     for (const id of ids) {
       // The latest record of each tab is saved, so text typed while an earlier dialog was open

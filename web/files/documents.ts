@@ -52,7 +52,8 @@ export interface DocumentEnv<T extends TabRecord> {
   originOf(tabId: number): FileOrigin | undefined;
   rememberOrigin(tabId: number, origin: FileOrigin): void;
   activeTab(): T | undefined;
-  updateTabs(update: (tabs: T[]) => T[]): void;
+  /** Records a completed save of the tab; a file name given becomes the tab's file. */
+  markSaved(tabId: number, savedText: string, currentFile?: string): void;
   addRecentFile(name: string, content: string, path: string | null): void;
   closeRecentFiles(): void;
   showToast(message: string): void;
@@ -157,13 +158,7 @@ export function createDocumentActions<T extends TabRecord>(env: DocumentEnv<T>):
       // A write back to the tab's own file keeps the name it shows; a file chosen in the dialog
       // becomes the tab's file.
       const currentFile = target.kind === 'dialog' ? path : undefined;
-      env.updateTabs((tabs) =>
-        tabs.map((t) =>
-          t.id === tab.id
-            ? { ...t, initialSavedContent: text, currentFile: currentFile ?? t.currentFile }
-            : t,
-        ),
-      );
+      env.markSaved(tab.id, text, currentFile);
       try {
         env.removeDraft();
       } catch {

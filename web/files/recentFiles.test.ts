@@ -76,13 +76,20 @@ describe('readRecentFiles', () => {
     ['missing key', null, []],
     ['text that does not parse', '{oops', []],
     ['not an array', '{"name":"a"}', []],
+    ['null', 'null', []],
+    ['an empty object', '{}', []],
     [
       'entries without a name are dropped',
       '[{"name":"a.md","path":"/a.md","timestamp":1},{"x":1},null]',
       [{ name: 'a.md', path: '/a.md', timestamp: 1 }],
     ],
+    [
+      'entries whose path or text is not text are dropped; a damaged time reads as 0',
+      '[{"name":"a","path":5},{"name":"b","content":{}},{"name":"c","content":"x","timestamp":"now"}]',
+      [{ name: 'c', content: 'x', timestamp: 0 }],
+    ],
   ])('%s', (_, stored, expected) => {
     if (stored !== null) localStorage.setItem(RECENT_FILES_KEY, stored);
-    expect(readRecentFiles(localStorage)).toEqual(expected);
+    expect(readRecentFiles()).toEqual(expected);
   });
 });

@@ -1,6 +1,8 @@
 // The recent-files list: newest first, at most ten entries, each either a file on disk (`path`) or
 // a text kept by itself (`content`).
 
+import { asRecord, readStoredList } from '../workspace/storage';
+
 export interface RecentFile {
   name: string;
   path?: string;
@@ -11,26 +13,32 @@ export interface RecentFile {
 export const RECENT_FILES_KEY = 'quillmere-recent-files';
 export const MAX_RECENT_FILES = 10;
 
-function isRecentFile(value: unknown): value is RecentFile {
-  if (typeof value !== 'object' || value === null) return false;
-  const entry = value as Record<string, unknown>;
-  return typeof entry.name === 'string';
+const optionalText = (value: unknown) => value === undefined || typeof value === 'string';
+
+/**
+ * A stored entry as the page can use it, or undefined. Every field the menu and the opener read
+ * must have its type: a path or a text of another type would reach a tab's content or a host
+ * call; a missing or damaged time sorts as the oldest.
+ */
+export function toRecentFile(value: unknown): RecentFile | undefined {
+  const entry = asRecord(value);
+  if (!entry || typeof entry.name !== 'string' || !optionalText(entry.path) || !optionalText(entry.content))
+    return undefined;
+  const timestamp =
+    typeof entry.timestamp === 'number' && Number.isFinite(entry.timestamp) ? entry.timestamp : 0;
+  const file: RecentFile = { name: entry.name, timestamp };
+  if (typeof entry.path === 'string') file.path = entry.path;
+  if (typeof entry.content === 'string') file.content = entry.content;
+  return file;
 }
 
 export function hasPath(entry: RecentFile): entry is RecentFile & { path: string } {
   return typeof entry.path === 'string';
 }
 
-/** The stored list; a missing key, unreadable storage or text that does not parse give an empty list. */
-export function readRecentFiles(storage: Storage): RecentFile[] {
-  try {
-    const raw = storage.getItem(RECENT_FILES_KEY);
-    if (raw === null) return [];
-    const parsed: unknown = JSON.parse(raw);
-    return Array.isArray(parsed) ? parsed.filter(isRecentFile) : [];
-  } catch {
-    return [];
-  }
+/** The stored list, entry by entry; a missing key, unreadable storage or damaged text give an empty list. */
+export function readRecentFiles(): RecentFile[] {
+  return readStoredList(RECENT_FILES_KEY, toRecentFile).slice(0, MAX_RECENT_FILES);
 }
 
 /**

@@ -1,4 +1,4 @@
-// The desktop program as the files part uses it, through the shell's page library.
+// The desktop program as the files subsystem uses it, through the shell's page library.
 import {
   call_host,
   isDesktop,

@@ -1,14 +1,20 @@
 import { act, render } from '@testing-library/react';
 import { useRef } from 'react';
 import { beforeEach, describe, expect, it, vi } from 'vitest';
-import type { SaveTab } from '../workspace/saveKey';
 import { useTabs, type TabsState } from '../workspace/useTabs';
 import { useToast } from '../workspace/useToast';
 import { RECENT_FILES_KEY } from './recentFiles';
 import { MemoryFiles } from './testing/fileEnv';
-import { useFilesSlice, useNativeBridge, type FilesHost, type FilesState } from './useFilesSlice';
+import { tabsView } from '../workspace/testing/tabsView';
+import {
+  useFilesSlice,
+  useNativeBridge,
+  type FilesHost,
+  type FilesState,
+  type SaveTab,
+} from './useFilesSlice';
 
-// The desktop program as the files part sees it: the in-memory files and dialogs, plus host
+// The desktop program as the files subsystem sees it: the in-memory files and dialogs, plus host
 // commands and events that the test fires itself.
 class FakeHost extends MemoryFiles implements FilesHost {
   isDesktop = true;
@@ -48,7 +54,7 @@ function Harness() {
   return null;
 }
 
-const active = () => page.tabs.slice.activeTab!;
+const active = () => tabsView(page.tabs.slice.tabStore).activeTab!;
 const settle = () => act(async () => new Promise((r) => setTimeout(r, 0)));
 
 beforeEach(() => {
@@ -56,7 +62,7 @@ beforeEach(() => {
   page = undefined as unknown as typeof page;
 });
 
-describe('the files part in the page', () => {
+describe('opening, saving and closing through the page', () => {
   it('opens the command-line files, then reports ready', async () => {
     host.disk.set('/home/u/a.md', 'A');
     host.cliFiles = ['/home/u/a.md'];
@@ -146,7 +152,7 @@ describe('the files part in the page', () => {
     act(() => page.tabs.slice.handleCloseTab(id));
     expect(page.files.slice.showCloseConfirm).toEqual({ tabId: id, filename: 'x.md' });
     act(() => page.files.slice.handleForceClose());
-    expect(page.tabs.slice.tabs.map((t) => t.id)).not.toContain(id);
+    expect(tabsView(page.tabs.slice.tabStore).tabs.map((t) => t.id)).not.toContain(id);
     expect(page.files.slice.showCloseConfirm).toBeNull();
   });
 

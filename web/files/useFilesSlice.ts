@@ -1,6 +1,7 @@
 import {
   useCallback,
   useEffect,
+  useLayoutEffect,
   useMemo,
   useRef,
   useState,
@@ -9,11 +10,12 @@ import {
   type MutableRefObject,
   type SetStateAction,
 } from 'react';
-import { createTab, type DocumentTab } from '../workspace/documentTab';
-import { SafeStorageWrite } from '../workspace/safeStorageWrite';
-import type { SaveTab } from '../workspace/saveKey';
+import { activeTabOf } from '../workspace/tabStore';
+import { useLatest } from '../workspace/useLatest';
+import { checkTabUnsaved, type DocumentTab } from '../workspace/documentTab';
+import { removeStored, SafeStorageWrite } from '../workspace/storage';
 import type { TabsState } from '../workspace/useTabs';
-import { createCloseActions, isUnsaved, type CloseConfirmation } from './closeProtocol';
+import { createCloseActions, type CloseConfirmation } from './closeProtocol';
 import { AUTOSAVE_DRAFT_KEY, createDocumentActions, type FileServices } from './documents';
 import { createDropHandlers } from './dropFiles';
 import { isDocFile } from './fileNames';
@@ -21,7 +23,7 @@ import { startNativeBridge, type Unsubscribe } from './nativeBridge';
 import { readRecentFiles, RECENT_FILES_KEY, withRecentFile, type RecentFile } from './recentFiles';
 import type { FileOrigin } from './saveTarget';
 
-/** What the files part needs from the desktop program. */
+/** What the files subsystem needs from the desktop program. */
 export interface FilesHost extends FileServices {
   isDesktop: boolean;
   callHost(command: string): Promise<unknown>;
@@ -44,6 +46,9 @@ export interface FilesSlice {
   handleForceClose: () => void;
 }
 
+/** Saves one tab; true when it was written, false when cancelled or failed. */
+export type SaveTab = (tab: DocumentTab) => Promise<boolean>;
+
 export type AddRecentFile = (name: string, content: string, path?: string | null) => void;
 
 export interface FilesState {
@@ -59,7 +64,7 @@ export interface FilesState {
     onDragLeave: (event: DragEvent) => void;
     onDrop: (event: DragEvent) => void;
   };
-  /** Forgets what the files part kept about a closed tab and dismisses any pending question. */
+  /** Forgets what the files subsystem kept about a closed tab and dismisses any pending question. */
   onTabClosed: (tabId: number) => void;
   /** Subscribes to the host's events and asks for the command-line files; returns the removal. */
   startBridge: () => () => void;
@@ -78,31 +83,22 @@ export interface FilesDeps {
   saveFileRef: MutableRefObject<SaveTab | null>;
 }
 
-function removeStoredKey(key: string) {
-  try {
-    window.localStorage.removeItem(key);
-  } catch (error) {
-    console.warn('localStorage 删除失败:', key, error);
-  }
-}
-
 /**
  * Documents in and out: opening, saving, recent files, drops, and the close protocol. The
  * operations are created once and read the current tabs, toast and host through references.
  */
 export function useFilesSlice({ host, tabs, showToastRef, saveFileRef }: FilesDeps): FilesState {
-  const [recentFiles, setRecentFiles] = useState(() => readRecentFiles(window.localStorage));
+  const [recentFiles, setRecentFiles] = useState(readRecentFiles);
   const [showRecentFiles, setShowRecentFiles] = useState(false);
   const [isDragOver, setIsDragOver] = useState(false);
   const [showCloseConfirm, setCloseConfirmState] = useState<CloseConfirmation | null>(null);
 
   const recentRef = useRef(recentFiles);
+  // Set together with the state, so the close protocol sees a question the moment it is raised.
   const closeConfirmRef = useRef(showCloseConfirm);
-  closeConfirmRef.current = showCloseConfirm;
   // Where each open tab's text came from, by tab id; see saveTarget.ts.
   const origins = useRef(new Map<number, FileOrigin>());
-  const live = useRef({ host, tabs });
-  live.current = { host, tabs };
+  const live = useLatest({ host, tabs });
 
   const setShowCloseConfirm = useCallback((question: CloseConfirmation | null) => {
     const previous = closeConfirmRef.current;
@@ -115,7 +111,7 @@ export function useFilesSlice({ host, tabs, showToastRef, saveFileRef }: FilesDe
   const confirmLeave = useCallback(
     () =>
       new Promise<boolean>((resolve) => {
-        if (!live.current.tabs.tabsRef.current.some(isUnsaved)) {
+        if (!live.current.tabs.tabsRef.current.some(checkTabUnsaved)) {
           resolve(true);
           return;
         }
@@ -127,7 +123,7 @@ export function useFilesSlice({ host, tabs, showToastRef, saveFileRef }: FilesDe
         };
         setShowCloseConfirm({ isGlobal: true, onLeave: () => settle(true), onStay: () => settle(false) });
       }),
-    [setShowCloseConfirm],
+    [live, setShowCloseConfirm],
   );
 
   const addRecentFile = useCallback<AddRecentFile>((name, content, path = null) => {
@@ -137,22 +133,19 @@ export function useFilesSlice({ host, tabs, showToastRef, saveFileRef }: FilesDe
     SafeStorageWrite(RECENT_FILES_KEY, next);
   }, []);
   const addRecentFileRef = useRef(addRecentFile);
-  addRecentFileRef.current = addRecentFile;
 
   const clearRecentFiles = useCallback(() => {
     recentRef.current = [];
     setRecentFiles([]);
-    removeStoredKey(RECENT_FILES_KEY);
+    removeStored(RECENT_FILES_KEY);
   }, []);
 
   const openTab = useCallback(
     (content: string, currentFile: string | null, readOnly: boolean, origin: FileOrigin | null) => {
-      const tab = createTab(content, currentFile, readOnly);
-      if (origin) origins.current.set(tab.id, origin);
-      live.current.tabs.setTabs((list) => [...list, tab]);
-      live.current.tabs.slice.switchTab(tab.id);
+      const id = live.current.tabs.openNewTab(content, currentFile, readOnly);
+      if (origin) origins.current.set(id, origin);
     },
-    [],
+    [live],
   );
 
   const documents = useMemo(() => {
@@ -167,23 +160,24 @@ export function useFilesSlice({ host, tabs, showToastRef, saveFileRef }: FilesDe
       openTab,
       originOf: (id) => origins.current.get(id),
       rememberOrigin: (id, origin) => origins.current.set(id, origin),
-      activeTab: () => {
-        const { tabsRef, activeTabIdRef } = live.current.tabs;
-        return tabsRef.current.find((t) => t.id === activeTabIdRef.current) ?? tabsRef.current[0];
-      },
-      updateTabs: (update) => live.current.tabs.setTabs(update),
+      activeTab: () => activeTabOf(live.current.tabs.slice.tabStore.get()),
+      markSaved: (id, text, currentFile) => live.current.tabs.slice.markSaved(id, text, currentFile),
       addRecentFile: (name, content, path) => addRecentFileRef.current(name, content, path),
       closeRecentFiles: () => setShowRecentFiles(false),
       showToast: (message) => showToastRef.current(message),
-      removeDraft: () => window.localStorage.removeItem(AUTOSAVE_DRAFT_KEY),
+      removeDraft: () => removeStored(AUTOSAVE_DRAFT_KEY),
     });
-  }, [openTab, showToastRef]);
+  }, [live, openTab, showToastRef]);
 
   const handleSaveFile = documents.handleSaveFile;
-  saveFileRef.current = handleSaveFile;
+  useLayoutEffect(() => {
+    saveFileRef.current = handleSaveFile;
+  }, [saveFileRef, handleSaveFile]);
 
   const close = useMemo(
     () =>
+      // The factory only keeps these closures; they read the refs when the protocol runs.
+      // eslint-disable-next-line react-hooks/refs
       createCloseActions<DocumentTab>({
         pending: () => closeConfirmRef.current,
         setPending: setShowCloseConfirm,
@@ -191,15 +185,17 @@ export function useFilesSlice({ host, tabs, showToastRef, saveFileRef }: FilesDe
         activeTabId: () => live.current.tabs.activeTabIdRef.current,
         saveTab: (tab) => (saveFileRef.current ?? handleSaveFile)(tab),
         doCloseTab: (id) => live.current.tabs.doCloseTab(id),
-        clearActiveText: () => live.current.tabs.handleContentChangeRef.current(''),
+        clearActiveText: () => live.current.tabs.slice.handleContentChange(''),
         continueClose: () => live.current.host.callHost('continue_close'),
         cancelClose: () => live.current.host.callHost('cancel_close'),
       }),
-    [saveFileRef, handleSaveFile, setShowCloseConfirm],
+    [live, saveFileRef, handleSaveFile, setShowCloseConfirm],
   );
 
   const drop = useMemo(
     () =>
+      // As above: `openTab` reads its refs when a drop opens a tab, not now.
+      // eslint-disable-next-line react-hooks/refs
       createDropHandlers({
         isDesktop: host.isDesktop,
         setDragOver: setIsDragOver,
@@ -226,7 +222,7 @@ export function useFilesSlice({ host, tabs, showToastRef, saveFileRef }: FilesDe
         openFileFromPath: (path) => documents.openFileFromPath(path as string),
         onCloseRequested: close.onCloseRequested,
       }),
-    [documents, close],
+    [live, documents, close],
   );
 
   return {
@@ -262,7 +258,6 @@ export function useFilesSlice({ host, tabs, showToastRef, saveFileRef }: FilesDe
 
 /** The native-bridge wiring: set up once when the page mounts, removed with it. */
 export function useNativeBridge(startBridge: () => () => void): void {
-  const startRef = useRef(startBridge);
-  startRef.current = startBridge;
-  useEffect(() => startRef.current(), []);
+  const startRef = useLatest(startBridge);
+  useEffect(() => startRef.current(), [startRef]);
 }

@@ -1,5 +1,5 @@
 import { useMemo, type CSSProperties } from 'react';
-import { CopyButton } from '../editor/CopyButton';
+import { CopyButton } from '../ui/CopyButton';
 import { useAppContext } from '../workspace/AppContext';
 import { RenderedDocument } from './RenderedDocument';
 import type { RichCopySlot } from './richCopy';

@@ -1,6 +1,7 @@
 import { BookOpen, Pencil } from 'lucide-react';
 import { useMemo, type CSSProperties } from 'react';
-import { CopyButton } from '../editor/CopyButton';
+import { CopyButton } from '../ui/CopyButton';
+import { useActiveTabFile, useActiveTabId } from '../workspace/tabStore';
 import { useAppContext } from '../workspace/AppContext';
 import { RenderedDocument } from './RenderedDocument';
 import type { RichCopySlot } from './richCopy';
@@ -39,13 +40,14 @@ export function ReadingView({
   richCopied = false,
   onCopyRich,
 }: { form: ReadingViewForm } & RichCopySlot) {
-  const { activeTab, darkMode, toggleTabReadOnly, toggleReadingMode } = useAppContext();
+  const { darkMode, toggleTabReadOnly, toggleReadingMode } = useAppContext();
+  const activeTabId = useActiveTabId();
   const styles = useMemo(() => readingStyles(darkMode), [darkMode]);
-  const name = activeTab?.currentFile || UNTITLED_DOCUMENT;
+  const name = useActiveTabFile() || UNTITLED_DOCUMENT;
   const readOnlyForm = form === 'readOnly';
   const title = readOnlyForm ? `阅读模式 · ${name}` : `阅读模式 - ${name}`;
   const startEditing = () => {
-    if (activeTab) toggleTabReadOnly(activeTab.id);
+    toggleTabReadOnly(activeTabId);
   };
 
   return (

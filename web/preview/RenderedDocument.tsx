@@ -1,7 +1,9 @@
 import { useLayoutEffect, useRef, type CSSProperties } from 'react';
+import { useIsHtmlDoc } from '../workspace/tabStore';
 import { useAppContext } from '../workspace/AppContext';
 import { changedChars, showBlocks, showBlocksInSteps, STEPPED_SHOW_CHARS } from './blockDom';
 import { blocksOfHtml } from './MarkdownRenderer';
+import { usePreviewOutput } from './previewSlice';
 import { runAfterPaint } from './slicedWork';
 import './previewContent.css';
 
@@ -26,7 +28,9 @@ const FRAME_STYLE: CSSProperties = {
  * being shown, the top part of the document is already the new one and the rest the previous.
  */
 export function RenderedDocument({ className }: { className: string }) {
-  const { isHtmlDoc, previewContent, parsedHtml, darkMode } = useAppContext();
+  const { darkMode } = useAppContext();
+  const isHtmlDoc = useIsHtmlDoc();
+  const { previewContent, parsedHtml } = usePreviewOutput();
   const documentRef = useRef<HTMLDivElement | null>(null);
   const classes = darkMode ? `${className} preview-content-dark` : className;
 

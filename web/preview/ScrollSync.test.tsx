@@ -2,6 +2,7 @@ import { fireEvent, render, screen } from '@testing-library/react';
 import { useRef } from 'react';
 import { describe, expect, it } from 'vitest';
 import { createTab, type DocumentTab } from '../workspace/documentTab';
+import { useLatest } from '../workspace/useLatest';
 import { createScrollFollower, syncScroll, useScrollSync, type ScrollContainers } from './ScrollSync';
 
 /** jsdom has no layout: give an element the scroll geometry a real one would have. */
@@ -102,10 +103,8 @@ interface HarnessProps {
 // Stands in for App and the editor pane: one editor container serves every tab, the preview
 // container exists only while shown.
 function Harness({ tabs, activeTabId, showPreview }: HarnessProps) {
-  const tabsRef = useRef(tabs);
-  tabsRef.current = tabs;
-  const activeTabIdRef = useRef(activeTabId);
-  activeTabIdRef.current = activeTabId;
+  const tabsRef = useLatest(tabs);
+  const activeTabIdRef = useLatest(activeTabId);
   const editorScrollRefs = useRef<ScrollContainers>({});
   const previewRef = useRef<HTMLDivElement | null>(null);
   useScrollSync({ editorScrollRefs, previewRef, activeTabId, tabsRef, activeTabIdRef });

@@ -1,3 +1,4 @@
+import { textHash } from './textHash';
 import type { Links, Marked } from 'marked';
 import { MIN_BLOCK_CHARS, markdownBlocks, parseInBlocks } from './markdownBlocks';
 
@@ -97,12 +98,6 @@ export interface BlockConversion {
   /** Sanitised HTML of each group, in order; joined they give the whole result. */
   blocks: string[];
   html: string;
-}
-
-function pieceHash(piece: string): number {
-  let hash = 5381;
-  for (let i = 0; i < piece.length; i++) hash = (Math.imul(hash, 33) + piece.charCodeAt(i)) >>> 0;
-  return hash;
 }
 
 function sameRaws(a: readonly string[], b: readonly string[]): boolean {
@@ -328,7 +323,7 @@ export class BlockRenderer {
       const raw = this.markdown.parser(lexer.lex(text), { ...this.markdown.defaults });
       piece = {
         raw,
-        endsGroup: pieceHash(text) % this.options.groupModulus === 0,
+        endsGroup: textHash(text) % this.options.groupModulus === 0,
         frameset: FRAMESET.test(raw),
         leavesInlineState: lexer.state.inLink || lexer.state.inRawBlock,
       };

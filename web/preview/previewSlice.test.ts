@@ -2,15 +2,21 @@ import { act, cleanup, renderHook } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { createTab, type DocumentTab } from '../workspace/documentTab';
 import { loadHighlighter } from './highlighter';
-import { usePreviewSlice } from './previewSlice';
+import { usePreviewSlice, usePreviewText } from './previewSlice';
 import { renderCache } from './renderCache';
 
+/** The preview's flags and text together, as the page's views see them. */
+function usePreview(tab: DocumentTab | undefined) {
+  const { slice } = usePreviewSlice();
+  const shown = slice.showPreview || slice.readingMode;
+  const text = usePreviewText({ activeTab: tab, activeTabId: tab?.id ?? 0, shown });
+  return { slice: { ...slice, ...text } };
+}
+
 function mount(tab: DocumentTab | undefined) {
-  return renderHook(
-    (props: { tab: DocumentTab | undefined }) =>
-      usePreviewSlice({ activeTab: props.tab, activeTabId: props.tab?.id ?? 0 }),
-    { initialProps: { tab } },
-  );
+  return renderHook((props: { tab: DocumentTab | undefined }) => usePreview(props.tab), {
+    initialProps: { tab },
+  });
 }
 
 type Hook = ReturnType<typeof mount>;

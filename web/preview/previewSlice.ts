@@ -1,6 +1,7 @@
 import {
   useCallback,
   useEffect,
+  useLayoutEffect,
   useMemo,
   useRef,
   useState,
@@ -8,6 +9,9 @@ import {
   type MutableRefObject,
   type SetStateAction,
 } from 'react';
+import { createStore, useStoreSelector, type Store } from '../workspace/store';
+import { useActiveTab, useActiveTabId } from '../workspace/tabStore';
+import { useAppContext } from '../workspace/AppContext';
 import type { DocumentTab } from '../workspace/documentTab';
 import { useDebouncedValue } from './DebouncedValue';
 import { scheduleHighlighterLoad } from './highlighter';
@@ -19,11 +23,17 @@ export const PREVIEW_DELAY_MS = 180;
 export const PREVIEW_MAX_WAIT_MS = 1_200;
 export const LARGE_PREVIEW_DELAY_MS = 400;
 
-export interface PreviewSlice {
+/** The active text as the views show it: debounced, and rendered while a view shows it. */
+export interface PreviewText {
   /** The active text, debounced. */
   previewContent: string;
   /** `previewContent` rendered to sanitised HTML; empty while no view shows it. */
   parsedHtml: string;
+}
+
+export interface PreviewSlice {
+  /** The preview text; read it with `usePreviewOutput`. */
+  previewStore: Store<PreviewText>;
   showPreview: boolean;
   setShowPreview: Dispatch<SetStateAction<boolean>>;
   /** The preview pane's scroll container; empty while the pane is not shown. */
@@ -32,23 +42,29 @@ export interface PreviewSlice {
   toggleReadingMode: () => void;
 }
 
-export interface PreviewSliceInput {
-  activeTab: DocumentTab | undefined;
-  activeTabId: number;
-}
-
-/**
- * The preview's state: view flags, the debounced text and its rendering (only while a view shows
- * it) and the highlighter's idle load.
- */
-export function usePreviewSlice({ activeTab, activeTabId }: PreviewSliceInput): {
-  slice: PreviewSlice;
-} {
+/** The view flags of the preview, and the store its text is published in. */
+export function usePreviewSlice(): { slice: PreviewSlice } {
   const [showPreview, setShowPreview] = useState(true);
   const [readingMode, setReadingMode] = useState(false);
   const toggleReadingMode = useCallback(() => setReadingMode((on) => !on), []);
   const previewRef = useRef<HTMLDivElement | null>(null);
+  const [previewStore] = useState(() => createStore<PreviewText>({ previewContent: '', parsedHtml: '' }));
+  const slice = useMemo(
+    () => ({ previewStore, showPreview, setShowPreview, previewRef, readingMode, toggleReadingMode }),
+    [previewStore, showPreview, readingMode, toggleReadingMode],
+  );
+  return { slice };
+}
 
+export interface PreviewTextInput {
+  activeTab: DocumentTab | undefined;
+  activeTabId: number;
+  /** Whether a view shows the rendered document now. */
+  shown: boolean;
+}
+
+/** The debounced active text and its rendering (only while `shown`), with the highlighter's idle load. */
+export function usePreviewText({ activeTab, activeTabId, shown }: PreviewTextInput): PreviewText {
   const activeContent = activeTab?.content ?? '';
   const large = activeContent.length > LARGE_DOCUMENT_CODE_UNITS;
   const previewContent = useDebouncedValue(
@@ -62,20 +78,29 @@ export function usePreviewSlice({ activeTab, activeTabId }: PreviewSliceInput): 
   const [highlighterSeen, setHighlighterSeen] = useState(0);
   useEffect(() => scheduleHighlighterLoad(setHighlighterSeen), []);
 
-  const shown = showPreview || readingMode || (activeTab?.readOnly ?? false);
-  const parsedHtml = useRenderedHtml(previewContent, shown, highlighterSeen);
-
-  const slice = useMemo(
-    () => ({
-      previewContent,
-      parsedHtml,
-      showPreview,
-      setShowPreview,
-      previewRef,
-      readingMode,
-      toggleReadingMode,
-    }),
-    [previewContent, parsedHtml, showPreview, readingMode, toggleReadingMode],
+  const parsedHtml = useRenderedHtml(
+    previewContent,
+    shown || (activeTab?.readOnly ?? false),
+    highlighterSeen,
   );
-  return { slice };
+  return useMemo(() => ({ previewContent, parsedHtml }), [previewContent, parsedHtml]);
+}
+
+/**
+ * Keeps the preview store current. It is the one component besides the editor that follows the
+ * active text key by key; it draws nothing, so a keystroke costs it only the debounce's bookkeeping,
+ * and the views re-render when the published text changes.
+ */
+export function PreviewFeed() {
+  const { previewStore, showPreview, readingMode } = useAppContext();
+  const activeTab = useActiveTab();
+  const activeTabId = useActiveTabId();
+  const text = usePreviewText({ activeTab, activeTabId, shown: showPreview || readingMode });
+  useLayoutEffect(() => previewStore.update(() => text), [previewStore, text]);
+  return null;
+}
+
+/** The published preview text, for the views that show it. */
+export function usePreviewOutput(): PreviewText {
+  return useStoreSelector(useAppContext().previewStore, (text) => text);
 }

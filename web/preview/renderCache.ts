@@ -1,3 +1,4 @@
+import { textHash } from './textHash';
 /** One rendered text. The source text is kept so that two texts whose keys collide never share HTML. */
 export interface RenderCacheEntry {
   html: string;
@@ -9,16 +10,9 @@ export interface RenderCacheEntry {
 export const RENDER_CACHE_LIMIT = 50;
 export const RENDER_CACHE_TTL_MS = 30_000;
 
-/**
- * "h" + base-36 of a 32-bit djb2 hash over the UTF-16 code units. One pass over the text;
- * cheap enough to compute on every render.
- */
+/** "h" + base-36 of the text's hash; cheap enough to compute on every render. */
 export function renderCacheKey(text: string): string {
-  let hash = 5381;
-  for (let i = 0; i < text.length; i++) {
-    hash = (Math.imul(hash, 33) + text.charCodeAt(i)) >>> 0;
-  }
-  return 'h' + hash.toString(36);
+  return 'h' + textHash(text).toString(36);
 }
 
 /**

@@ -2,22 +2,33 @@ import { fireEvent, render, screen } from '@testing-library/react';
 import { createRef } from 'react';
 import { describe, expect, it, vi } from 'vitest';
 import { AppContext, type AppContextValue } from '../workspace/AppContext';
-import { createTab } from '../workspace/documentTab';
+import { createStore } from '../workspace/store';
+import { createTabStore } from '../workspace/tabStore';
+import { createTab, type DocumentTab } from '../workspace/documentTab';
 import { PreviewPane } from './PreviewPane';
 import { ReadingView, type ReadingViewForm } from './ReadingView';
 import type { RichCopySlot } from './richCopy';
 
-function withContext(ui: React.ReactElement, values: Partial<AppContextValue>) {
+/** The page's context around one view; the active tab and the preview text go into their stores. */
+interface ViewValues extends Partial<AppContextValue> {
+  activeTab?: DocumentTab;
+  isHtmlDoc?: boolean;
+  previewContent?: string;
+  parsedHtml?: string;
+}
+
+function withContext(ui: React.ReactElement, values: ViewValues) {
+  const { activeTab, isHtmlDoc, previewContent = '', parsedHtml = '', ...rest } = values;
+  const tab = activeTab ?? createTab(previewContent, isHtmlDoc ? 'page.html' : null);
   const context = {
     darkMode: false,
     editorWidth: 50,
-    isHtmlDoc: false,
-    previewContent: '',
-    parsedHtml: '',
     previewRef: createRef<HTMLDivElement>(),
     toggleTabReadOnly: vi.fn(),
     toggleReadingMode: vi.fn(),
-    ...values,
+    tabStore: createTabStore({ tabs: [tab], activeTabId: tab.id }),
+    previewStore: createStore({ previewContent, parsedHtml }),
+    ...rest,
   } as AppContextValue;
   render(<AppContext.Provider value={context}>{ui}</AppContext.Provider>);
   return context;

@@ -12,7 +12,14 @@ import type { FilesSlice } from '../files/useFilesSlice';
 import type { ChromeSlice } from '../chrome/useChromeSlice';
 import type { UpdaterSlice } from '../chrome/useUpdaterSlice';
 
+/** The two width drags; App builds them over the settings' width setters. */
+export interface ResizeDrags {
+  startResizeSidebar: (event: { preventDefault(): void }) => void;
+  startResizeEditor: (event: { preventDefault(): void }) => void;
+}
+
 export type AppContextValue = TabsSlice &
+  ResizeDrags &
   SettingsSlice &
   FocusModeSlice &
   ToastSlice &
@@ -28,4 +35,13 @@ export const AppContext = createContext<AppContextValue>({} as AppContextValue);
 
 export function useAppContext(): AppContextValue {
   return useContext(AppContext);
+}
+
+/**
+ * One value of the user's settings (or any slow-changing view flag of the context). The context
+ * changes only when such a value does, never on a keystroke; the text of the tabs is read through
+ * the hooks of web/core/tabStore.ts instead.
+ */
+export function useSettingsValue<T>(select: (context: AppContextValue) => T): T {
+  return select(useContext(AppContext));
 }

@@ -12,6 +12,9 @@ export interface DocumentTab {
   readOnly: boolean;
 }
 
+/** The name a document without a file goes by, in the tab bar, the editor header and close questions. */
+export const UNTITLED_FILE_NAME = '未命名.md';
+
 /** Undo entries kept per tab, the current text included (so at most 199 undo steps). */
 export const HISTORY_LIMIT = 200;
 
@@ -68,7 +71,10 @@ export function stepRedo(tab: DocumentTab): DocumentTab | false {
   return { ...tab, historyIndex, content: tab.history[historyIndex] };
 }
 
-export function checkTabUnsaved(tab: DocumentTab | null | undefined): boolean {
+/** The one unsaved test: the tab bar's dot, the toolbar's mark and every close question use it. */
+export function checkTabUnsaved(
+  tab: Pick<DocumentTab, 'content' | 'initialSavedContent'> | null | undefined,
+): boolean {
   return tab != null && tab.content !== tab.initialSavedContent;
 }
 

@@ -1,4 +1,5 @@
-// The user's preferences: their storage keys, defaults, and the tables other parts label them by.
+// The user's preferences: their storage keys, defaults, and the tables the toolbar and the settings
+// dialog label them by.
 
 export const STORAGE_KEYS = {
   highlightTheme: 'quillmere-highlight-theme',
@@ -24,6 +25,8 @@ export const DEFAULT_EDITOR_FONT_SIZE = 14;
 export const DEFAULT_EDITOR_WIDTH = 50;
 export const DEFAULT_SIDEBAR_WIDTH = 260;
 
+/** The sizes the settings dialog offers; a stored size outside them is still used. */
+export const EDITOR_FONT_SIZE_RANGE = { min: 10, max: 28 } as const;
 export const EDITOR_WIDTH_RANGE = { min: 20, max: 80 } as const;
 export const SIDEBAR_WIDTH_RANGE = { min: 160, max: 520 } as const;
 

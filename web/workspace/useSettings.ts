@@ -1,9 +1,6 @@
 import { useCallback, useEffect, useRef, useState } from 'react';
-import { writeSetting } from './pageStorage';
-import { useResizeDrags, type ResizeDrags } from './resizeDrags';
-import { initialDarkMode, readStoredSettings } from './settingsRead';
+import { initialDarkMode, readStoredSettings, storeSetting } from './settingsTable';
 import {
-  STORAGE_KEYS,
   defaultShortcuts,
   type AppTheme,
   type ShortcutAction,
@@ -11,7 +8,7 @@ import {
   type ToolbarConfig,
 } from './settingsSchema';
 
-export interface SettingsSlice extends ResizeDrags {
+export interface SettingsSlice {
   darkMode: boolean;
   setDarkMode: (on: boolean) => void;
   setAppTheme: (theme: AppTheme) => void;
@@ -35,6 +32,9 @@ export interface SettingsState {
   slice: SettingsSlice;
   /** The stored colour theme, as picked; the theme menu stores it itself. */
   appTheme: string;
+  /** The live widths, for the drags (which store the width on release). */
+  setSidebarWidth: (width: number) => void;
+  setEditorWidth: (width: number) => void;
 }
 
 /**
@@ -60,13 +60,13 @@ export function useSettings(showToast: (message: string) => void): SettingsState
   const replaceShortcuts = useCallback((table: ShortcutTable) => {
     shortcutsNow.current = table;
     setShortcuts(table);
-    writeSetting(STORAGE_KEYS.shortcuts, JSON.stringify(table));
+    storeSetting('shortcuts', table);
   }, []);
 
   const changeHighlightTheme = useCallback(
     (id: string) => {
       setHighlightTheme(id);
-      writeSetting(STORAGE_KEYS.highlightTheme, id);
+      storeSetting('highlightTheme', id);
       showToast(`代码主题已切换为: ${id}`);
     },
     [showToast],
@@ -76,8 +76,8 @@ export function useSettings(showToast: (message: string) => void): SettingsState
     (font: string, size: number) => {
       setEditorFont(font);
       setEditorFontSize(size);
-      writeSetting(STORAGE_KEYS.editorFont, font);
-      writeSetting(STORAGE_KEYS.editorFontSize, String(size));
+      storeSetting('editorFont', font);
+      storeSetting('editorFontSize', size);
       showToast('字体设置已更新');
     },
     [showToast],
@@ -95,8 +95,6 @@ export function useSettings(showToast: (message: string) => void): SettingsState
     replaceShortcuts(defaultShortcuts());
     showToast('快捷键已重置为默认');
   }, [replaceShortcuts, showToast]);
-
-  const drags = useResizeDrags(setSidebarWidth, setEditorWidth);
 
   return {
     appTheme,
@@ -118,8 +116,9 @@ export function useSettings(showToast: (message: string) => void): SettingsState
       shortcuts,
       updateShortcut,
       resetShortcuts,
-      ...drags,
     },
+    setSidebarWidth,
+    setEditorWidth,
   };
 }
 
@@ -129,6 +128,6 @@ export function useSettings(showToast: (message: string) => void): SettingsState
  */
 export function useToolbarConfigWriteBack(toolbarConfig: ToolbarConfig): void {
   useEffect(() => {
-    writeSetting(STORAGE_KEYS.toolbarConfig, JSON.stringify(toolbarConfig));
+    storeSetting('toolbarConfig', toolbarConfig);
   }, [toolbarConfig]);
 }

@@ -1,36 +1,24 @@
-import { useCallback, useMemo, useRef, useState, type MutableRefObject, type SetStateAction } from 'react';
-import { readStoredText } from './pageStorage';
+// The tab operations. The tab list itself lives in an external store (web/core/tabStore.ts), so
+// that a keystroke re-renders only what reads the text; the operations here are created once and
+// every one of them computes its change from the store's value at the moment it applies.
+import { useState } from 'react';
+import { createTabStore, selectActiveTabId, type TabStore } from './tabStore';
+import { readStoredText } from './storage';
 import { STORAGE_KEYS } from './settingsSchema';
 import {
   applyEdit,
   checkTabUnsaved,
   closeTab,
   createTab,
-  isHtmlFile,
-  pickActiveTab,
   stepRedo,
   stepUndo,
   updateActiveTab,
+  UNTITLED_FILE_NAME,
   type DocumentTab,
   type TabList,
 } from './documentTab';
 
-export interface TabsSlice {
-  tabs: DocumentTab[];
-  activeTab: DocumentTab | undefined;
-  activeTabId: number;
-  lines: string[];
-  isHtmlDoc: boolean;
-  checkTabUnsaved: (tab: DocumentTab | null | undefined) => boolean;
-  anyUnsaved: boolean;
-  handleNewFile: () => void;
-  switchTab: (id: number) => void;
-  handleCloseTab: (id: number, event?: { stopPropagation(): void }) => void;
-  toggleTabReadOnly: (id: number) => void;
-  handleUndo: () => void;
-  handleRedo: () => void;
-  handleContentChange: ContentChange;
-}
+export { UNTITLED_FILE_NAME };
 
 /**
  * The ordinary edit. A caller that already holds the new text split at every "\n" (the editor
@@ -39,6 +27,40 @@ export interface TabsSlice {
  */
 export type ContentChange = (text: string, lines?: string[]) => void;
 
+/** Opens a tab at the end of the bar, makes it active and returns its id. */
+export type OpenTab = (content?: string, currentFile?: string | null, readOnly?: boolean) => number;
+
+/**
+ * The tab operations every subsystem of the page may use. They never need re-creating: they read the
+ * store when they run, so long-lived callbacks may hold them.
+ */
+export interface TabsSlice {
+  /** The tab list; read it through the hooks of web/core/tabStore.ts. */
+  tabStore: TabStore;
+  checkTabUnsaved: (tab: DocumentTab | null | undefined) => boolean;
+  handleNewFile: () => void;
+  openTab: OpenTab;
+  switchTab: (id: number) => void;
+  handleCloseTab: (id: number, event?: { stopPropagation(): void }) => void;
+  /** Closes without asking. */
+  doCloseTab: (id: number) => void;
+  toggleTabReadOnly: (id: number) => void;
+  handleUndo: () => void;
+  handleRedo: () => void;
+  /** The editor's own keystroke: a new text for the active tab, one undo entry. */
+  handleContentChange: ContentChange;
+  /**
+   * Every other writer of a tab's text (formatting, image commands, replace, version restore,
+   * drafts, results of dialogs and file reads): the new text lands as one undo step only while the
+   * tab still exists, is editable and holds exactly `expectedText`; otherwise nothing changes, a
+   * toast says why, and the answer is false. So a late result never lands in another tab or over
+   * newer edits.
+   */
+  applyEditToTab: (tabId: number, expectedText: string, newText: string) => boolean;
+  /** Records a completed save: the saved text and, when given, the file the tab now belongs to. */
+  markSaved: (tabId: number, savedText: string, currentFile?: string | null) => void;
+}
+
 /** The unsaved-changes question for one tab, as the close protocol raises it. */
 export interface TabCloseQuestion {
   tabId: number;
@@ -46,7 +68,7 @@ export interface TabCloseQuestion {
 }
 
 /**
- * What later parts of the page hook into the tab operations. App assigns these on every render,
+ * What other subsystems hook into the tab operations. App assigns these after each commit,
  * so the operations, which are created once, always call the current handlers.
  */
 export interface TabLinks {
@@ -58,48 +80,27 @@ export interface TabLinks {
   onTabClosed?: (tabId: number) => void;
 }
 
-export type OpenNewTab = (content?: string, currentFile?: string | null, readOnly?: boolean) => void;
+/** The current value of a store field, shaped like a ref for callbacks registered once. */
+export interface CurrentValue<T> {
+  readonly current: T;
+}
 
 export interface TabsState {
   slice: TabsSlice;
-  activeTabContent: string;
-  openNewTab: OpenNewTab;
+  /** `openTab`, under the name the rest of the page knows it by. */
+  openNewTab: OpenTab;
   doCloseTab: (id: number) => void;
-  setTabs: (update: SetStateAction<DocumentTab[]>) => void;
-  setActiveTabState: (update: SetStateAction<DocumentTab>) => void;
-  tabsRef: MutableRefObject<DocumentTab[]>;
-  activeTabIdRef: MutableRefObject<number>;
-  handleContentChangeRef: MutableRefObject<ContentChange>;
-  /** Empty during the first render; App fills it after each commit in which `openNewTab` changed. */
-  openNewTabRef: MutableRefObject<OpenNewTab | null>;
-  links: MutableRefObject<TabLinks>;
+  tabsRef: CurrentValue<DocumentTab[]>;
+  activeTabIdRef: CurrentValue<number>;
+  /** Filled by App after each commit. */
+  links: { current: TabLinks };
 }
 
-export const UNTITLED_FILE_NAME = '未命名.md';
-
-/** A text with its lines, for texts the page held recently. */
-interface KnownLines {
-  text: string;
-  lines: string[];
-}
-
-/** Recent texts whose lines are kept: undo and redo over the last few steps reuse them. */
-const KNOWN_LINES_LIMIT = 4;
-
-function rememberLines(known: KnownLines[], text: string, lines: string[]): void {
-  known.unshift({ text, lines });
-  if (known.length > KNOWN_LINES_LIMIT) known.length = KNOWN_LINES_LIMIT;
-}
-
-/** The lines of a text: those kept for it when it is one of the recent texts, else split anew. */
-function linesOfText(known: KnownLines[], text: string): string[] {
-  // A text handed on from an edit is the very same string, so the first comparison is cheap.
-  const found = known.find((entry) => entry.text === text);
-  if (found) return found.lines;
-  const lines = text.split('\n');
-  rememberLines(known, text, lines);
-  return lines;
-}
+export const EDIT_REFUSED_TOASTS = {
+  gone: '文档已关闭，修改未应用',
+  readOnly: '文档为只读，修改未应用',
+  changed: '文档已被修改，修改未应用',
+} as const;
 
 /** The first tab: the welcome document until the user has seen it, then an empty one. */
 function startTabs(welcomeDocument: string): TabList {
@@ -108,121 +109,121 @@ function startTabs(welcomeDocument: string): TabList {
   return { tabs: [tab], activeTabId: tab.id };
 }
 
-/**
- * The open documents. Tabs and the active id live in one state value, so every update, however
- * late it applies, finds the active tab of the state it applies to rather than of the render
- * that created the callback.
- */
-export function useTabs(welcomeDocument: string): TabsState {
-  const [list, setList] = useState(() => startTabs(welcomeDocument));
-  const { tabs, activeTabId } = list;
+function replaceTab(list: TabList, id: number, change: (tab: DocumentTab) => DocumentTab): TabList {
+  const index = list.tabs.findIndex((tab) => tab.id === id);
+  if (index < 0) return list;
+  const tabs = list.tabs.slice();
+  tabs[index] = change(tabs[index]);
+  return { ...list, tabs };
+}
 
-  const tabsRef = useRef(tabs);
-  const activeTabIdRef = useRef(activeTabId);
-  tabsRef.current = tabs;
-  activeTabIdRef.current = activeTabId;
-  const links = useRef<TabLinks>({});
-  const openNewTabRef = useRef<OpenNewTab | null>(null);
+/** Builds the store and its operations; `showToast` reports refused edits. */
+export function createTabs(store: TabStore, showToast: (message: string) => void): TabsState {
+  const update = store.update;
+  const links: { current: TabLinks } = { current: {} };
 
-  const setTabs = useCallback((update: SetStateAction<DocumentTab[]>) => {
-    setList((current) => {
-      const next = typeof update === 'function' ? update(current.tabs) : update;
-      return next === current.tabs ? current : { ...current, tabs: next };
-    });
-  }, []);
-
-  const setActiveTabState = useCallback((update: SetStateAction<DocumentTab>) => {
-    setList((current) =>
-      updateActiveTab(current, (tab) => (typeof update === 'function' ? update(tab) : update)),
-    );
-  }, []);
-
-  const openNewTab = useCallback<OpenNewTab>((content = '', currentFile = null, readOnly = false) => {
+  const openTab: OpenTab = (content = '', currentFile = null, readOnly = false) => {
     const tab = createTab(content, currentFile, readOnly);
-    setList((current) => ({ tabs: [...current.tabs, tab], activeTabId: tab.id }));
-  }, []);
+    update((current) => ({ tabs: [...current.tabs, tab], activeTabId: tab.id }));
+    return tab.id;
+  };
 
-  const handleNewFile = useCallback(() => openNewTab(), [openNewTab]);
-
-  const switchTab = useCallback((id: number) => {
-    setList((current) => (current.activeTabId === id ? current : { ...current, activeTabId: id }));
+  const switchTab = (id: number) => {
+    update((current) => (current.activeTabId === id ? current : { ...current, activeTabId: id }));
     links.current.onSwitchTab?.();
-  }, []);
+  };
 
-  const toggleTabReadOnly = useCallback((id: number) => {
-    setList((current) => {
-      if (!current.tabs.some((tab) => tab.id === id)) return current;
-      return {
-        ...current,
-        tabs: current.tabs.map((tab) => (tab.id === id ? { ...tab, readOnly: !tab.readOnly } : tab)),
-      };
-    });
-  }, []);
+  const toggleTabReadOnly = (id: number) =>
+    update((current) => replaceTab(current, id, (tab) => ({ ...tab, readOnly: !tab.readOnly })));
 
-  const knownLines = useRef<KnownLines[]>([]);
+  const handleContentChange: ContentChange = (text, lines) => {
+    if (lines) store.rememberLines(text, lines);
+    update((current) => updateActiveTab(current, (tab) => applyEdit(tab, text)));
+  };
 
-  const handleContentChange = useCallback<ContentChange>((text, lines) => {
-    if (lines) rememberLines(knownLines.current, text, lines);
-    setList((current) => updateActiveTab(current, (tab) => applyEdit(tab, text)));
-  }, []);
-  const handleContentChangeRef = useRef(handleContentChange);
-  handleContentChangeRef.current = handleContentChange;
+  const applyEditToTab = (tabId: number, expectedText: string, newText: string) => {
+    const tab = store.get().tabs.find((candidate) => candidate.id === tabId);
+    const refusal = !tab
+      ? 'gone'
+      : tab.readOnly
+        ? 'readOnly'
+        : tab.content !== expectedText
+          ? 'changed'
+          : null;
+    if (refusal) {
+      showToast(EDIT_REFUSED_TOASTS[refusal]);
+      return false;
+    }
+    if (newText !== expectedText)
+      update((current) => replaceTab(current, tabId, (t) => applyEdit(t, newText)));
+    return true;
+  };
 
-  const handleUndo = useCallback(() => setList((current) => updateActiveTab(current, stepUndo)), []);
-  const handleRedo = useCallback(() => setList((current) => updateActiveTab(current, stepRedo)), []);
+  const markSaved = (tabId: number, savedText: string, currentFile?: string | null) =>
+    update((current) =>
+      replaceTab(current, tabId, (tab) => ({
+        ...tab,
+        initialSavedContent: savedText,
+        currentFile: currentFile ?? tab.currentFile,
+      })),
+    );
 
-  const doCloseTab = useCallback((id: number) => {
-    if (!tabsRef.current.some((tab) => tab.id === id)) return;
+  const doCloseTab = (id: number) => {
+    if (!store.get().tabs.some((tab) => tab.id === id)) return;
     const replacement = createTab('');
-    setList((current) => closeTab(current, id, replacement) || current);
+    update((current) => closeTab(current, id, replacement) || current);
     links.current.onTabClosed?.(id);
-  }, []);
+  };
 
-  const handleCloseTab = useCallback(
-    (id: number, event?: { stopPropagation(): void }) => {
-      event?.stopPropagation();
-      const tab = tabsRef.current.find((candidate) => candidate.id === id);
-      if (!tab) return;
-      if (!checkTabUnsaved(tab)) {
-        doCloseTab(id);
-        return;
-      }
-      links.current.askToCloseTab?.({ tabId: id, filename: tab.currentFile || UNTITLED_FILE_NAME });
-    },
-    [doCloseTab],
-  );
-
-  const activeTab = pickActiveTab(tabs, activeTabId);
-  const activeTabContent = activeTab?.content ?? '';
-  const lines = useMemo(() => linesOfText(knownLines.current, activeTabContent), [activeTabContent]);
-  const anyUnsaved = useMemo(() => tabs.some(checkTabUnsaved), [tabs]);
+  const handleCloseTab = (id: number, event?: { stopPropagation(): void }) => {
+    event?.stopPropagation();
+    const tab = store.get().tabs.find((candidate) => candidate.id === id);
+    if (!tab) return;
+    if (!checkTabUnsaved(tab)) {
+      doCloseTab(id);
+      return;
+    }
+    links.current.askToCloseTab?.({ tabId: id, filename: tab.currentFile || UNTITLED_FILE_NAME });
+  };
 
   return {
     slice: {
-      tabs,
-      activeTab,
-      activeTabId,
-      lines,
-      isHtmlDoc: isHtmlFile(activeTab?.currentFile),
+      tabStore: store,
       checkTabUnsaved,
-      anyUnsaved,
-      handleNewFile,
+      handleNewFile: () => void openTab(),
+      openTab,
       switchTab,
       handleCloseTab,
+      doCloseTab,
       toggleTabReadOnly,
-      handleUndo,
-      handleRedo,
+      handleUndo: () => update((current) => updateActiveTab(current, stepUndo)),
+      handleRedo: () => update((current) => updateActiveTab(current, stepRedo)),
       handleContentChange,
+      applyEditToTab,
+      markSaved,
     },
-    activeTabContent,
-    openNewTab,
+    openNewTab: openTab,
     doCloseTab,
-    setTabs,
-    setActiveTabState,
-    tabsRef,
-    activeTabIdRef,
-    handleContentChangeRef,
-    openNewTabRef,
+    tabsRef: {
+      get current() {
+        return store.get().tabs;
+      },
+    },
+    activeTabIdRef: {
+      get current() {
+        return selectActiveTabId(store.get());
+      },
+    },
     links,
   };
+}
+
+/**
+ * The open documents for the page. Created once on the first render (which decides the start
+ * tab); the component that calls this never re-renders because of a tab change: components read
+ * the store by selector instead. `showToast` must be stable, as the page's is.
+ */
+export function useTabs(welcomeDocument: string, showToast: (message: string) => void = () => {}): TabsState {
+  const [state] = useState(() => createTabs(createTabStore(startTabs(welcomeDocument)), showToast));
+  return state;
 }

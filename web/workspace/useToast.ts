@@ -34,8 +34,8 @@ export function useToast(): ToastState {
     }, TOAST_DURATION_MS);
   }, []);
 
+  // `showToast` never changes, so the reference is filled once.
   const showToastRef = useRef(showToast);
-  showToastRef.current = showToast;
 
   useEffect(
     () => () => {

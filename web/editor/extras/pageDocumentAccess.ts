@@ -1,62 +1,32 @@
-// `DocumentAccess` over the page's tab state and the editor's text area handle.
+// `DocumentAccess` over the page's tab store and operations and the editor's text area.
 
-import type { MutableRefObject, SetStateAction } from 'react';
-import type { DocumentTab } from '../../workspace/documentTab';
-import type { EditorTextHandle } from '../editorTextHandle';
-import { insertAround } from '../insertAround';
-import type { ElementsByTab } from '../useEditorSlice';
+import { activeTabOf } from '../../workspace/tabStore';
+import type { TabsSlice } from '../../workspace/useTabs';
+import type { EditorSlice } from '../useEditorSlice';
 import type { DocumentAccess } from './documentAccess';
-import { EDIT_REFUSED_TOASTS, editTabById } from './tabEdit';
 
-export interface PageTabs {
-  tabsRef: MutableRefObject<DocumentTab[]>;
-  activeTabIdRef: MutableRefObject<number>;
-  setTabs: (update: SetStateAction<DocumentTab[]>) => void;
-  editorRefs: MutableRefObject<ElementsByTab<EditorTextHandle>>;
-  showToast: (message: string) => void;
-}
+type PageTabs = Pick<TabsSlice, 'tabStore' | 'applyEditToTab'>;
+type PageEditor = Pick<EditorSlice, 'editorRefs' | 'editorActions'>;
 
-export function pageDocumentAccess(page: PageTabs): DocumentAccess {
-  const tabOf = (id: number) => page.tabsRef.current.find((tab) => tab.id === id);
-  // The text area of the active tab while the editing view shows it.
-  const shownArea = () => {
-    const handle = page.editorRefs.current[page.activeTabIdRef.current];
-    return handle?.element ? handle : null;
-  };
-  const access: DocumentAccess = {
-    activeTabId: () => (tabOf(page.activeTabIdRef.current) ? page.activeTabIdRef.current : null),
+export function pageDocumentAccess(
+  tabs: PageTabs,
+  editor: PageEditor,
+  showToast: (message: string) => void,
+): DocumentAccess {
+  const tabOf = (id: number) => tabs.tabStore.get().tabs.find((tab) => tab.id === id);
+  const activeTabId = () => activeTabOf(tabs.tabStore.get())?.id ?? null;
+  return {
+    activeTabId,
     tabText: (id) => tabOf(id)?.content,
     tabReadOnly: (id) => tabOf(id)?.readOnly ?? false,
-    applyEditToTab(tabId, expectedText, newText) {
-      const result = editTabById(page.tabsRef.current, tabId, expectedText, newText);
-      if (result.refusal) {
-        page.showToast(EDIT_REFUSED_TOASTS[result.refusal]);
-        return false;
-      }
-      // The ref runs ahead of the next render, so a second result in the same turn sees this one.
-      page.tabsRef.current = [...result.tabs];
-      page.setTabs(page.tabsRef.current);
-      return true;
-    },
+    applyEditToTab: (tabId, expectedText, newText) => tabs.applyEditToTab(tabId, expectedText, newText),
     editorSelection() {
-      const area = shownArea();
-      return area ? { value: area.value, start: area.selectionStart, end: area.selectionEnd } : null;
+      const id = activeTabId();
+      const area = id === null ? undefined : editor.editorRefs.current[id];
+      if (!area?.mounted) return null;
+      return { value: area.value, start: area.selectionStart, end: area.selectionEnd };
     },
-    insert(before, after = '') {
-      const area = shownArea();
-      const tabId = access.activeTabId();
-      if (!area || tabId === null) return;
-      const text = access.tabText(tabId) ?? '';
-      const result = insertAround(area.value, area.selectionStart, area.selectionEnd, text, before, after);
-      if (!access.applyEditToTab(tabId, text, result.text)) return;
-      requestAnimationFrame(() => {
-        const shown = shownArea();
-        if (!shown) return;
-        shown.focus();
-        shown.setSelectionRange(result.caret, result.caret);
-      });
-    },
-    showToast: (message) => page.showToast(message),
+    insert: (before, after = '') => editor.editorActions.current?.insert(before, after),
+    showToast,
   };
-  return access;
 }

@@ -4,8 +4,8 @@
 import { useEffect, useMemo, useRef, useState } from 'react';
 import { Image, Plus, Smile, Wand2 } from 'lucide-react';
 import { registerCommands, type Command, type CommandInvocation } from '../../commands/registry';
-import { readStoredText } from '../../workspace/pageStorage';
-import { SafeStorageWrite } from '../../workspace/safeStorageWrite';
+import { readStoredText, SafeStorageWrite } from '../../workspace/storage';
+import { useLatest } from '../../workspace/useLatest';
 import { formatCodeBlock } from '../formatting/formatCodeBlock';
 import { loadFormatter } from '../formatting/prettierLoader';
 import { deleteImage, insertImage, replaceImage, type PictureSource } from '../images/imageCommands';
@@ -64,8 +64,7 @@ export function useEditorExtras(access: DocumentAccess): { slice: EditorExtrasSl
     parseStoredSnippets(readStoredText(CODE_SNIPPETS_KEY)),
   );
   const snippetsRef = useRef(codeSnippets);
-  const showEmojiRef = useRef(showEmojiPicker);
-  showEmojiRef.current = showEmojiPicker;
+  const showEmojiRef = useLatest(showEmojiPicker);
 
   const slice = useMemo<EditorExtrasSlice>(() => {
     const storeSnippets = (next: CodeSnippet[]) => {
@@ -98,8 +97,7 @@ export function useEditorExtras(access: DocumentAccess): { slice: EditorExtrasSl
     };
   }, [access, showEmojiPicker, emojiAnchor, codeSnippets]);
 
-  const sliceRef = useRef(slice);
-  sliceRef.current = slice;
+  const sliceRef = useLatest(slice);
   useEffect(() => {
     const run = (pick: (s: EditorExtrasSlice) => () => void) => () => pick(sliceRef.current)();
     const commands: Command[] = [
@@ -117,7 +115,7 @@ export function useEditorExtras(access: DocumentAccess): { slice: EditorExtrasSl
       { id: 'addCodeSnippet', label: '新建代码片段', icon: Plus, run: run((s) => s.addCodeSnippet) },
     ];
     return registerCommands(commands);
-  }, []);
+  }, [sliceRef, showEmojiRef]);
 
   return { slice };
 }

@@ -1,6 +1,6 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { MemoryWorkspace } from '../extras/testing/memoryWorkspace';
-import { EDIT_REFUSED_TOASTS } from '../extras/tabEdit';
+import { EDIT_REFUSED_TOASTS } from '../../workspace/useTabs';
 import {
   FORMATTED_TOAST,
   formatCodeBlock,

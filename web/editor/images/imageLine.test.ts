@@ -69,12 +69,13 @@ describe('image commands', () => {
     const first = ws.open('a\nb');
     const { source, pick } = dialog();
     const done = insertImage(ws, source);
-    ws.open('other');
+    const other = ws.open('other');
     pick('p.png');
     expect(await done).toBe(true);
     expect(ws.tab(first).content).toBe(`a\n![p.png](${PNG})\nb`);
     expect(ws.tab(first).history).toHaveLength(2);
-    expect(ws.tab(ws.active!).content).toBe('other');
+    expect(ws.tab(other).content).toBe('other');
+    expect(ws.activeTabId()).toBe(other);
   });
 
   it('keeps what was typed while the dialog was open', async () => {

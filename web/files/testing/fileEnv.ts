@@ -96,8 +96,12 @@ export class PageState {
       originOf: (id) => this.origins.get(id),
       rememberOrigin: (id, origin) => this.origins.set(id, origin),
       activeTab: () => this.tabs.find((t) => t.id === this.activeId),
-      updateTabs: (update) => {
-        this.tabs = update(this.tabs);
+      markSaved: (id, savedText, currentFile) => {
+        this.tabs = this.tabs.map((t) =>
+          t.id === id
+            ? { ...t, initialSavedContent: savedText, currentFile: currentFile ?? t.currentFile }
+            : t,
+        );
       },
       addRecentFile: (name, content, path) => this.recent.push([name, content, path]),
       closeRecentFiles: () => {

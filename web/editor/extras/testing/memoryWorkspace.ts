@@ -1,22 +1,27 @@
-// A page's tabs held in memory behind `DocumentAccess`, for tests of the extras: the tab list and
-// its by-id edit are the real ones; the text area is a display text with a selection.
+// The page's real tab operations behind `DocumentAccess`, without rendering, for tests of the
+// extras; the text area is the active tab's display text with a selection the test sets.
 
-import { createTab, type DocumentTab } from '../../../workspace/documentTab';
+import type { DocumentTab } from '../../../workspace/documentTab';
+import { activeTabOf, createTabStore } from '../../../workspace/tabStore';
+import { createTabs, type TabsState } from '../../../workspace/useTabs';
 import { displayLines } from '../../imageRef';
 import type { DocumentAccess, EditorSelection } from '../documentAccess';
-import { EDIT_REFUSED_TOASTS, editTabById } from '../tabEdit';
 
 export class MemoryWorkspace implements DocumentAccess {
-  tabs: readonly DocumentTab[] = [];
-  active: number | null = null;
   toasts: string[] = [];
   selection: { start: number; end: number } | null = { start: 0, end: 0 };
+  private readonly state: TabsState;
+
+  constructor() {
+    this.state = createTabs(createTabStore({ tabs: [], activeTabId: -1 }), (m) => this.toasts.push(m));
+  }
+
+  get tabs(): readonly DocumentTab[] {
+    return this.state.slice.tabStore.get().tabs;
+  }
 
   open(content: string, readOnly = false): number {
-    const tab = createTab(content, null, readOnly);
-    this.tabs = [...this.tabs, tab];
-    this.active = tab.id;
-    return tab.id;
+    return this.state.slice.openTab(content, null, readOnly);
   }
 
   tab(id: number): DocumentTab {
@@ -25,17 +30,15 @@ export class MemoryWorkspace implements DocumentAccess {
 
   /** The user's own typing into the active tab. */
   type(text: string): void {
-    const id = this.active!;
-    this.tabs = editTabById(this.tabs, id, this.tab(id).content, text).tabs;
+    this.state.slice.handleContentChange(text);
   }
 
   close(id: number): void {
-    this.tabs = this.tabs.filter((t) => t.id !== id);
-    if (this.active === id) this.active = this.tabs[0]?.id ?? null;
+    this.state.slice.doCloseTab(id);
   }
 
   activeTabId(): number | null {
-    return this.active;
+    return activeTabOf(this.state.slice.tabStore.get())?.id ?? null;
   }
   tabText(tabId: number): string | undefined {
     return this.tabs.find((t) => t.id === tabId)?.content;
@@ -44,17 +47,12 @@ export class MemoryWorkspace implements DocumentAccess {
     return this.tabs.find((t) => t.id === tabId)?.readOnly ?? false;
   }
   applyEditToTab(tabId: number, expectedText: string, newText: string): boolean {
-    const result = editTabById(this.tabs, tabId, expectedText, newText);
-    if (result.refusal) {
-      this.toasts.push(EDIT_REFUSED_TOASTS[result.refusal]);
-      return false;
-    }
-    this.tabs = result.tabs;
-    return true;
+    return this.state.slice.applyEditToTab(tabId, expectedText, newText);
   }
   editorSelection(): EditorSelection | null {
-    if (this.active === null || !this.selection) return null;
-    const value = displayLines(this.tab(this.active).content.split('\n')).join('\n');
+    const id = this.activeTabId();
+    if (id === null || !this.selection) return null;
+    const value = displayLines(this.tab(id).content.split('\n')).join('\n');
     return { value, ...this.selection };
   }
   insert(): void {

@@ -4,9 +4,9 @@ import { App } from './App';
 import { ErrorBoundary } from './ErrorBoundary';
 import { installGlobalErrorLogging } from './globalErrorLogging';
 import { removeStoredVersions } from './storedVersions';
-import { useToast } from './useToast';
-import { AppContext, type AppContextValue } from './AppContext';
-import { Toast } from './Toast';
+import { useToast } from '../workspace/useToast';
+import { AppContext, type AppContextValue } from '../workspace/AppContext';
+import { Toast } from '../workspace/Toast';
 
 afterEach(() => vi.restoreAllMocks());
 
@@ -147,4 +147,27 @@ describe('App', () => {
     render(<App />);
     expect(screen.getByTestId('app-shell').style.background).toBe(background);
   });
+
+  it.each(['null', '{}', '[null]', '7', '"text"'])(
+    'starts normally whatever shape %s the stored lists and tables hold',
+    (stored) => {
+      for (const key of [
+        'quillmere-recent-files',
+        'quillmere-toolbar-config',
+        'quillmere-shortcuts',
+        'quillmere-editor-font-size',
+        'quillmere-editor-width',
+      ])
+        localStorage.setItem(key, stored);
+      const consoleError = vi.spyOn(console, 'error');
+      render(
+        <ErrorBoundary>
+          <App />
+        </ErrorBoundary>,
+      );
+      expect(screen.queryByText('应用遇到问题')).toBeNull();
+      expect(screen.getByTestId('editor-textarea')).toBeTruthy();
+      expect(consoleError).not.toHaveBeenCalled();
+    },
+  );
 });

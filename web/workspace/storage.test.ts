@@ -1,5 +1,5 @@
-import { afterEach, expect, it, vi } from 'vitest';
-import { SafeStorageWrite } from './safeStorageWrite';
+import { afterEach, describe, expect, it, vi } from 'vitest';
+import { readStoredList, SafeStorageWrite } from './storage';
 
 const quota = () => new DOMException('full', 'QuotaExceededError');
 
@@ -55,4 +55,31 @@ it.each([
   expect(write).not.toThrow();
   expect(warn).toHaveBeenCalledWith('localStorage 写入失败:', 'k', expect.anything());
   expect(localStorage.getItem('k')).toBe('"old"');
+});
+
+describe('a stored list', () => {
+  const toName = (value: unknown) =>
+    typeof value === 'object' && value !== null && typeof (value as { name?: unknown }).name === 'string'
+      ? (value as { name: string }).name
+      : undefined;
+
+  it.each<[string, string | null, string[]]>([
+    ['no key', null, []],
+    ['null', 'null', []],
+    ['an object', '{}', []],
+    ['a number', '42', []],
+    ['broken JSON', '[{"name":', []],
+    ['a list with damaged items', '[{"name":"a"}, null, 7, {"name":3}, {"name":"b"}]', ['a', 'b']],
+  ])('%s reads as %j', (_, stored, names) => {
+    if (stored !== null) localStorage.setItem('quillmere-list', stored);
+    expect(readStoredList('quillmere-list', toName)).toEqual(names);
+  });
+
+  it('reads as empty when storage refuses access', () => {
+    localStorage.setItem('quillmere-list', '[{"name":"a"}]');
+    vi.spyOn(Storage.prototype, 'getItem').mockImplementation(() => {
+      throw new DOMException('denied', 'SecurityError');
+    });
+    expect(readStoredList('quillmere-list', toName)).toEqual([]);
+  });
 });

@@ -1,5 +1,12 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import { initialDarkMode, parseShortcutTable, parseToolbarConfig, readStoredSettings } from './settingsRead';
+import {
+  initialDarkMode,
+  parseShortcutTable,
+  parseToolbarConfig,
+  readStoredSettings,
+  storeSetting,
+  type StoredSettings,
+} from './settingsTable';
 import { TOOLBAR_ITEMS, defaultShortcuts } from './settingsSchema';
 
 describe('stored numbers are read by their leading integer', () => {
@@ -122,4 +129,21 @@ describe('dark mode at start', () => {
   it('starts light under "system" where the query is unavailable', () => {
     expect(initialDarkMode('system')).toBe(false);
   });
+});
+
+it('reads back every setting as it was stored, each under its own key', () => {
+  const values: StoredSettings = {
+    highlightTheme: 'nord',
+    appTheme: 'dark',
+    editorFont: 'Iosevka',
+    editorFontSize: 18,
+    editorWidth: 62,
+    sidebarWidth: 300,
+    toolbarConfig: { ...parseToolbarConfig(null), emoji: false },
+    shortcuts: { help: 'f2' },
+  };
+  for (const [name, value] of Object.entries(values))
+    storeSetting(name as keyof StoredSettings, value as never);
+  expect(readStoredSettings()).toEqual(values);
+  expect(localStorage.length).toBe(Object.keys(values).length);
 });

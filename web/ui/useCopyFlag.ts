@@ -1,4 +1,5 @@
 import { useCallback, useEffect, useRef, useState } from 'react';
+import { useLatest } from '../workspace/useLatest';
 
 /** How long a copy button says "已复制" after the last successful copy. */
 export const COPIED_FLAG_MS = 1_500;
@@ -13,8 +14,7 @@ export type CopyOperation = () => unknown;
 export function useCopyFlag(operation: CopyOperation | undefined): [boolean, () => Promise<void>] {
   const [copied, setCopied] = useState(false);
   const timer = useRef<ReturnType<typeof setTimeout> | null>(null);
-  const operationRef = useRef(operation);
-  operationRef.current = operation;
+  const operationRef = useLatest(operation);
 
   useEffect(
     () => () => {
@@ -34,7 +34,7 @@ export function useCopyFlag(operation: CopyOperation | undefined): [boolean, () 
       timer.current = null;
       setCopied(false);
     }, COPIED_FLAG_MS);
-  }, []);
+  }, [operationRef]);
 
   return [copied, copy];
 }

@@ -1,0 +1,187 @@
+// The top of the page: builds the one shared state object and lays out the window.
+// A subsystem joins by adding one hook call below (its hook returns `{ slice, ... }`), one spread
+// of that slice into `value`, and its slice type to the intersection in AppContext.ts. Values that
+// only a few subsystems need (setters, refs) travel beside the slice and are handed over here.
+//
+// App never reads the tabs' text: the text lives in a store (web/core/tabStore.ts) that the editor
+// and the preview feed select from, so a keystroke does not re-render App, nor anything that only
+// reads the context.
+import { useEffect, useMemo, useRef, type CSSProperties } from 'react';
+import { useKeyDispatcher } from '../commands/keyDispatcher';
+import { useStoreSelector } from '../workspace/store';
+import { selectActiveTabId } from '../workspace/tabStore';
+import { EditorPane } from '../editor/EditorPane';
+import { useEditorCommands } from '../editor/editorCommands';
+import { useEditorSlice } from '../editor/useEditorSlice';
+import { pageDocumentAccess } from '../editor/extras/pageDocumentAccess';
+import { useEditorExtras } from '../editor/extras/useEditorExtras';
+import { applyHighlightTheme } from '../preview/highlightTheme';
+import { PreviewFeed, usePreviewSlice } from '../preview/previewSlice';
+import { useScrollSync } from '../preview/ScrollSync';
+import { OverlayLayer } from '../chrome/OverlayLayer';
+import { useChromeSlice, useContextMenuCloser } from '../chrome/useChromeSlice';
+import { shellUpdaterServices } from '../chrome/shellUpdater';
+import { useSilentUpdateCheck, useUpdaterSlice } from '../chrome/useUpdaterSlice';
+import { shellFilesHost } from '../files/shellHost';
+import { useFilesSlice, useNativeBridge, type SaveTab } from '../files/useFilesSlice';
+import { get_app_version } from '../shell';
+import { AppContext, type AppContextValue } from '../workspace/AppContext';
+import { FocusExitButton } from './FocusExitButton';
+import { usePageCommands } from './pageCommands';
+import { useResizeDrags } from './resizeDrags';
+import { removeStoredVersions } from './storedVersions';
+import { useFocusMode } from '../workspace/useFocusMode';
+import { useSettings, useToolbarConfigWriteBack } from '../workspace/useSettings';
+import { useTabs } from '../workspace/useTabs';
+import { useToast } from '../workspace/useToast';
+
+// Until the welcome dialog lands, a first start opens an empty editable tab in its place.
+const WELCOME_DOCUMENT = '';
+
+function shellStyle(darkMode: boolean): CSSProperties {
+  return darkMode ? { background: '#111827', color: '#f3f4f6' } : { background: '#ffffff', color: '#111827' };
+}
+
+export function App() {
+  // Slices, in dependency order: a later hook may take values of earlier ones.
+  const toast = useToast();
+  const settings = useSettings(toast.showToast);
+  const tabs = useTabs(WELCOME_DOCUMENT, toast.showToast);
+  // App sits above its own context, so it reads the store directly (a switch, not a keystroke).
+  const activeTabId = useStoreSelector(tabs.slice.tabStore, selectActiveTabId);
+  const focus = useFocusMode();
+  const editor = useEditorSlice(settings.slice.editorFontSize);
+  const documentAccess = useMemo(
+    () => pageDocumentAccess(tabs.slice, editor.slice, toast.showToast),
+    [tabs.slice, editor.slice, toast.showToast],
+  );
+  const extras = useEditorExtras(documentAccess);
+  const preview = usePreviewSlice();
+  const drags = useResizeDrags(settings);
+
+  // Filled by the files subsystem with its save; its close protocol saves through it.
+  const saveFileRef = useRef<SaveTab | null>(null);
+  const chrome = useChromeSlice();
+  const files = useFilesSlice({ host: shellFilesHost, tabs, showToastRef: toast.showToastRef, saveFileRef });
+  const updater = useUpdaterSlice({
+    services: shellUpdaterServices,
+    showToastRef: toast.showToastRef,
+    confirmLeave: files.confirmLeave,
+  });
+  const { setContextMenu } = chrome;
+  const { setShowCloseConfirm, onTabClosed } = files;
+  const { setShowEmojiPicker } = extras.slice;
+  useEffect(() => {
+    tabs.links.current = {
+      onSwitchTab: () => {
+        setContextMenu(null);
+        setShowEmojiPicker(false);
+      },
+      askToCloseTab: setShowCloseConfirm,
+      onTabClosed,
+    };
+  }, [tabs.links, setContextMenu, setShowEmojiPicker, setShowCloseConfirm, onTabClosed]);
+
+  const value: AppContextValue = useMemo(
+    () => ({
+      ...tabs.slice,
+      ...settings.slice,
+      ...drags,
+      ...focus.slice,
+      ...toast.slice,
+      ...preview.slice,
+      ...editor.slice,
+      ...extras.slice,
+      ...files.slice,
+      ...chrome.slice,
+      ...updater.slice,
+    }),
+    [
+      tabs.slice,
+      settings.slice,
+      drags,
+      focus.slice,
+      toast.slice,
+      preview.slice,
+      editor.slice,
+      extras.slice,
+      files.slice,
+      chrome.slice,
+      updater.slice,
+    ],
+  );
+
+  // Start effects. After the first commit React runs the effects of the components below App,
+  // then these in the order they are declared.
+  useToolbarConfigWriteBack(settings.slice.toolbarConfig);
+  // The highlight style link follows the chosen style (an unknown id shows the fallback style).
+  const { highlightTheme } = settings.slice;
+  useEffect(() => applyHighlightTheme(highlightTheme), [highlightTheme]);
+  // The first, silent update check.
+  useSilentUpdateCheck(updater.slice.isDesktop, updater.slice.checkForUpdate);
+  // Editor and preview scroll together.
+  useScrollSync({
+    editorScrollRefs: editor.slice.editorScrollRefs,
+    previewRef: preview.slice.previewRef,
+    activeTabId,
+    tabsRef: tabs.tabsRef,
+    activeTabIdRef: tabs.activeTabIdRef,
+  });
+  useNativeBridge(files.startBridge);
+  // Version lists of earlier releases are removed; the autosave draft is reopened right after.
+  useEffect(removeStoredVersions, []);
+  useContextMenuCloser(chrome.slice.contextMenu, chrome.setContextMenu);
+
+  // Every operation is a command; the one key listener runs them by the user's shortcut table.
+  usePageCommands({
+    tabs: tabs.slice,
+    handleOpenFile: files.slice.handleOpenFile,
+    handleSaveFile: files.slice.handleSaveFile,
+    toggleReadingMode: preview.slice.toggleReadingMode,
+    setShowPreview: preview.slice.setShowPreview,
+    focusMode: focus.slice.focusMode,
+    toggleFocusMode: focus.slice.toggleFocusMode,
+    exitFocusMode: focus.exitFocusMode,
+    setShowAbout: chrome.slice.setShowAbout,
+    recentFileCount: files.slice.recentFiles.length,
+    setShowRecentFiles: files.slice.setShowRecentFiles,
+    clearRecentFiles: files.slice.clearRecentFiles,
+  });
+  useEditorCommands(editor.slice.editorActions);
+  const shortcutsNow = useRef(settings.slice.shortcuts);
+  useEffect(() => {
+    shortcutsNow.current = settings.slice.shortcuts;
+  }, [settings.slice.shortcuts]);
+  const readShortcuts = useMemo(() => () => shortcutsNow.current, []);
+  useKeyDispatcher(readShortcuts);
+
+  const { darkMode } = settings.slice;
+  const style = useMemo(() => shellStyle(darkMode), [darkMode]);
+
+  return (
+    <AppContext.Provider value={value}>
+      <div
+        data-testid="app-shell"
+        className="flex flex-col h-screen overflow-hidden"
+        style={style}
+        {...files.dragHandlers}
+      >
+        <PreviewFeed />
+        {/* Toolbar and TabBar, not in focus mode. */}
+        <div className="flex flex-1 min-h-0 overflow-hidden">
+          {/* Sidebar, not in focus mode. */}
+          <EditorPane />
+        </div>
+        {/* StatusBar, not in focus mode. */}
+        <OverlayLayer
+          getAppVersion={get_app_version}
+          setContextMenu={chrome.setContextMenu}
+          editorMenuOffered={chrome.editorMenuOffered}
+        />
+        {value.focusMode && <FocusExitButton darkMode={darkMode} onExit={focus.exitFocusMode} />}
+      </div>
+    </AppContext.Provider>
+  );
+}
+
+export default App;

@@ -1,0 +1,134 @@
+// The page's own operations as commands: documents and tabs, the views, focus mode, About and the
+// recent files. Toolbar buttons, menus and keys find them by id in the registry.
+import { useEffect, useLayoutEffect, useRef } from 'react';
+import {
+  Eye,
+  FileText,
+  Focus,
+  FolderOpen,
+  History,
+  Info,
+  Lock,
+  Maximize2,
+  Redo,
+  Save,
+  Undo,
+  X,
+} from 'lucide-react';
+import { refreshCommandState, registerCommands, type Command } from '../commands/registry';
+import { activeTabOf, type TabStore } from '../workspace/tabStore';
+import type { TabsSlice } from '../workspace/useTabs';
+
+/** What the page commands act on; each field is an operation or a current flag of its slice. */
+export interface PageCommandTargets {
+  tabs: TabsSlice;
+  handleOpenFile: () => unknown;
+  handleSaveFile: () => unknown;
+  toggleReadingMode: () => void;
+  setShowPreview: (update: (shown: boolean) => boolean) => void;
+  focusMode: boolean;
+  toggleFocusMode: () => void;
+  exitFocusMode: () => void;
+  setShowAbout: (show: boolean) => void;
+  recentFileCount: number;
+  setShowRecentFiles: (update: (shown: boolean) => boolean) => void;
+  clearRecentFiles: () => void;
+}
+
+function historyAt(store: TabStore, step: -1 | 1): boolean {
+  const tab = activeTabOf(store.get());
+  if (!tab) return false;
+  return step < 0 ? tab.historyIndex > 0 : tab.historyIndex < tab.history.length - 1;
+}
+
+/** The commands over the current targets; `now()` is read when a command runs or is asked. */
+export function pageCommands(now: () => PageCommandTargets): Command[] {
+  const tabs = () => now().tabs;
+  const activeId = () => {
+    const store = tabs().tabStore.get();
+    return activeTabOf(store)?.id;
+  };
+  const withActive = (act: (id: number) => void) => () => {
+    const id = activeId();
+    if (id !== undefined) act(id);
+  };
+  return [
+    { id: 'newFile', label: '新建文件', icon: FileText, run: () => tabs().handleNewFile() },
+    { id: 'openFileDialog', label: '打开文件', icon: FolderOpen, run: () => void now().handleOpenFile() },
+    {
+      id: 'save',
+      label: '保存',
+      icon: Save,
+      keys: { shortcut: 'save' },
+      run: () => void now().handleSaveFile(),
+    },
+    {
+      id: 'undo',
+      label: '撤销',
+      icon: Undo,
+      keys: { shortcut: 'undo', scope: 'editor' },
+      isEnabled: () => historyAt(tabs().tabStore, -1),
+      run: () => tabs().handleUndo(),
+    },
+    {
+      id: 'redo',
+      label: '重做',
+      icon: Redo,
+      keys: { shortcut: 'redo', scope: 'editor' },
+      isEnabled: () => historyAt(tabs().tabStore, 1),
+      run: () => tabs().handleRedo(),
+    },
+    { id: 'closeTab', label: '关闭标签页', icon: X, run: withActive((id) => tabs().handleCloseTab(id)) },
+    {
+      id: 'toggleReadOnly',
+      label: '切换只读',
+      icon: Lock,
+      run: withActive((id) => tabs().toggleTabReadOnly(id)),
+    },
+    { id: 'readingMode', label: '阅读模式', icon: Maximize2, run: () => now().toggleReadingMode() },
+    { id: 'preview', label: '预览面板', icon: Eye, run: () => now().setShowPreview((shown) => !shown) },
+    { id: 'focusMode', label: '专注模式', icon: Focus, run: () => now().toggleFocusMode() },
+    {
+      id: 'exitFocusMode',
+      label: '退出专注模式',
+      keys: { combo: 'escape' },
+      isEnabled: () => now().focusMode,
+      run: () => now().exitFocusMode(),
+    },
+    { id: 'about', label: '关于', icon: Info, run: () => now().setShowAbout(true) },
+    {
+      id: 'recentFiles',
+      label: '最近文件',
+      icon: History,
+      run: () => now().setShowRecentFiles((shown) => !shown),
+    },
+    {
+      id: 'clearRecentFiles',
+      label: '清空最近文件',
+      isEnabled: () => now().recentFileCount > 0,
+      run: () => now().clearRecentFiles(),
+    },
+  ];
+}
+
+/**
+ * Registers the page commands for the life of the page. The targets are taken in after each
+ * commit; the enabled answers are refreshed then and on every change of the tabs (undo and redo
+ * follow the active tab's history).
+ */
+export function usePageCommands(targets: PageCommandTargets): void {
+  const current = useRef(targets);
+  useLayoutEffect(() => {
+    current.current = targets;
+    refreshCommandState();
+  });
+  const store = targets.tabs.tabStore;
+  useEffect(() => {
+    const unregister = registerCommands(pageCommands(() => current.current));
+    const unsubscribe = store.subscribe(refreshCommandState);
+    return () => {
+      unsubscribe();
+      unregister();
+    };
+  }, [store]);
+}
