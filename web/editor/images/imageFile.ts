@@ -18,25 +18,42 @@ export function refusePicture(file: PictureFile): string | null {
   return file.size > IMAGE_SIZE_LIMIT_BYTES ? IMAGE_TOO_LARGE_TOAST : null;
 }
 
+// One hidden file input serves the whole page. A request that a newer one replaces resolves with
+// null; a cancelled dialog leaves its request open until then (the "cancel" event is not relied
+// on: under automation WebKit answers the chooser itself and may cancel before files are set).
+let pictureInput: HTMLInputElement | null = null;
+let pendingChoice: ((file: File | null) => void) | null = null;
+
+function sharedPictureInput(doc: Document): HTMLInputElement {
+  if (pictureInput?.isConnected && pictureInput.ownerDocument === doc) return pictureInput;
+  const input = doc.createElement('input');
+  input.type = 'file';
+  input.accept = 'image/*';
+  input.hidden = true;
+  input.dataset.testid = 'image-file-input';
+  input.addEventListener('change', () => {
+    const file = input.files?.[0] ?? null;
+    const resolve = pendingChoice;
+    pendingChoice = null;
+    if (file) resolve?.(file);
+  });
+  doc.body.appendChild(input);
+  pictureInput = input;
+  return input;
+}
+
 /**
- * Opens the file chooser for one picture. Resolves with the file, or null when the user cancels.
- * The input stays in the document while the dialog is open: WebKit answers a chooser request only
- * for an input that is still attached.
+ * Opens the system file dialog for one picture (WebKit's file chooser request, answered by the
+ * shell's native dialog). Resolves with the chosen file; a cancelled choice never resolves with
+ * a file.
  */
 export function choosePictureFile(doc: Document = document): Promise<File | null> {
+  const input = sharedPictureInput(doc);
+  pendingChoice?.(null);
   return new Promise((resolve) => {
-    const input = doc.createElement('input');
-    input.type = 'file';
-    input.accept = 'image/*';
-    input.style.display = 'none';
-    input.dataset.testid = 'image-file-input';
-    const finish = (file: File | null) => {
-      input.remove();
-      resolve(file);
-    };
-    input.addEventListener('change', () => finish(input.files?.[0] ?? null), { once: true });
-    input.addEventListener('cancel', () => finish(null), { once: true });
-    doc.body.appendChild(input);
+    pendingChoice = resolve;
+    // Choosing the same file again must still raise a change.
+    input.value = '';
     input.click();
   });
 }
