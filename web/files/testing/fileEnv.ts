@@ -2,6 +2,7 @@
 // desktop program) and a tab list, so the document operations run in tests as they do in the page.
 
 import type {
+  DiskChangeAnswer,
   DocumentEnv,
   FileServices,
   OpenDialogOptions,
@@ -61,6 +62,9 @@ export class PageState {
   toasts: string[] = [];
   recentMenuOpen = true;
   draft: string | null = 'draft';
+  /** The answers to the question about a file changed on disk, and the names it was asked for. */
+  diskChangeAnswers: DiskChangeAnswer[] = [];
+  diskChangeQuestions: string[] = [];
   private nextId = 1;
 
   addTab(content: string, currentFile: string | null = null, origin?: FileOrigin): Tab {
@@ -110,6 +114,10 @@ export class PageState {
       showToast: (message) => this.toasts.push(message),
       removeDraft: () => {
         this.draft = null;
+      },
+      askDiskChange: async (name) => {
+        this.diskChangeQuestions.push(name);
+        return this.diskChangeAnswers.shift() ?? 'cancel';
       },
     };
   }
