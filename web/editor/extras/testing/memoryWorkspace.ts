@@ -55,9 +55,10 @@ export class MemoryWorkspace implements DocumentAccess {
     const value = displayLines(this.tab(id).content.split('\n')).join('\n');
     return { value, ...this.selection };
   }
-  insert(): void {
-    throw new Error('not used by these tests');
-  }
+  /** The editor's insertion; a test that needs it sets its own. */
+  insert: (before: string, after?: string) => void = () => {
+    throw new Error('no editor in this test');
+  };
   showToast(message: string): void {
     this.toasts.push(message);
   }
