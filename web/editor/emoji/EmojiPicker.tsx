@@ -85,7 +85,7 @@ export function EmojiPicker({ onSelect, darkMode }: EmojiPickerProps) {
         className={`w-full mb-2 px-2 py-1 text-sm rounded border outline-none ${fieldClass}`}
         onChange={(e) => setSearch(e.target.value)}
       />
-      <div className="flex flex-wrap mb-2" style={EMOJI_FONT}>
+      <div className="flex -mx-2 mb-2" style={EMOJI_FONT}>
         {table?.categories.map((c) => (
           <button
             key={c.key}
