@@ -15,7 +15,7 @@ import { useEditingCommands } from '../editor/editingCommands';
 import { useEditing } from '../editor/useEditing';
 import { useFind } from '../find/useFind';
 import { useEditorSlice } from '../editor/useEditorSlice';
-import { pageDocumentAccess } from '../editor/extras/pageDocumentAccess';
+import { editorCaretAnchor, pageDocumentAccess } from '../editor/extras/pageDocumentAccess';
 import { useEditorExtras } from '../editor/extras/useEditorExtras';
 import { applyHighlightTheme } from '../preview/highlightTheme';
 import { PreviewFeed, usePreviewSlice } from '../preview/previewSlice';
@@ -52,11 +52,6 @@ export function App() {
   const activeTabId = useStoreSelector(tabs.slice.tabStore, selectActiveTabId);
   const focus = useFocusMode();
   const editor = useEditorSlice(settings.slice.editorFontSize);
-  const documentAccess = useMemo(
-    () => pageDocumentAccess(tabs.slice, editor.slice, toast.showToast),
-    [tabs.slice, editor.slice, toast.showToast],
-  );
-  const extras = useEditorExtras(documentAccess);
   const preview = usePreviewSlice();
   const drags = useResizeDrags(settings);
 
@@ -72,17 +67,6 @@ export function App() {
   });
   const { setContextMenu } = chrome;
   const { setShowCloseConfirm, onTabClosed } = files;
-  const { setShowEmojiPicker } = extras.slice;
-  useEffect(() => {
-    tabs.links.current = {
-      onSwitchTab: () => {
-        setContextMenu(null);
-        setShowEmojiPicker(false);
-      },
-      askToCloseTab: setShowCloseConfirm,
-      onTabClosed,
-    };
-  }, [tabs.links, setContextMenu, setShowEmojiPicker, setShowCloseConfirm, onTabClosed]);
 
   const editingInput = {
     tabStore: tabs.slice.tabStore,
@@ -97,6 +81,30 @@ export function App() {
     setShowCloseConfirm: files.setShowCloseConfirm,
   });
   const find = useFind({ ...editingInput, showToast: toast.showToast });
+  const { handleInsert } = editing.slice;
+  const { getCurrentLineIndex } = editing;
+  const documentAccess = useMemo(
+    () =>
+      pageDocumentAccess(
+        tabs.slice,
+        editor.slice,
+        { slice: { handleInsert }, getCurrentLineIndex },
+        toast.showToast,
+      ),
+    [tabs.slice, editor.slice, handleInsert, getCurrentLineIndex, toast.showToast],
+  );
+  const extras = useEditorExtras(documentAccess, () => editorCaretAnchor(tabs.slice, editor.slice));
+  const { setShowEmojiPicker } = extras.slice;
+  useEffect(() => {
+    tabs.links.current = {
+      onSwitchTab: () => {
+        setContextMenu(null);
+        setShowEmojiPicker(false);
+      },
+      askToCloseTab: setShowCloseConfirm,
+      onTabClosed,
+    };
+  }, [tabs.links, setContextMenu, setShowEmojiPicker, setShowCloseConfirm, onTabClosed]);
 
   const value: AppContextValue = useMemo(
     () => ({

@@ -22,19 +22,9 @@ export interface DocumentAccess {
   editorSelection(): EditorSelection | null;
   /** Wraps the active text area's selection (the editor's insertion command). */
   insert(before: string, after?: string): void;
+  /** The caret's 0-based line; the last line of the active text while no text area is shown. */
+  caretLine(): number;
   showToast(message: string): void;
 }
 
 export const READ_ONLY_TOAST = '只读标签不可编辑';
-
-/** The 0-based line of the caret, or the last line of the active text when no editor is shown. */
-export function caretLine(access: DocumentAccess, tabId: number): number {
-  const selection = access.editorSelection();
-  if (selection) {
-    let line = 0;
-    for (let i = 0; i < selection.start; i++) if (selection.value.charCodeAt(i) === 10) line++;
-    return line;
-  }
-  const text = access.tabText(tabId) ?? '';
-  return Math.max(0, text.split('\n').length - 1);
-}

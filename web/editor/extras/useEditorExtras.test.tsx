@@ -15,7 +15,7 @@ function mount() {
   ws.open('ab');
   const inserted: string[] = [];
   ws.insert = (before: string, after = '') => void inserted.push(before + '|' + after);
-  const hook = renderHook(() => useEditorExtras(ws));
+  const hook = renderHook(() => useEditorExtras(ws, () => null));
   return { ws, inserted, hook, slice: () => hook.result.current.slice };
 }
 

@@ -45,19 +45,17 @@ const pictureDialog: PictureSource = {
   read: (file) => readAsDataUrl(file as File),
 };
 
-/** Where a popover opened by a key or menu goes: under the top left of the editor's text. */
-function defaultEmojiAnchor(): PopupAnchor {
-  const area = document.querySelector('[data-testid="editor-scroll"]');
-  if (!area) return { left: 16, bottom: 48 };
-  const rect = area.getBoundingClientRect();
-  return { left: rect.left + 48, bottom: rect.top + 8 };
-}
+// Where the picker goes when opened by a key or menu and the caret's line is not on the page.
+const FALLBACK_ANCHOR: PopupAnchor = { left: 16, bottom: 48 };
 
 function reportFailure(what: string) {
   return (error: unknown) => console.error(what, error);
 }
 
-export function useEditorExtras(access: DocumentAccess): { slice: EditorExtrasSlice } {
+export function useEditorExtras(
+  access: DocumentAccess,
+  defaultAnchor: () => PopupAnchor | null,
+): { slice: EditorExtrasSlice } {
   const [showEmojiPicker, setShowEmojiPicker] = useState(false);
   const [emojiAnchor, setEmojiAnchor] = useState<PopupAnchor | null>(null);
   const [codeSnippets, setCodeSnippets] = useState(() =>
@@ -98,6 +96,7 @@ export function useEditorExtras(access: DocumentAccess): { slice: EditorExtrasSl
   }, [access, showEmojiPicker, emojiAnchor, codeSnippets]);
 
   const sliceRef = useLatest(slice);
+  const anchorRef = useLatest(defaultAnchor);
   useEffect(() => {
     const run = (pick: (s: EditorExtrasSlice) => () => void) => () => pick(sliceRef.current)();
     const commands: Command[] = [
@@ -106,7 +105,7 @@ export function useEditorExtras(access: DocumentAccess): { slice: EditorExtrasSl
         label: '表情',
         icon: Smile,
         run: (invocation?: CommandInvocation) => {
-          setEmojiAnchor(invocation?.anchor ?? defaultEmojiAnchor());
+          setEmojiAnchor(invocation?.anchor ?? anchorRef.current() ?? FALLBACK_ANCHOR);
           setShowEmojiPicker(!showEmojiRef.current);
         },
       },
@@ -115,7 +114,7 @@ export function useEditorExtras(access: DocumentAccess): { slice: EditorExtrasSl
       { id: 'addCodeSnippet', label: '新建代码片段', icon: Plus, run: run((s) => s.addCodeSnippet) },
     ];
     return registerCommands(commands);
-  }, [sliceRef, showEmojiRef]);
+  }, [sliceRef, showEmojiRef, anchorRef]);
 
   return { slice };
 }

@@ -3,7 +3,7 @@
 // switch tabs or close the tab, so the result is placed against the tab's text of that later
 // moment and written by tab id.
 
-import { caretLine, READ_ONLY_TOAST, type DocumentAccess } from '../extras/documentAccess';
+import { READ_ONLY_TOAST, type DocumentAccess } from '../extras/documentAccess';
 import { IMAGE_READ_FAILED_TOAST, refusePicture, type PictureFile } from './imageFile';
 import { buildImageLine, deleteImageLine, insertLineAfter, replaceImageLine } from './imageLine';
 
@@ -66,7 +66,7 @@ function editableActiveTab(access: DocumentAccess): number | null {
 export function insertImage(access: DocumentAccess, source: PictureSource): Promise<boolean> {
   const tabId = editableActiveTab(access);
   if (tabId === null) return Promise.resolve(false);
-  const afterLine = caretLine(access, tabId);
+  const afterLine = access.caretLine();
   return placeChosenPicture(access, source, tabId, (text, line) => insertLineAfter(text, afterLine, line));
 }
 

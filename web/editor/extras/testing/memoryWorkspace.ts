@@ -5,6 +5,7 @@ import type { DocumentTab } from '../../../workspace/documentTab';
 import { activeTabOf, createTabStore } from '../../../workspace/tabStore';
 import { createTabs, type TabsState } from '../../../workspace/useTabs';
 import { displayLines } from '../../imageRef';
+import { caretLine } from '../../markdownInsertions';
 import type { DocumentAccess, EditorSelection } from '../documentAccess';
 
 export class MemoryWorkspace implements DocumentAccess {
@@ -54,6 +55,11 @@ export class MemoryWorkspace implements DocumentAccess {
     if (id === null || !this.selection) return null;
     const value = displayLines(this.tab(id).content.split('\n')).join('\n');
     return { value, ...this.selection };
+  }
+  caretLine(): number {
+    const selection = this.editorSelection();
+    if (selection) return caretLine(selection.value, selection.start);
+    return Math.max(0, (this.tabText(this.activeTabId() ?? -1) ?? '').split('\n').length - 1);
   }
   /** The editor's insertion; a test that needs it sets its own. */
   insert: (before: string, after?: string) => void = () => {
