@@ -15,6 +15,8 @@ import { useEditingCommands } from '../editor/editingCommands';
 import { useEditing } from '../editor/useEditing';
 import { useFind } from '../find/useFind';
 import { useEditorSlice } from '../editor/useEditorSlice';
+import { editorCaretAnchor, pageDocumentAccess } from '../editor/extras/pageDocumentAccess';
+import { useEditorExtras } from '../editor/extras/useEditorExtras';
 import { applyHighlightTheme } from '../preview/highlightTheme';
 import { PreviewFeed, usePreviewSlice } from '../preview/previewSlice';
 import { useScrollSync } from '../preview/ScrollSync';
@@ -76,13 +78,6 @@ export function App() {
     closeContextMenu: () => setContextMenu(null),
   });
   const { setShowCloseConfirm, onTabClosed } = files;
-  useEffect(() => {
-    tabs.links.current = {
-      onSwitchTab: () => setContextMenu(null),
-      askToCloseTab: setShowCloseConfirm,
-      onTabClosed,
-    };
-  }, [tabs.links, setContextMenu, setShowCloseConfirm, onTabClosed]);
 
   const editingInput = {
     tabStore: tabs.slice.tabStore,
@@ -97,6 +92,30 @@ export function App() {
     setShowCloseConfirm: files.setShowCloseConfirm,
   });
   const find = useFind({ ...editingInput, showToast: toast.showToast });
+  const { handleInsert } = editing.slice;
+  const { getCurrentLineIndex } = editing;
+  const documentAccess = useMemo(
+    () =>
+      pageDocumentAccess(
+        tabs.slice,
+        editor.slice,
+        { slice: { handleInsert }, getCurrentLineIndex },
+        toast.showToast,
+      ),
+    [tabs.slice, editor.slice, handleInsert, getCurrentLineIndex, toast.showToast],
+  );
+  const extras = useEditorExtras(documentAccess, () => editorCaretAnchor(tabs.slice, editor.slice));
+  const { setShowEmojiPicker } = extras.slice;
+  useEffect(() => {
+    tabs.links.current = {
+      onSwitchTab: () => {
+        setContextMenu(null);
+        setShowEmojiPicker(false);
+      },
+      askToCloseTab: setShowCloseConfirm,
+      onTabClosed,
+    };
+  }, [tabs.links, setContextMenu, setShowEmojiPicker, setShowCloseConfirm, onTabClosed]);
 
   const value: AppContextValue = useMemo(
     () => ({
@@ -107,6 +126,7 @@ export function App() {
       ...toast.slice,
       ...preview.slice,
       ...editor.slice,
+      ...extras.slice,
       ...files.slice,
       ...chrome.slice,
       ...updater.slice,
@@ -123,6 +143,7 @@ export function App() {
       toast.slice,
       preview.slice,
       editor.slice,
+      extras.slice,
       files.slice,
       chrome.slice,
       updater.slice,

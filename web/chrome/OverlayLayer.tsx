@@ -1,4 +1,5 @@
 import type { Dispatch, MutableRefObject, SetStateAction } from 'react';
+import { EmojiPickerLayer } from '../editor/emoji/EmojiPickerLayer';
 import { RecentFilesMenu } from '../files/RecentFilesMenu';
 import { useAppContext, type AppContextValue } from '../workspace/AppContext';
 import { Toast } from '../workspace/Toast';
@@ -45,6 +46,12 @@ export function OverlayLayer({ getAppVersion, setContextMenu, editorMenuOffered 
 
   return (
     <>
+      <EmojiPickerLayer
+        showEmojiPicker={context.showEmojiPicker}
+        emojiAnchor={context.emojiAnchor}
+        handleEmojiSelect={context.handleEmojiSelect}
+        darkMode={darkMode}
+      />
       {contextMenu && menuItems.length > 0 && (
         <EditorContextMenu position={contextMenu} items={menuItems} darkMode={darkMode} />
       )}

@@ -1,3 +1,5 @@
+import { SnippetsPanel } from '../editor/snippets/SnippetsPanel';
+import { useAppContext } from '../workspace/AppContext';
 import { memo, type Dispatch, type SetStateAction } from 'react';
 import { Code, Hash, History, Plus, Star, type LucideIcon } from 'lucide-react';
 import { runCommand, useCommand } from '../commands/registry';
@@ -91,9 +93,23 @@ const OutlinePanel = memo(function OutlinePanel({
   );
 });
 
+/** The stored code snippets, with their operations from the page's context. */
+function StoredSnippets({ darkMode }: { darkMode: boolean }) {
+  const { codeSnippets, insertCodeSnippet, deleteCodeSnippet, updateCodeSnippet } = useAppContext();
+  return (
+    <SnippetsPanel
+      codeSnippets={codeSnippets}
+      insertCodeSnippet={insertCodeSnippet}
+      deleteCodeSnippet={deleteCodeSnippet}
+      updateCodeSnippet={updateCodeSnippet}
+      darkMode={darkMode}
+    />
+  );
+}
+
 /**
  * The resizable column at the left of the editing area with its four panels. Favourites, history
- * and snippets show their empty state until their own parts fill them.
+ * show their empty state until their own parts fill them.
  */
 export const Sidebar = memo(function Sidebar(props: SidebarProps) {
   const { width, sidebarTab, setSidebarTab, darkMode, startResizeSidebar, documentOutline, jumpToEntry } =
@@ -145,7 +161,7 @@ export const Sidebar = memo(function Sidebar(props: SidebarProps) {
         {sidebarTab === 'snippets' && (
           <div className="p-2">
             <PanelCommandButton commandId="addCodeSnippet" label="新建代码片段" icon={Plus} />
-            <EmptyState text="暂无代码片段" hint="点击上方按钮新建，或直接用内置示例" muted={colours.muted} />
+            <StoredSnippets darkMode={darkMode} />
           </div>
         )}
       </div>

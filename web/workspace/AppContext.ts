@@ -7,6 +7,7 @@ import type { FocusModeSlice } from './useFocusMode';
 import type { ToastSlice } from './useToast';
 import type { PreviewSlice } from '../preview/previewSlice';
 import type { EditorSlice } from '../editor/useEditorSlice';
+import type { EditorExtrasSlice } from '../editor/extras/useEditorExtras';
 import type { FilesSlice } from '../files/useFilesSlice';
 import type { ChromeSlice } from '../chrome/useChromeSlice';
 import type { DialogsSlice } from '../chrome/useDialogsSlice';
@@ -28,6 +29,7 @@ export type AppContextValue = TabsSlice &
   ToastSlice &
   PreviewSlice &
   EditorSlice &
+  EditorExtrasSlice &
   FilesSlice &
   ChromeSlice &
   DialogsSlice &
