@@ -93,12 +93,12 @@ const OutlinePanel = memo(function OutlinePanel({
   );
 });
 
-/** The stored code snippets, with their operations from the page's context. */
+/** The stored code snippets, with their operations from the page's context (none outside it). */
 function StoredSnippets({ darkMode }: { darkMode: boolean }) {
   const { codeSnippets, insertCodeSnippet, deleteCodeSnippet, updateCodeSnippet } = useAppContext();
   return (
     <SnippetsPanel
-      codeSnippets={codeSnippets}
+      codeSnippets={codeSnippets ?? []}
       insertCodeSnippet={insertCodeSnippet}
       deleteCodeSnippet={deleteCodeSnippet}
       updateCodeSnippet={updateCodeSnippet}
