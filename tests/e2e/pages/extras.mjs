@@ -75,7 +75,10 @@ export function extras(app) {
       ),
 
     async clickEmoji(name) {
-      await app.driver.findElement(By.css(`${byTestId('emoji-item')}[title="${name}"]`)).click();
+      // The grid follows a change of category or search a render later.
+      const css = `${byTestId('emoji-item')}[title="${name}"]`;
+      await waitFor(() => app.exists(css), `the emoji ${name}`);
+      await app.driver.findElement(By.css(css)).click();
     },
 
     /** The labels of the image cards, top to bottom. */
