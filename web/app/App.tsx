@@ -22,6 +22,7 @@ import { shellUpdaterServices } from '../chrome/shellUpdater';
 import { useSilentUpdateCheck, useUpdaterSlice } from '../chrome/useUpdaterSlice';
 import { shellFilesHost } from '../files/shellHost';
 import { useFilesSlice, useNativeBridge, type SaveTab } from '../files/useFilesSlice';
+import { useDraftRecovery, useSafetySlice } from '../files/useSafetySlice';
 import { get_app_version } from '../shell';
 import { AppContext, type AppContextValue } from '../workspace/AppContext';
 import { FocusExitButton } from './FocusExitButton';
@@ -56,6 +57,12 @@ export function App() {
   const saveFileRef = useRef<SaveTab | null>(null);
   const chrome = useChromeSlice();
   const files = useFilesSlice({ host: shellFilesHost, tabs, showToastRef: toast.showToastRef, saveFileRef });
+  const safety = useSafetySlice({
+    tabs,
+    showToastRef: toast.showToastRef,
+    openFileFromPath: files.openFileFromPath,
+    originPathOf: files.originPathOf,
+  });
   const updater = useUpdaterSlice({
     services: shellUpdaterServices,
     showToastRef: toast.showToastRef,
@@ -81,6 +88,7 @@ export function App() {
       ...preview.slice,
       ...editor.slice,
       ...files.slice,
+      ...safety.slice,
       ...chrome.slice,
       ...updater.slice,
     }),
@@ -93,6 +101,7 @@ export function App() {
       preview.slice,
       editor.slice,
       files.slice,
+      safety.slice,
       chrome.slice,
       updater.slice,
     ],
@@ -117,6 +126,7 @@ export function App() {
   useNativeBridge(files.startBridge);
   // Version lists of earlier releases are removed; the autosave draft is reopened right after.
   useEffect(removeStoredVersions, []);
+  useDraftRecovery(safety.recoverDraft);
   useContextMenuCloser(chrome.slice.contextMenu, chrome.setContextMenu);
 
   // Every operation is a command; the one key listener runs them by the user's shortcut table.

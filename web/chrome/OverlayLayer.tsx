@@ -1,5 +1,6 @@
 import type { Dispatch, MutableRefObject, SetStateAction } from 'react';
 import { RecentFilesMenu } from '../files/RecentFilesMenu';
+import { FileTreePanel } from '../files/FileTreePanel';
 import { useAppContext, type AppContextValue } from '../workspace/AppContext';
 import { Toast } from '../workspace/Toast';
 import { AboutModal } from './AboutModal';
@@ -42,6 +43,7 @@ export function OverlayLayer({ getAppVersion, setContextMenu, editorMenuOffered 
       {isDragOver && <DropOverlay darkMode={darkMode} />}
       {copyToast && <Toast />}
       {showRecentFiles && <RecentFilesMenu />}
+      {context.fileTreeFiles.size > 0 && <FileTreePanel />}
       {showAbout && <AboutModal version={version} />}
     </>
   );

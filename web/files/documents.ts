@@ -57,7 +57,8 @@ export interface DocumentEnv<T extends TabRecord> {
   addRecentFile(name: string, content: string, path: string | null): void;
   closeRecentFiles(): void;
   showToast(message: string): void;
-  removeDraft(): void;
+  /** Retires the autosave draft of this tab (a draft of another tab stays). */
+  removeDraft(tabId: number): void;
 }
 
 export interface DocumentActions<T extends TabRecord> {
@@ -160,7 +161,7 @@ export function createDocumentActions<T extends TabRecord>(env: DocumentEnv<T>):
       const currentFile = target.kind === 'dialog' ? path : undefined;
       env.markSaved(tab.id, text, currentFile);
       try {
-        env.removeDraft();
+        env.removeDraft(tab.id);
       } catch {
         // The draft is only a safety copy; a storage that refuses the removal changes nothing here.
       }

@@ -8,6 +8,7 @@ import type { ToastSlice } from './useToast';
 import type { PreviewSlice } from '../preview/previewSlice';
 import type { EditorSlice } from '../editor/useEditorSlice';
 import type { FilesSlice } from '../files/useFilesSlice';
+import type { SafetySlice } from '../files/useSafetySlice';
 import type { ChromeSlice } from '../chrome/useChromeSlice';
 import type { UpdaterSlice } from '../chrome/useUpdaterSlice';
 
@@ -25,6 +26,7 @@ export type AppContextValue = TabsSlice &
   PreviewSlice &
   EditorSlice &
   FilesSlice &
+  SafetySlice &
   ChromeSlice &
   UpdaterSlice;
 

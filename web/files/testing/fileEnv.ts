@@ -61,6 +61,7 @@ export class PageState {
   toasts: string[] = [];
   recentMenuOpen = true;
   draft: string | null = 'draft';
+  draftRemovedFor: number | null = null;
   private nextId = 1;
 
   addTab(content: string, currentFile: string | null = null, origin?: FileOrigin): Tab {
@@ -108,7 +109,8 @@ export class PageState {
         this.recentMenuOpen = false;
       },
       showToast: (message) => this.toasts.push(message),
-      removeDraft: () => {
+      removeDraft: (tabId) => {
+        this.draftRemovedFor = tabId;
         this.draft = null;
       },
     };
