@@ -7,5 +7,7 @@ export default defineConfig({
     include: ['web/**/*.test.{ts,tsx}'],
     environment: 'jsdom',
     setupFiles: ['./vitest.setup.ts'],
+    // Style sheets whose rules tests check through computed styles.
+    css: { include: [/previewContent\.css/] },
   },
 });

@@ -87,7 +87,8 @@ void app_main() {
   check_file_association();
 
   if (acquire_instance_mutex() == InstanceRole::second) {
-    if (!cli_files.empty()) send_files_to_primary(cli_files, instance_pipe_name());
+    // Sent without documents too: the running window is then brought to the front.
+    send_files_to_primary(cli_files, instance_pipe_name());
     platform::exit_process(0);
   }
 

@@ -144,6 +144,8 @@ void handle_instance_message(const platform::ReceivedMessage& message,
       app_log("emit: " + path);
       slot->handle->emit_to_page(OPEN_FILE_EVENT, path);
     }
+    // A second launch means the user wants this program in front, with or without documents.
+    slot->handle->present_window();
     return;
   }
   auto& pending = pending_files();

@@ -1,5 +1,10 @@
 #include "shell/page_events.h"
 
+#include <gdk/gdk.h>
+#ifdef GDK_WINDOWING_X11
+#include <gdk/gdkx.h>
+#endif
+
 #include <cstdio>
 #include <mutex>
 
@@ -64,6 +69,24 @@ bool PageEvents::emit(std::string_view event, const Json& payload) {
 void PageEvents::close_window(std::string_view label) {
   if (!m_target->running) return;
   post_to_main_loop([close = m_close, label = std::string(label)] { close(label); });
+}
+
+void PageEvents::present_window() {
+  if (!m_target->running) return;
+  post_to_main_loop([target = m_target] {
+    if (!target->view) return;
+    GtkWidget* toplevel = gtk_widget_get_toplevel(GTK_WIDGET(target->view));
+    if (!GTK_IS_WINDOW(toplevel)) return;
+    // The hand-over comes from another process, not from an input event of this one, so there
+    // is no event time; a fresh X server time lets the window manager take it as an activation
+    // now instead of refusing it as focus stealing.
+    guint32 time = GDK_CURRENT_TIME;
+#ifdef GDK_WINDOWING_X11
+    GdkWindow* window = gtk_widget_get_window(toplevel);
+    if (window && GDK_IS_X11_WINDOW(window)) time = gdk_x11_get_server_time(window);
+#endif
+    gtk_window_present_with_time(GTK_WINDOW(toplevel), time);
+  });
 }
 
 }  // namespace shell

@@ -22,6 +22,7 @@ class PageEvents final : public EventSink {
 
   bool emit(std::string_view event, const Json& payload) override;
   void close_window(std::string_view label) override;
+  void present_window() override;
 
  private:
   struct Target;

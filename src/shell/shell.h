@@ -33,6 +33,8 @@ class EventSink {
   virtual bool emit(std::string_view event, const Json& payload) = 0;
   // Closes the window with this label once the current main-loop iteration has finished.
   virtual void close_window(std::string_view label) = 0;
+  // Brings the main window to the front (restored, raised, focused), as a user's activation does.
+  virtual void present_window() {}
 };
 
 // The shell's copyable reference to the running application. Safe to use from any thread.
@@ -44,6 +46,9 @@ class ShellHandle {
   }
   void close_window(std::string_view label) const {
     if (m_sink) m_sink->close_window(label);
+  }
+  void present_window() const {
+    if (m_sink) m_sink->present_window();
   }
 
  private:

@@ -17,7 +17,17 @@
 // `tests/e2e/run build/quillmere tests/e2e/<file>.test.mjs`.
 import { Builder, By } from 'selenium-webdriver';
 import { spawn, spawnSync } from 'node:child_process';
-import { mkdtempSync, mkdirSync, readFileSync, writeFileSync, existsSync, rmSync } from 'node:fs';
+import {
+  cpSync,
+  mkdtempSync,
+  mkdirSync,
+  readFileSync,
+  readdirSync,
+  renameSync,
+  writeFileSync,
+  existsSync,
+  rmSync,
+} from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 
@@ -72,7 +82,10 @@ export async function waitFor(condition, what, { timeout = 10000, interval = 50 
 }
 
 /** Runs the program directly (not through the driver), e.g. as a second launch. */
-export function runProgram(home, args = [], { timeout = 15000 } = {}) {
+export async function runProgram(home, args = [], { timeout = 15000, firstStart = false } = {}) {
+  if (!firstStart && readdirSync(home.XDG_DATA_HOME).length === 0) {
+    cpSync(await seenWelcomeData(), home.XDG_DATA_HOME, { recursive: true });
+  }
   return new Promise((resolve, reject) => {
     const child = spawn(binary, args, {
       env: { ...process.env, ...envOf(home) },
@@ -91,14 +104,37 @@ export function runProgram(home, args = [], { timeout = 15000 } = {}) {
   });
 }
 
+// A first start shows the welcome dialog over the welcome document. Tests start from an empty
+// tab without it unless they ask for a first start: a new home gets a copy of the page storage of
+// one program that has seen the welcome, made once and kept beside the artifacts.
+const welcomedDataDir = join(artifacts, 'welcomed-profile-data');
+
+async function seenWelcomeData() {
+  if (existsSync(welcomedDataDir)) return welcomedDataDir;
+  const home = makeHome();
+  const app = await App.launch({ home, firstStart: true });
+  await app.script("localStorage.setItem('quillmere-welcomed', 'true')");
+  await app.quit({ keepHome: true });
+  try {
+    renameSync(home.XDG_DATA_HOME, welcomedDataDir);
+  } catch (e) {
+    if (!existsSync(welcomedDataDir)) throw e;
+  }
+  rmSync(home.root, { recursive: true, force: true });
+  return welcomedDataDir;
+}
+
 export class App {
   /**
-   * `env` adds variables for this launch only (QUILLMERE_TEST_INPUT_METHOD=1 installs the test
-   * input method, see src/shell/automation_input_method.cpp); `program` runs another copy of the
-   * program file.
-   * @param {{args?: string[], home?: ReturnType<typeof makeHome>, env?: Record<string, string>, program?: string}} options
+   * `firstStart` keeps a new home's page storage empty, so the welcome dialog shows; `env` adds
+   * variables for this launch only (QUILLMERE_TEST_INPUT_METHOD=1 installs the test input method,
+   * see src/shell/automation_input_method.cpp); `program` runs another copy of the program file.
+   * @param {{args?: string[], home?: ReturnType<typeof makeHome>, firstStart?: boolean, env?: Record<string, string>, program?: string}} options
    */
-  static async launch({ args = [], home = makeHome(), env = {}, program = binary } = {}) {
+  static async launch({ args = [], home = makeHome(), firstStart = false, env = {}, program = binary } = {}) {
+    if (!firstStart && readdirSync(home.XDG_DATA_HOME).length === 0) {
+      cpSync(await seenWelcomeData(), home.XDG_DATA_HOME, { recursive: true });
+    }
     // The driver starts the program itself; env(1) gives this launch its own folders.
     const envArgs = Object.entries({ ...envOf(home), ...env }).map(([k, v]) => `${k}=${v}`);
     const driver = await new Builder()

@@ -2,11 +2,14 @@
 // drop, saving back to the same file, and closing with the unsaved-changes question.
 import { after, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { readFileSync } from 'node:fs';
+import { existsSync, readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
+import { Key } from 'selenium-webdriver';
 import { App, appTest, makeHome, runProgram, waitFor } from './app.mjs';
+import { editor } from './pages/editor.mjs';
 import {
   closeQuestion,
+  diskChangedQuestion,
   documents,
   documentsFolder,
   fileDialog,
@@ -37,6 +40,31 @@ test(
       assert.equal(readText(docs['plan.md']), '# Plan\nfirst line\nadded');
       // The header keeps the base name, and nothing was written beside the program.
       assert.equal(await page.fileName(), 'plan.md');
+    },
+  ),
+);
+
+test(
+  'typing goes to the editor at start and after a document opens',
+  appTest(
+    () => {
+      const docs = documentsFolder({ 'b.md': 'second document' });
+      return { docs, home: makeHome() };
+    },
+    async (app, t, { docs, home }) => {
+      const page = documents(app);
+      const keys = editor(app);
+      await keys.waitUntilShown();
+      // Keys pressed without a click reach whatever holds the focus.
+      await keys.press('a');
+      await waitFor(async () => (await page.text()) === 'a', 'the first key to reach the editor');
+      await runProgram(home, [docs['b.md']]);
+      await page.waitForDocument('b.md', 'second document');
+      await keys.press('b');
+      await waitFor(
+        async () => (await page.text()).includes('b') && (await page.text()) !== 'second document',
+        'the key to reach the opened document',
+      );
     },
   ),
 );
@@ -80,14 +108,16 @@ test(
       await page.dropPaths([docs['image.png']]);
       await waitFor(async () => (await page.fileName()) === 'image.png', 'the image to open as text');
       assert.match(await page.text(), /\uFFFD/);
+      await page.waitForToast('「image.png」不是 UTF-8 编码，保存时将另存为新文件');
       await page.pressSave();
       await fileDialog.cancel('保存');
       await fileDialog.waitGone('保存');
       assert.deepEqual(readFileSync(docs['image.png']), PNG_BYTES);
 
+      // The dialog starts in the file's own folder: a bare name lands beside it.
       const copy = join(docs.dir, 'image-as-text.md');
       await page.pressSave();
-      await fileDialog.answer('保存', copy);
+      await fileDialog.answer('保存', 'image-as-text.md');
       await page.waitForToast('文件已保存');
       assert.equal(readText(copy), '\uFFFDPNG\r\n\x1a\n');
       assert.deepEqual(readFileSync(docs['image.png']), PNG_BYTES);
@@ -138,3 +168,105 @@ test('closing with nothing unsaved closes at once', async () => {
     await app.quit().catch(() => undefined);
   }
 });
+
+test(
+  'Backspace joining a line into the image line above keeps the picture; the saved bytes show it',
+  appTest(
+    () => {
+      const picture = `![photo](data:image/png;base64,${'iVBORw0KGgo'.repeat(20000)})`;
+      const docs = documentsFolder({ 'trip.md': `# Trip\n\nday one\n\n${picture}\n\nthe lake at dawn\n` });
+      return { docs, picture, args: [docs['trip.md']] };
+    },
+    async (app, t, { docs, picture }) => {
+      const page = documents(app);
+      const area = editor(app);
+      const above = '# Trip\n\nday one\n\n[图片: photo]\n';
+      await page.waitForDocument('trip.md', `${above}\nthe lake at dawn\n`);
+      // The caret at the start of the empty line after the image line, then Backspace.
+      await area.setCaret(above.length);
+      await area.press(Key.BACK_SPACE);
+      await waitFor(
+        async () => (await area.value()) === `${above}the lake at dawn\n`,
+        'the empty line to be joined into the image line',
+      );
+      // Now join "the lake at dawn" into the image line itself, from the start of its line.
+      await area.setCaret(above.length);
+      await area.press(Key.BACK_SPACE);
+      await waitFor(
+        async () => (await area.value()) === '# Trip\n\nday one\n\n[图片: photo]the lake at dawn\n',
+        'the text line to be joined into the image line',
+      );
+      await page.pressSave();
+      await page.waitForToast('文件已保存');
+      assert.equal(readText(docs['trip.md']), `# Trip\n\nday one\n\n${picture}the lake at dawn\n`);
+    },
+  ),
+);
+
+// Each answer to the question a save asks when another program changed the file meanwhile.
+for (const answer of ['overwrite', 'saveAs', 'cancel']) {
+  test(
+    `saving over a file changed on disk asks first; answered "${answer}"`,
+    appTest(
+      () => {
+        const docs = documentsFolder({ 'log.md': 'first line' });
+        return { docs, args: [docs['log.md']] };
+      },
+      async (app, t, { docs }) => {
+        const page = documents(app);
+        const question = diskChangedQuestion(app);
+        await page.waitForDocument('log.md', 'first line');
+        writeFileSync(docs['log.md'], 'first line\nadded by another program');
+        await page.typeAtEnd('\nmine');
+        await page.pressSave();
+        await waitFor(() => question.shown(), 'the question about the changed file');
+        assert.match(await question.text(), /log\.md/);
+        const copy = join(docs.dir, 'log-copy.md');
+        if (answer === 'overwrite') {
+          await question.overwrite();
+          await page.waitForToast('文件已保存');
+          assert.equal(readText(docs['log.md']), 'first line\nmine');
+        } else if (answer === 'saveAs') {
+          await question.saveAs();
+          // The dialog starts at the file itself: a bare name lands in its folder.
+          await fileDialog.answer('保存', 'log-copy.md');
+          await page.waitForToast('文件已保存');
+          assert.equal(readText(copy), 'first line\nmine');
+          assert.equal(readText(docs['log.md']), 'first line\nadded by another program');
+        } else {
+          await question.cancel();
+          await waitFor(async () => !(await question.shown()), 'the question to go');
+          assert.equal(readText(docs['log.md']), 'first line\nadded by another program');
+          assert.equal(existsSync(copy), false);
+          // With the dialog gone, typing goes to the editor again.
+          await editor(app).press('!');
+          await waitFor(
+            async () => (await page.text()) === 'first line\nmine!',
+            'the key to reach the editor',
+          );
+        }
+        assert.equal(await question.shown(), false);
+      },
+    ),
+  );
+}
+
+test(
+  'old Mac line ends show on their line in the text area and the layers, and keep their bytes on save',
+  appTest(
+    () => {
+      const original = 'title\rsecond part\nnext line\r\nlast';
+      const docs = documentsFolder({ 'old.md': original });
+      return { docs, original, args: [docs['old.md']] };
+    },
+    async (app, t, { docs, original }) => {
+      const page = documents(app);
+      await page.waitForDocument('old.md', 'title\u240dsecond part\nnext line\nlast');
+      assert.deepEqual(await editor(app).gutterNumbers(), ['1', '2', '3']);
+      await page.typeAtEnd('!');
+      await page.pressSave();
+      await page.waitForToast('文件已保存');
+      assert.equal(readText(docs['old.md']), `${original}!`);
+    },
+  ),
+);

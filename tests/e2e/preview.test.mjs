@@ -4,7 +4,7 @@ import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { Key } from 'selenium-webdriver';
-import { App, appTest, waitFor } from './app.mjs';
+import { App, appTest, runProgram, waitFor } from './app.mjs';
 import { editor } from './pages/editor.mjs';
 import { preview } from './pages/preview.mjs';
 
@@ -151,5 +151,93 @@ test(
     assert.equal(await app.exists('[data-testid="error-page"]'), false);
     await page.paste('# Back');
     await preview(app).waitForHtml((h) => h === '<h1>Back</h1>\n', 'the next text rendered');
+  }),
+);
+
+test(
+  'list numbers from their start, task check boxes, small headings and column alignment show in the preview',
+  appTest({}, async (app) => {
+    const page = editor(app);
+    await page.waitUntilShown();
+    await page.paste(
+      [
+        '#### Four',
+        '##### Five',
+        '###### Six',
+        '',
+        'body text',
+        '',
+        '5. fifth',
+        '6. sixth',
+        '',
+        '- bullet',
+        '- [x] done',
+        '- [ ] open',
+        '',
+        '| left | centre | right |',
+        '|:-----|:------:|------:|',
+        '| a | b | c |',
+      ].join('\n'),
+    );
+    await preview(app).waitForHtml((h) => h.includes('<table'), 'the table');
+    const seen = await app.script(`
+      const doc = document.querySelector('[data-testid="rendered-document"]');
+      const css = (selector, property) => getComputedStyle(doc.querySelector(selector))[property];
+      return {
+        ol: [doc.querySelector('ol').start, css('ol', 'listStyleType')],
+        ul: css('ul', 'listStyleType'),
+        boxes: [...doc.querySelectorAll('input')].map((b) => [b.type, b.checked, b.disabled]),
+        sizes: ['h4', 'h5', 'h6', 'p'].map((tag) => parseFloat(css(tag, 'fontSize'))),
+        align: [...doc.querySelectorAll('td')].map((td) => getComputedStyle(td).textAlign),
+      };`);
+    assert.deepEqual(seen.ol, [5, 'decimal']);
+    assert.equal(seen.ul, 'disc');
+    assert.deepEqual(seen.boxes, [
+      ['checkbox', true, true],
+      ['checkbox', false, true],
+    ]);
+    const [h4, h5, h6, p] = seen.sizes;
+    assert.ok(h4 > h5 && h5 > h6, `heading sizes ${seen.sizes}`);
+    assert.ok(h4 > p, `h4 ${h4} against body ${p}`);
+    assert.deepEqual(seen.align, ['left', 'center', 'right']);
+    await app.screenshot('preview-structure');
+  }),
+);
+
+test(
+  'a document opened by a second launch starts at its top in both panes, and a resize keeps them together',
+  appTest({}, async (app) => {
+    const page = editor(app);
+    await page.waitUntilShown();
+    const long = (name) =>
+      Array.from({ length: 300 }, (_, i) => (i % 20 === 0 ? `## ${name} ${i}` : `${name} line ${i}`)).join(
+        '\n\n',
+      );
+    await page.paste(long('first'));
+    await preview(app).waitForHtml((h) => h.includes('first line 299'), 'the first document');
+    await preview(app).scrollTo('editor', 0.6);
+    await waitFor(
+      async () => Math.abs((await preview(app).scrollFractions()).preview - 0.6) < 0.01,
+      'the preview to follow',
+    );
+
+    const dir = mkdtempSync(join(tmpdir(), 'quillmere-scroll-'));
+    try {
+      writeFileSync(join(dir, 'second.md'), long('second'));
+      await runProgram(app.home, [join(dir, 'second.md')]);
+      await preview(app).waitForHtml((h) => h.includes('second line 299'), 'the second document');
+      await preview(app).settleScrolling();
+      assert.deepEqual(await preview(app).scrollFractions(), { editor: 0, preview: 0 });
+
+      await preview(app).scrollTo('editor', 0.4);
+      await preview(app).settleScrolling();
+      await app.driver.manage().window().setRect({ width: 800, height: 600 });
+      await waitFor(async () => {
+        const { editor: e, preview: p } = await preview(app).scrollFractions();
+        return Math.abs(e - p) < 0.01;
+      }, 'editor and preview to agree after the resize');
+    } finally {
+      rmSync(dir, { recursive: true, force: true });
+    }
   }),
 );

@@ -1,5 +1,6 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
+import { execFile } from 'node:child_process';
 import { join } from 'node:path';
 import { appTest, runProgram } from './app.mjs';
 
@@ -89,5 +90,36 @@ test(
       return r.width !== 1200 && r;
     }, 'the window to take its new size');
     assert.deepEqual([shrunk.width, shrunk.height], [800, 600]);
+  }),
+);
+
+// Without a window manager the X server itself shows what presenting does: the hidden window is
+// mapped again and takes the keyboard focus.
+test(
+  'a second launch, with a document or without, brings a hidden window back to the front',
+  appTest({}, async (app) => {
+    const xdotool = (...args) =>
+      new Promise((resolve) =>
+        execFile('xdotool', args, (error, stdout) => resolve(error ? '' : stdout.trim())),
+      );
+    const title = await app.driver.getTitle();
+    const windowId = await app.waitFor(
+      () => xdotool('search', '--onlyvisible', '--name', title),
+      'the window',
+    );
+    for (const args of [[], ['again.md']]) {
+      await xdotool('windowunmap', '--sync', windowId);
+      assert.equal(await xdotool('search', '--onlyvisible', '--name', title), '');
+      const second = await runProgram(app.home, args);
+      assert.equal(second.code, 0);
+      await app.waitFor(
+        async () => (await xdotool('search', '--onlyvisible', '--name', title)) === windowId,
+        `the window to be shown again after a second launch with ${args.length} documents`,
+      );
+      await app.waitFor(
+        async () => (await xdotool('getwindowfocus')) === windowId,
+        'the window to take the focus',
+      );
+    }
   }),
 );

@@ -16,6 +16,10 @@ class RecordingSink final : public shell::EventSink {
     return true;
   }
   void close_window(std::string_view) override {}
+  void present_window() override {
+    std::lock_guard guard(lock);
+    events.emplace_back("(window presented)", nullptr);
+  }
   std::mutex lock;
   std::vector<std::pair<std::string, shell::Json>> events;
 };
@@ -36,8 +40,23 @@ TEST(InstanceServer, EmitsOneEventPerKeptPathInOrder) {
       {"open-file-from-instance", "/docs/One.MD"},
       {"open-file-from-instance", "/docs/page.html"},
       {"open-file-from-instance", "bad\xef\xbf\xbd.md"},
+      {"(window presented)", nullptr},
   };
   EXPECT_EQ(sink->events, expected);
+}
+
+// A second launch brings the window forward whether it hands over documents or none at all.
+TEST(InstanceServer, PresentsTheWindowForEveryTaggedMessage) {
+  const std::vector<std::vector<std::string>> handed = {{}, {"notes.txt"}, {"/docs/a.md"}};
+  for (const auto& paths : handed) {
+    SCOPED_TRACE(paths.size());
+    auto sink = std::make_shared<RecordingSink>();
+    auto slot = host::make_shell_handle_slot();
+    slot->handle = shell::ShellHandle(sink);
+    host::handle_instance_message(message(host::build_instance_message(paths)), slot);
+    ASSERT_FALSE(sink->events.empty());
+    EXPECT_EQ(sink->events.back().first, "(window presented)");
+  }
 }
 
 TEST(InstanceServer, DropsWhatIsNotATaggedMessage) {

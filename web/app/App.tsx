@@ -18,6 +18,8 @@ import { PreviewFeed, usePreviewSlice } from '../preview/previewSlice';
 import { useScrollSync } from '../preview/ScrollSync';
 import { OverlayLayer } from '../chrome/OverlayLayer';
 import { useChromeSlice, useContextMenuCloser } from '../chrome/useChromeSlice';
+import { useDialogsSlice } from '../chrome/useDialogsSlice';
+import { WELCOME_DOCUMENT } from '../chrome/welcomeDocument';
 import { shellUpdaterServices } from '../chrome/shellUpdater';
 import { useSilentUpdateCheck, useUpdaterSlice } from '../chrome/useUpdaterSlice';
 import { shellFilesHost } from '../files/shellHost';
@@ -33,9 +35,6 @@ import { useFocusMode } from '../workspace/useFocusMode';
 import { useSettings, useToolbarConfigWriteBack } from '../workspace/useSettings';
 import { useTabs } from '../workspace/useTabs';
 import { useToast } from '../workspace/useToast';
-
-// Until the welcome dialog lands, a first start opens an empty editable tab in its place.
-const WELCOME_DOCUMENT = '';
 
 function shellStyle(darkMode: boolean): CSSProperties {
   return darkMode ? { background: '#111827', color: '#f3f4f6' } : { background: '#ffffff', color: '#111827' };
@@ -56,6 +55,7 @@ export function App() {
   // Filled by the files subsystem with its save; its close protocol saves through it.
   const saveFileRef = useRef<SaveTab | null>(null);
   const chrome = useChromeSlice();
+  const dialogs = useDialogsSlice(settings.slice);
   const files = useFilesSlice({ host: shellFilesHost, tabs, showToastRef: toast.showToastRef, saveFileRef });
   const safety = useSafetySlice({
     tabs,
@@ -91,6 +91,7 @@ export function App() {
       ...safety.slice,
       ...chrome.slice,
       ...updater.slice,
+      ...dialogs,
     }),
     [
       tabs.slice,
@@ -104,6 +105,7 @@ export function App() {
       safety.slice,
       chrome.slice,
       updater.slice,
+      dialogs,
     ],
   );
 

@@ -1,4 +1,5 @@
-import type { ReactNode } from 'react';
+import { useEffect, type ReactNode } from 'react';
+import { returnFocusToEditor } from '../editor/editorFocus';
 
 export interface ModalFrameProps {
   darkMode: boolean;
@@ -11,6 +12,7 @@ export interface ModalFrameProps {
   onDismiss(): void;
   testId: string;
   panelClassName?: string;
+  backdropClassName?: string;
   children: ReactNode;
 }
 
@@ -31,9 +33,11 @@ function panelClass(props: ModalFrameProps) {
  * a centred panel whose clicks travel no further, so they neither dismiss nor reach the page.
  */
 export function ModalFrame(props: ModalFrameProps) {
+  // When the dialog goes, its focused button goes with it; typing returns to the editor.
+  useEffect(() => () => queueMicrotask(returnFocusToEditor), []);
   return (
     <div
-      className="fixed inset-0 flex items-center justify-center p-4"
+      className={`fixed inset-0 flex items-center justify-center p-4 ${props.backdropClassName ?? ''}`}
       style={backdropStyle(props)}
       data-testid={`${props.testId}-backdrop`}
       onClick={props.onDismiss}

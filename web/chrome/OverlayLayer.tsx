@@ -5,12 +5,17 @@ import { useAppContext, type AppContextValue } from '../workspace/AppContext';
 import { Toast } from '../workspace/Toast';
 import { AboutModal } from './AboutModal';
 import { CloseConfirmModal } from './CloseConfirmModal';
+import { DiskChangedModal } from './DiskChangedModal';
 import { useCloseAllMenus } from './closeAllMenus';
 import { DropOverlay } from './DropOverlay';
 import { EditorContextMenu, editorMenuItems, type EditorMenuCommands } from './EditorContextMenu';
 import type { MenuPosition } from './menuPosition';
 import { trackedPopups, type TrackedPopupKeys } from './trackedPopups';
 import { useAppVersion } from './useAppVersion';
+import { HelpModal } from './HelpModal';
+import { SettingsModal } from './SettingsModal';
+import { ThemeSelectorMenu } from './ThemeSelectorMenu';
+import { WelcomeModal } from './WelcomeModal';
 
 export interface OverlayLayerProps {
   getAppVersion: () => Promise<unknown>;
@@ -31,6 +36,7 @@ export function OverlayLayer({ getAppVersion, setContextMenu, editorMenuOffered 
 
   const { darkMode, contextMenu, showCloseConfirm, isDragOver, copyToast, showRecentFiles, showAbout } =
     context;
+  const { diskChangeQuestion } = context;
   const menuItems = editorMenuItems(context, () => setContextMenu(null));
   editorMenuOffered.current = menuItems.length > 0;
 
@@ -40,9 +46,35 @@ export function OverlayLayer({ getAppVersion, setContextMenu, editorMenuOffered 
         <EditorContextMenu position={contextMenu} items={menuItems} darkMode={darkMode} />
       )}
       {showCloseConfirm && <CloseConfirmModal question={showCloseConfirm} />}
+      {diskChangeQuestion !== null && <DiskChangedModal fileName={diskChangeQuestion} />}
       {isDragOver && <DropOverlay darkMode={darkMode} />}
       {copyToast && <Toast />}
       {showRecentFiles && <RecentFilesMenu />}
+      {context.showThemeSelector && context.themeAnchor && (
+        <ThemeSelectorMenu
+          darkMode={darkMode}
+          anchor={context.themeAnchor}
+          onChoose={context.chooseAppTheme}
+        />
+      )}
+      {context.showSettings && (
+        <SettingsModal {...context} version={version} onClose={() => context.setShowSettings(false)} />
+      )}
+      {context.showWelcome && (
+        <WelcomeModal
+          darkMode={darkMode}
+          shortcuts={context.shortcuts}
+          onDismiss={context.dismissWelcome}
+          onShowHelp={() => context.setShowHelpModal(true)}
+        />
+      )}
+      {context.showHelpModal && (
+        <HelpModal
+          darkMode={darkMode}
+          shortcuts={context.shortcuts}
+          onClose={() => context.setShowHelpModal(false)}
+        />
+      )}
       {context.fileTreeFiles.size > 0 && <FileTreePanel />}
       {showAbout && <AboutModal version={version} />}
     </>

@@ -47,7 +47,9 @@ describe('key texts of commands', () => {
     [{ shortcut: 'find' }, {}, 'ctrl+f'],
     [{ shortcut: 'help' }, { help: '  ' }, 'f1'],
     [{ shortcut: 'save' }, { undo: 'ctrl+z' }, 'ctrl+s'],
-    [{ shortcut: 'undo' }, {}, null],
+    [{ shortcut: 'undo' }, {}, 'ctrl+z'],
+    [{ shortcut: 'bold' }, { bold: '' }, 'ctrl+b'],
+    [{ shortcut: 'unknown' }, {}, null],
     [{ combo: 'escape' }, { escape: 'x' }, 'escape'],
     [undefined, {}, null],
   ])('%j under %j is %s', (keys, table, combo) => {

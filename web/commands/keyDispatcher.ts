@@ -3,6 +3,7 @@
 // the page listens for shortcut keys.
 import { useEffect } from 'react';
 import { allCommands, type Command } from './registry';
+import { defaultShortcuts } from '../workspace/settingsSchema';
 
 /** The modifier and key state of a press, as keyboard events carry it. */
 export interface KeyPress {
@@ -40,15 +41,10 @@ export function comboMatches(press: KeyPress, combo: unknown): boolean {
 export type KeyTable = Partial<Record<string, string>>;
 
 /**
- * Keys that keep working when the user's table has no usable entry for them: the page-wide keys
- * a user must never lose by editing the table.
+ * The combination an entry falls back to when the user's table has no usable text for it (a
+ * missing or emptied field): the default of every entry, so no operation loses its key.
  */
-export const KEY_FALLBACKS: Readonly<Record<string, string>> = {
-  save: 'ctrl+s',
-  help: 'f1',
-  find: 'ctrl+f',
-  replace: 'ctrl+h',
-};
+export const KEY_FALLBACKS: Readonly<Record<string, string>> = defaultShortcuts();
 
 /** Marks the element (the editor's text area) whose presses may run editor-scoped commands. */
 export const EDITOR_KEY_SCOPE = { 'data-key-scope': 'editor' } as const;

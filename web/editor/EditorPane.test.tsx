@@ -1,5 +1,5 @@
 import { act, render, screen, fireEvent } from '@testing-library/react';
-import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { afterEach, beforeEach, describe, expect, it, onTestFinished, vi } from 'vitest';
 import { AppContext, type AppContextValue } from '../workspace/AppContext';
 import { useSettings } from '../workspace/useSettings';
 import { useTabs } from '../workspace/useTabs';
@@ -11,6 +11,7 @@ import { pageCommands, type PageCommandTargets } from '../app/pageCommands';
 import { useEditorCommands } from './editorCommands';
 import { usePreviewSlice } from '../preview/previewSlice';
 import { useToast } from '../workspace/useToast';
+import { ModalFrame } from '../chrome/ModalFrame';
 import { CopyButton } from '../ui/CopyButton';
 import { EditorPane } from './EditorPane';
 import { useCopyFlag } from '../ui/useCopyFlag';
@@ -112,12 +113,106 @@ describe('editing through the text area', () => {
     expect(textArea().selectionStart).toBe('x\n[图片: a]'.length);
   });
 
-  it('turns an edited fold text into text; undo brings the image back', () => {
+  it('keeps text typed after a fold text on its line, in view; undo takes it back in one step', () => {
     openDocument(['x', IMG_A]);
     type('!', textArea().value.length);
-    expect(content()).toBe('x\n[图片: a]!');
+    expect(content()).toBe(`x\n${IMG_A}!`);
+    expect(textArea().value).toBe('x\n[图片: a]!');
+    // The line now holds more than its picture: no card hides the typed text.
+    expect(screen.queryAllByTestId('image-card')).toHaveLength(0);
     key('z');
     expect(content()).toBe(`x\n${IMG_A}`);
+  });
+
+  it('holds the focus at start, after another document comes in and after a dialog closes', async () => {
+    openDocument(['first']);
+    expect(document.activeElement).toBe(textArea());
+    const other = document.createElement('input');
+    document.body.append(other);
+    onTestFinished(() => other.remove());
+    other.focus();
+    act(() => context.handleNewFile());
+    expect(document.activeElement).toBe(textArea());
+
+    // A dialog's button had the focus and is gone with its dialog.
+    const dialog = render(
+      <ModalFrame
+        darkMode={false}
+        shade={{ light: 40, dark: 50 }}
+        zIndex={9999}
+        maxWidth={300}
+        onDismiss={() => undefined}
+        testId="d"
+      >
+        <button type="button">ok</button>
+      </ModalFrame>,
+    );
+    screen.getByText('ok').focus();
+    expect(document.activeElement).not.toBe(textArea());
+    dialog.unmount();
+    await act(() => Promise.resolve());
+    expect(document.activeElement).toBe(textArea());
+  });
+
+  it('keeps a scroll position per tab and opens a new tab at its top', () => {
+    openDocument(Array.from({ length: 400 }, (_, i) => `line ${i}`));
+    const firstId = current().activeTabId;
+    const scroller = screen.getByTestId('editor-scroll');
+    scroller.scrollTop = 2400;
+    fireEvent.scroll(scroller);
+    act(() => context.handleNewFile());
+    expect(screen.getByTestId('editor-scroll').scrollTop).toBe(0);
+    act(() => context.switchTab(firstId));
+    expect(screen.getByTestId('editor-scroll').scrollTop).toBe(2400);
+  });
+
+  it('puts the caret at the change after undo and redo', async () => {
+    openDocument(['first line', 'second line', 'third line']);
+    const at = textArea().value.indexOf('second') + 'second'.length;
+    select(at);
+    type('XYZ');
+    select(0);
+    key('z');
+    expect(content()).toBe('first line\nsecond line\nthird line');
+    await act(() => new Promise((resolve) => requestAnimationFrame(resolve)));
+    expect([textArea().selectionStart, textArea().selectionEnd]).toEqual([at, at]);
+    select(textArea().value.length);
+    key('Z', { shiftKey: true });
+    expect(content()).toBe('first line\nsecondXYZ line\nthird line');
+    await act(() => new Promise((resolve) => requestAnimationFrame(resolve)));
+    const end = at + 'XYZ'.length;
+    expect([textArea().selectionStart, textArea().selectionEnd]).toEqual([end, end]);
+  });
+
+  it('joins the line after an image line into it with Backspace, keeping both', () => {
+    openDocument(['intro', IMG_A, 'text']);
+    const at = textArea().value.indexOf('text');
+    select(at);
+    fireEvent.keyDown(textArea(), { key: 'Backspace' });
+    type('', at - 1, at);
+    expect(content()).toBe(`intro\n${IMG_A}text`);
+    expect(textArea().value).toBe('intro\n[图片: a]text');
+    key('z');
+    expect(content()).toBe(`intro\n${IMG_A}\ntext`);
+  });
+
+  it('selects a picture on the first Backspace after it and deletes it on the second', () => {
+    openDocument(['intro', IMG_A, 'end']);
+    const fold = '[图片: a]';
+    const start = textArea().value.indexOf(fold);
+    select(start + fold.length);
+    const first = fireEvent.keyDown(textArea(), { key: 'Backspace' });
+    // The key's own deletion is held back; the whole fold text is selected and the card shows it.
+    expect(first).toBe(false);
+    expect([textArea().selectionStart, textArea().selectionEnd]).toEqual([start, start + fold.length]);
+    expect(screen.getByTestId('image-card').getAttribute('data-selected')).toBe('true');
+    expect(content()).toBe(`intro\n${IMG_A}\nend`);
+    // The second press deletes the selection, and with it the picture.
+    expect(fireEvent.keyDown(textArea(), { key: 'Backspace' })).toBe(true);
+    type('', start, start + fold.length);
+    expect(content()).toBe('intro\n\nend');
+    key('z');
+    expect(content()).toBe(`intro\n${IMG_A}\nend`);
   });
 
   it('wraps the selection in the real text for the bold key', async () => {

@@ -2,9 +2,11 @@
 // transparent text area, and the image cards above it, all scrolling together.
 
 import {
+  useEffect,
   useLayoutEffect,
   useMemo,
   useRef,
+  useState,
   type ClipboardEvent,
   type CSSProperties,
   type KeyboardEvent,
@@ -14,6 +16,8 @@ import { EDITOR_KEY_SCOPE } from '../commands/keyDispatcher';
 import { useActiveLines, useActiveTab } from '../workspace/tabStore';
 import { cutRealSelection, realSelection } from './clipboardSelection';
 import { publishEditorActions } from './editorCommands';
+import { registerEditorFocus } from './editorFocus';
+import { foldToSelect } from './foldSelection';
 import type { EditorTextHandle } from './editorTextHandle';
 import { ImageCards } from './ImageCards';
 import { Gutter, HighlightLayer } from './LineLayers';
@@ -115,6 +119,8 @@ export function EditorSurface() {
     modelAhead,
     tabId: activeTab?.id,
   });
+  // The picture a Backspace or Delete selected; any other key, click or change lets go of it.
+  const [selectedPicture, setSelectedPicture] = useState<number | null>(null);
   const handleInsert = useHandleInsert(tabStore, text.handle, text.selectAfterChange, applyEditToTab);
 
   const tabId = activeTab?.id;
@@ -123,6 +129,26 @@ export function EditorSurface() {
     editorRefs.current[tabId] = text.handle;
     if (scrollRef.current) editorScrollRefs.current[tabId] = scrollRef.current;
   }, [tabId, activeTab, editorRefs, editorScrollRefs, text.handle]);
+
+  // Each tab keeps its own scroll position; a tab seen for the first time opens at its top. The
+  // assignment raises a scroll event, so the preview follows to the same place.
+  const scrollByTab = useRef(new Map<number, number>());
+  useLayoutEffect(() => {
+    const el = scrollRef.current;
+    if (!el || tabId === undefined) return;
+    el.scrollTop = scrollByTab.current.get(tabId) ?? 0;
+  }, [tabId]);
+  useEffect(() => {
+    const known = scrollByTab.current;
+    for (const id of known.keys()) if (!(id in editorScrollRefs.current)) known.delete(id);
+  });
+
+  // Typing goes to the editor at start and whenever another document comes into it (opened,
+  // switched to); the view stays where the tab's own scroll position puts it.
+  useEffect(() => {
+    if (tabId !== undefined) areaRef.current?.focus({ preventScroll: true });
+  }, [tabId]);
+  useEffect(() => registerEditorFocus(() => areaRef.current?.focus({ preventScroll: true })), []);
 
   const textHandle = text.handle;
   useLayoutEffect(() => {
@@ -143,11 +169,28 @@ export function EditorSurface() {
     text.selectAfterChange(after.caret);
   };
 
+  // Backspace or Delete that would eat into a fold text selects the whole of it instead.
+  const selectPictureFirst = (event: KeyboardEvent<HTMLTextAreaElement>): boolean => {
+    if (event.key !== 'Backspace' && event.key !== 'Delete') return false;
+    if (event.ctrlKey || event.metaKey || event.altKey || event.shiftKey) return false;
+    const handle = text.handle;
+    if (handle.selectionStart !== handle.selectionEnd) return false;
+    const direction = event.key === 'Backspace' ? 'backward' : 'forward';
+    const fold = foldToSelect(lines, model.lineStarts, handle.selectionStart, direction);
+    if (!fold) return false;
+    event.preventDefault();
+    handle.setSelectionRange(fold.start, fold.end, direction);
+    setSelectedPicture(fold.line);
+    return true;
+  };
+
   const onKeyDown = (event: KeyboardEvent<HTMLTextAreaElement>) => {
     // Keys during a composition belong to the input method.
     if (event.nativeEvent.isComposing) return;
     // A key acts on the user's selection, even one kept aside while scrolled away from it.
     if (!MODIFIER_KEYS.has(event.key)) text.attachSelection();
+    if (selectPictureFirst(event)) return;
+    if (!MODIFIER_KEYS.has(event.key)) setSelectedPicture(null);
     if (runWholeTextKey(event, text.handle, scrollRef.current)) event.preventDefault();
   };
 
@@ -177,7 +220,8 @@ export function EditorSurface() {
       data-testid="editor-scroll"
       className="relative flex-1 min-h-0 overflow-y-auto overflow-x-hidden"
       style={{ background: darkMode ? '#111827' : '#ffffff', color: darkMode ? '#f3f4f6' : '#111827' }}
-      onScroll={() => {
+      onScroll={(event) => {
+        if (tabId !== undefined) scrollByTab.current.set(tabId, event.currentTarget.scrollTop);
         text.onViewScroll();
         onScroll();
       }}
@@ -211,19 +255,26 @@ export function EditorSurface() {
           spellCheck={false}
           placeholder="开始编写..."
           style={{ ...areaStyle, ...areaPlace }}
-          onChange={text.onChange}
+          onChange={(event) => {
+            setSelectedPicture(null);
+            text.onChange(event);
+          }}
           onKeyDown={onKeyDown}
           onCopy={(event) => onClipboard(event, false)}
           onCut={(event) => onClipboard(event, true)}
           onPaste={text.attachSelection}
           onScroll={onAreaScroll}
-          onMouseDown={text.onMouseDown}
+          onMouseDown={() => {
+            setSelectedPicture(null);
+            text.onMouseDown();
+          }}
           onCompositionStart={text.onCompositionStart}
           onCompositionEnd={text.onCompositionEnd}
           onContextMenu={handleContextMenu}
         />
         <ImageCards
           images={model.images}
+          selectedLine={selectedPicture}
           lineHeight={lineHeightPx}
           darkMode={darkMode}
           onEdit={handleEditImage}

@@ -14,6 +14,8 @@ export interface ImageCommands {
 
 interface ImageCardsProps extends ImageCommands {
   images: readonly ImageLineInfo[];
+  /** The line whose picture a Backspace or Delete has selected: the next press deletes it. */
+  selectedLine: number | null;
   lineHeight: number;
   darkMode: boolean;
 }
@@ -32,12 +34,13 @@ function boxClass(darkMode: boolean, active: boolean): string {
 
 interface ImageCardProps extends ImageCommands {
   index: number;
+  selected: boolean;
   alt: string;
   lineHeight: number;
   darkMode: boolean;
 }
 
-function ImageCard({ index, alt, lineHeight, darkMode, onEdit, onDelete }: ImageCardProps) {
+function ImageCard({ index, selected, alt, lineHeight, darkMode, onEdit, onDelete }: ImageCardProps) {
   const [overButton, setOverButton] = useState(false);
   const buttonEvents = {
     onMouseEnter: () => setOverButton(true),
@@ -48,6 +51,7 @@ function ImageCard({ index, alt, lineHeight, darkMode, onEdit, onDelete }: Image
   return (
     <div
       data-testid="image-card"
+      data-selected={selected ? 'true' : undefined}
       className="absolute left-0 right-0 flex items-center gap-2"
       style={{
         top: 8 + index * lineHeight,
@@ -60,7 +64,7 @@ function ImageCard({ index, alt, lineHeight, darkMode, onEdit, onDelete }: Image
       <span className="text-xs text-gray-400 text-right select-none shrink-0" style={{ width: 40 }}>
         {index + 1}
       </span>
-      <span className={boxClass(darkMode, overButton)}>
+      <span className={boxClass(darkMode, overButton || selected)}>
         <Image size={12} className="shrink-0" />
         <span className="truncate">📷 {alt}</span>
         {onEdit && (
@@ -91,7 +95,7 @@ function ImageCard({ index, alt, lineHeight, darkMode, onEdit, onDelete }: Image
 }
 
 export const ImageCards = memo(function ImageCards(props: ImageCardsProps) {
-  const { images, lineHeight, darkMode, onEdit, onDelete } = props;
+  const { images, selectedLine, lineHeight, darkMode, onEdit, onDelete } = props;
   return (
     <div
       data-testid="image-cards"
@@ -102,6 +106,7 @@ export const ImageCards = memo(function ImageCards(props: ImageCardsProps) {
         <ImageCard
           key={index}
           index={index}
+          selected={index === selectedLine}
           alt={label}
           lineHeight={lineHeight}
           darkMode={darkMode}

@@ -3,6 +3,7 @@
 // range is that of the whole text.
 
 import { memo, type CSSProperties, type Ref } from 'react';
+import { displayLine } from './imageRef';
 import { lineHighlighter } from './lineHighlighter';
 import { GUTTER_WIDTH_PX } from './visibleWindow';
 import './editorHighlight.css';
@@ -18,18 +19,14 @@ function lineBoxStyle(index: number, lineHeight: number): CSSProperties {
   return { position: 'absolute', top: index * lineHeight, left: 0, right: 0, height: lineHeight };
 }
 
-/** A CRLF line's carriage return belongs to its line break, not to the text drawn. */
-function lineText(line: string): string {
-  return line.endsWith('\r') ? line.slice(0, -1) : line;
-}
-
-// One drawn line. An edit changes one or a few lines, so only their rows draw again.
+// One drawn line, as the text area shows it (references folded, a CRLF line's carriage return
+// left to its line break). An edit changes one or a few lines, so only their rows draw again.
 const HighlightRow = memo(function HighlightRow(props: { index: number; text: string; lineHeight: number }) {
   const { index, text, lineHeight } = props;
   return (
     <div
       style={lineBoxStyle(index, lineHeight)}
-      dangerouslySetInnerHTML={{ __html: lineHighlighter.highlight(lineText(text)) }}
+      dangerouslySetInnerHTML={{ __html: lineHighlighter.highlight(displayLine(text)) }}
     />
   );
 });

@@ -35,6 +35,9 @@ interface Case {
   expected: string[];
   /** Repeated fold texts: only the caret tells which image line the user kept. */
   caretDecides?: boolean;
+  /** What the text area shows afterwards, where it is not what was typed (a change that reached
+   * into a fold text was pulled back to its edge). */
+  shown?: string;
 }
 
 const DOC = ['intro', IMG_A, 'middle', IMG_B, 'end'];
@@ -65,11 +68,12 @@ const cases: Case[] = [
     expected: ['intro', IMG_A, '', 'middle', IMG_B, 'end'],
   },
   {
-    name: 'Enter inside a fold text edits that line only',
+    name: 'Enter inside a fold text breaks the line after the picture',
     doc: DOC,
     marked: at('|', posOf('a]')),
     inserted: '\n',
-    expected: ['intro', '[图片: ', 'a]', 'middle', IMG_B, 'end'],
+    expected: ['intro', IMG_A, '', 'middle', IMG_B, 'end'],
+    shown: 'intro\n[图片: a]\n\nmiddle\n[图片: b]\nend',
   },
   {
     name: 'Enter below the image lines',
@@ -121,18 +125,28 @@ const cases: Case[] = [
     expected: ['inXdle', IMG_B, 'end'],
   },
   {
-    name: 'a selection from one fold text into the next leaves the one that still reads whole',
+    name: 'a selection from one fold text into the next removes only the line break between',
     doc: [IMG_A, IMG_B, 'end'],
     marked: '[图片: «a]\n[图片: »b]\nend',
     inserted: '',
-    expected: [IMG_B, 'end'],
+    expected: [IMG_A + IMG_B, 'end'],
+    shown: '[图片: a][图片: b]\nend',
   },
   {
-    name: 'a character typed into a fold text replaces the image',
+    name: 'a character typed inside a fold text lands after it',
     doc: DOC,
     marked: at('|', posOf(']\nmiddle')),
     inserted: 'x',
-    expected: ['intro', '[图片: ax]', 'middle', IMG_B, 'end'],
+    expected: ['intro', `${IMG_A}x`, 'middle', IMG_B, 'end'],
+    shown: 'intro\n[图片: a]x\nmiddle\n[图片: b]\nend',
+  },
+  {
+    name: 'Backspace at the end of a fold text removes nothing',
+    doc: DOC,
+    marked: 'intro\n[图片: a«]»\nmiddle\n[图片: b]\nend',
+    inserted: '',
+    expected: DOC,
+    shown: DOC_SHOWN,
   },
   {
     name: 'a character of a fold text overwritten by the same character keeps the image',
@@ -142,11 +156,97 @@ const cases: Case[] = [
     expected: DOC,
   },
   {
-    name: 'a line with text around its reference folds whole and survives an edit above',
+    name: 'a line with text around its reference survives an edit above',
     doc: ['x', IMG_C],
-    marked: 'x|\n[图片: c]',
+    marked: 'x|\nsee [图片: c] here',
     inserted: '\n',
     expected: ['x', '', IMG_C],
+  },
+  {
+    name: 'Backspace joins the line after an image line into it',
+    doc: ['intro', IMG_A, 'text'],
+    marked: 'intro\n[图片: a]«\n»text',
+    inserted: '',
+    expected: ['intro', `${IMG_A}text`],
+  },
+  {
+    name: 'Delete at the end of an image line joins the next line into it',
+    doc: [IMG_A, 'text', 'end'],
+    marked: '[图片: a]«\n»text\nend',
+    inserted: '',
+    expected: [`${IMG_A}text`, 'end'],
+    caretDecides: false,
+  },
+  {
+    name: 'Backspace at the start of an image line joins it to the line above',
+    doc: ['text', IMG_A],
+    marked: 'text«\n»[图片: a]',
+    inserted: '',
+    expected: [`text${IMG_A}`],
+  },
+  {
+    name: 'typing at the end of a fold text keeps the picture and the typed text',
+    doc: [IMG_A, 'end'],
+    marked: '[图片: a]|\nend',
+    inserted: ' More',
+    expected: [`${IMG_A} More`, 'end'],
+  },
+  {
+    name: 'typing at the end of a prose line keeps its sentence and its reference',
+    doc: ['See the diagram ![arch](arch.png) for details, it is important.'],
+    marked: 'See the diagram [图片: arch] for details, it is important.|',
+    inserted: ' More',
+    expected: ['See the diagram ![arch](arch.png) for details, it is important. More'],
+  },
+  {
+    name: 'a word of a prose line next to its reference is edited like any text',
+    doc: [IMG_C],
+    marked: '«see» [图片: c] here',
+    inserted: 'look at',
+    expected: ['look at ![c](c.png) here'],
+  },
+  {
+    name: 'a selection covering a whole fold text deletes that picture on purpose',
+    doc: [IMG_C],
+    marked: 'see «[图片: c]» here',
+    inserted: '',
+    expected: ['see  here'],
+  },
+  {
+    name: 'a selection reaching into a fold text stops at its edge',
+    doc: [IMG_C],
+    marked: 'se«e [图片»: c] here',
+    inserted: '',
+    expected: ['se![c](c.png) here'],
+    shown: 'se[图片: c] here',
+  },
+  {
+    name: 'joins inside a run of image lines keep every picture',
+    doc: [IMG_A, IMG_B, IMG_A2, 'end'],
+    marked: '[图片: a]\n[图片: b]«\n»[图片: a]\nend',
+    inserted: '',
+    expected: [IMG_A, IMG_B + IMG_A2, 'end'],
+  },
+  {
+    name: 'Backspace joining two identical fold texts keeps both pictures',
+    doc: [IMG_A, IMG_A2],
+    marked: '[图片: a]«\n»[图片: a]',
+    inserted: '',
+    expected: [IMG_A + IMG_A2],
+  },
+  {
+    name: 'a line typed into a run of image lines',
+    doc: [IMG_A, IMG_B, IMG_A2],
+    marked: '[图片: a]\n[图片: b]|\n[图片: a]',
+    inserted: '\nnote',
+    expected: [IMG_A, IMG_B, 'note', IMG_A2],
+  },
+  {
+    name: 'every reference of a line folds, and each stays when the text between is edited',
+    doc: ['![a](x) and ![b](y)'],
+    marked: '[图片: a] «and» [图片: b]',
+    inserted: 'or',
+    expected: ['![a](x) or ![b](y)'],
   },
   {
     name: 'the first of two identical fold texts deleted keeps the second picture',
@@ -184,15 +284,36 @@ const cases: Case[] = [
     inserted: '\n',
     expected: ['intro\r', '\r', `${IMG_A}\r`, 'end'],
   },
+  {
+    name: 'a line with old Mac line ends keeps its carriage returns when another line is edited',
+    doc: ['one\rtwo\rthree', 'end'],
+    marked: 'one\u240dtwo\u240dthree\nend|',
+    inserted: '!',
+    expected: ['one\rtwo\rthree', 'end!'],
+  },
+  {
+    name: 'typing between old Mac line ends edits only the text between them',
+    doc: ['one\rtwo\rthree'],
+    marked: 'one\u240dtw|o\u240dthree',
+    inserted: 'X',
+    expected: ['one\rtwXo\rthree'],
+  },
+  {
+    name: 'a CRLF line break deleted after a fold text goes with its carriage return',
+    doc: [`${IMG_A}\r`, 'end'],
+    marked: '[图片: a]«\n»end',
+    inserted: '',
+    expected: [`${IMG_A}end`],
+  },
 ];
 
 describe('restoring image lines after a change of the text area', () => {
-  it.each(cases)('$name', ({ doc, marked, inserted, expected }) => {
+  it.each(cases)('$name', ({ doc, marked, inserted, expected, shown }) => {
     const { newDisplay, caret } = typeInto(doc, marked, inserted);
     const real = restoreRealText({ newDisplay, oldRealLines: doc, caret });
     expect(real.split('\n')).toEqual(expected);
-    // What the user sees stays what they typed.
-    expect(displayLines(real.split('\n')).join('\n')).toBe(newDisplay.replace(/\r/g, ''));
+    // What the user sees is what they typed, unless the change reached into a fold text.
+    expect(displayLines(real.split('\n')).join('\n')).toBe(shown ?? newDisplay.replace(/\r/g, ''));
     // Undo gives the document back exactly, redo the change.
     const original = doc.join('\n');
     const edited = applyEdit(createTab(original), real);
@@ -224,35 +345,6 @@ describe('restoring image lines after a change of the text area', () => {
   });
 });
 
-// An independent model of the ideal pairing: every character of the display text carries the
-// line it came from; after the change, a new line is an unchanged image line exactly when it is
-// made of all of that line's characters and nothing else.
-function provenanceModel(real: readonly string[], from: number, to: number, inserted: string): string[] {
-  const shown = displayLines(real);
-  const chars: Array<{ ch: string; line: number }> = [];
-  shown.forEach((text, line) => {
-    if (line > 0) chars.push({ ch: '\n', line: -1 });
-    for (const ch of text.split('')) chars.push({ ch, line });
-  });
-  const typed = inserted.split('').map((ch) => ({ ch, line: -1 }));
-  const next = [...chars.slice(0, from), ...typed, ...chars.slice(to)];
-  const result: string[] = [];
-  let current: typeof chars = [];
-  const flush = () => {
-    const origin = current.length > 0 ? current[0].line : -1;
-    const whole =
-      origin >= 0 && current.length === shown[origin].length && current.every((c) => c.line === origin);
-    result.push(whole ? real[origin] : current.map((c) => c.ch).join(''));
-    current = [];
-  };
-  for (const c of next) {
-    if (c.ch === '\n') flush();
-    else current.push(c);
-  }
-  flush();
-  return result;
-}
-
 function randomSource(seed: number): () => number {
   let state = seed >>> 0;
   return () => {
@@ -264,14 +356,34 @@ function randomSource(seed: number): () => number {
   };
 }
 
-describe('restoring image lines after arbitrary changes', () => {
-  const pool = [IMG_A, IMG_A2, IMG_B, IMG_C, 'p', 'q', '', 'pq'];
+const REFERENCE = /!\[[^\]]*\]\([^)]*\)/g;
+const referencesOf = (text: string): string[] => text.match(REFERENCE) ?? [];
+
+// The fold texts of a display text as [start, end) ranges, found with the real lines.
+function foldRanges(real: readonly string[]): Array<[number, number]> {
+  const ranges: Array<[number, number]> = [];
+  let lineStart = 0;
+  for (const line of real) {
+    const shown = displayLines([line])[0];
+    let at = 0;
+    for (const ref of referencesOf(line)) {
+      const fold = displayLines([ref])[0];
+      const from = shown.indexOf(fold, at);
+      ranges.push([lineStart + from, lineStart + from + fold.length]);
+      at = from + fold.length;
+    }
+    lineStart += shown.length + 1;
+  }
+  return ranges;
+}
+
+describe('restoring image references after arbitrary changes', () => {
+  const pool = [IMG_A, IMG_A2, IMG_B, IMG_C, `${IMG_A}${IMG_B}`, 'p', 'q', '', 'pq'];
   const insertions = ['', 'x', '\n', '\n\n', 'x\ny', '\nx', 'x\n'];
 
-  // Against the model: every image line the model keeps is kept in its place; where the result
-  // differs, it restored an image whose fold text the model took as typed text (the two read
-  // the same). No picture is invented or duplicated, and the text area shows what was typed.
-  it('keeps every image line whose fold text the change left whole', () => {
+  // A picture goes only when the replaced stretch covers its whole fold text; the pictures that
+  // remain keep their order; a change that stays clear of fold texts shows exactly as typed.
+  it('removes a picture only when the change covers its whole fold text', () => {
     const random = randomSource(20240601);
     const pick = <T>(list: readonly T[]) => list[Math.floor(random() * list.length)];
     for (let round = 0; round < 3000; round++) {
@@ -282,24 +394,24 @@ describe('restoring image lines after arbitrary changes', () => {
       const [from, to] = a <= b ? [a, b] : [b, a];
       const inserted = pick(insertions);
       const newDisplay = shown.slice(0, from) + inserted + shown.slice(to);
-      const result = restoreRealText({ newDisplay, oldRealLines: doc, caret: from + inserted.length }).split(
-        '\n',
-      );
-      const model = provenanceModel(doc, from, to, inserted);
-      const context = JSON.stringify({ doc, from, to, inserted, result, model });
+      const result = restoreRealText({ newDisplay, oldRealLines: doc, caret: from + inserted.length });
+      const context = JSON.stringify({ doc, from, to, inserted, result });
 
-      expect(result.length, context).toBe(model.length);
-      result.forEach((line, i) => {
-        if (line !== model[i]) expect(displayLines([line])[0], context).toBe(model[i]);
-      });
-      expect(displayLines(result).join('\n'), context).toBe(newDisplay);
-      const images = (lines: readonly string[]) => lines.filter((l) => l !== displayLines([l])[0]);
-      const remaining = [...images(doc)];
-      for (const image of images(result)) {
-        const at = remaining.indexOf(image);
-        expect(at, context).toBeGreaterThanOrEqual(0);
-        remaining.splice(0, at + 1);
+      const folds = foldRanges(doc);
+      const before = referencesOf(doc.join('\n'));
+      const covered = folds.map(([s, e]) => from <= s && e <= to);
+      const kept = before.filter((_, i) => !covered[i]);
+      const after = referencesOf(result);
+      // Every picture not wholly covered is still there, in its order; none is invented.
+      let at = 0;
+      for (const ref of kept) {
+        const found = after.indexOf(ref, at);
+        expect(found, context).toBeGreaterThanOrEqual(0);
+        at = found + 1;
       }
+      expect(after.length, context).toBeLessThanOrEqual(before.length);
+      const touchesFold = folds.some(([s, e]) => (s < from && from < e) || (s < to && to < e));
+      if (!touchesFold) expect(displayLines(result.split('\n')).join('\n'), context).toBe(newDisplay);
     }
   });
 });

@@ -1,95 +1,136 @@
 // Turns a changed display text (what the text area holds) back into the document's real text.
 //
-// The text area never holds the image lines themselves, only their fold texts, so every change
-// has to pair the fold texts that are still there with the image lines they stand for. A text
-// area change replaces one stretch of text: old = A + X + B becomes new = A + Y + B. Lines wholly
-// inside A or B are unchanged and keep their real form by position (counted from the end for B),
-// which stays right when the change adds or removes line breaks. Only the first and the last of
-// the changed lines can still be an unchanged fold text, and each pairs only with the old line it
-// came from. Everything else is taken as typed: an edited fold text replaces its image.
+// The text area holds fold texts in place of image references, so a change of it is worked out
+// as one replaced stretch (old = A + X + B becomes new = A + Y + B) and applied to the real text
+// at the matching places. A fold text stands for text the user cannot see, so it is atomic: a
+// reference goes only when the replaced stretch covers its whole fold text; a change that starts
+// or ends inside a fold text is pulled back to its edge, and text typed inside one lands after
+// it. Nothing else of the real text is touched, so no edit can drop text the user did not see.
 
-import { displayLines as toDisplayLines } from './imageRef';
+import { displayLines as toDisplayLines, foldSpans } from './imageRef';
 
-interface Pos {
-  line: number;
-  col: number;
+/** The replaced stretch: old display [start, oldEnd) became new display [start, newEnd). */
+interface DisplayEdit {
+  start: number;
+  oldEnd: number;
+  newEnd: number;
 }
 
-/** The changed stretch: it starts at `start` in both texts and ends at `oldEnd` / `newEnd`. */
-interface LineEdit {
-  start: Pos;
-  oldEnd: Pos;
-  newEnd: Pos;
-}
-
-function commonPrefix(a: readonly string[], b: readonly string[], aEnd: Pos, bEnd: Pos): Pos {
-  let i = 0;
-  while (i < aEnd.line && i < bEnd.line && a[i] === b[i]) i++;
-  const limit = Math.min(i === aEnd.line ? aEnd.col : a[i].length, i === bEnd.line ? bEnd.col : b[i].length);
-  const x = a[i];
-  const y = b[i];
+function commonPrefix(a: string, b: string, limit: number): number {
   let n = 0;
-  while (n < limit && x.charCodeAt(n) === y.charCodeAt(n)) n++;
-  return { line: i, col: n };
+  while (n < limit && a.charCodeAt(n) === b.charCodeAt(n)) n++;
+  return n;
 }
 
-function positionOf(lines: readonly string[], offset: number): Pos | null {
-  let rest = offset;
-  for (let i = 0; i < lines.length; i++) {
-    if (rest <= lines[i].length) return { line: i, col: rest };
-    rest -= lines[i].length + 1;
+// Without a caret: the longest common start and end.
+function editWithoutCaret(oldText: string, newText: string): DisplayEdit {
+  const start = commonPrefix(oldText, newText, Math.min(oldText.length, newText.length));
+  let tail = 0;
+  const maxTail = Math.min(oldText.length, newText.length) - start;
+  while (
+    tail < maxTail &&
+    oldText.charCodeAt(oldText.length - 1 - tail) === newText.charCodeAt(newText.length - 1 - tail)
+  ) {
+    tail++;
   }
-  return null;
+  return { start, oldEnd: oldText.length - tail, newEnd: newText.length - tail };
 }
 
-// The text after the caret is what the change left untouched at the end, so a caret that sits
-// right after the inserted text pins the change down even where the texts repeat themselves
-// (two image lines with the same fold text, say). Returns null when the caret cannot be such a
-// place, for instance after a change that touched two separate stretches.
-function editEndingAtCaret(
-  oldLines: readonly string[],
-  newLines: readonly string[],
-  caret: number,
-): LineEdit | null {
-  const newEnd = positionOf(newLines, caret);
-  if (!newEnd) return null;
-  const delta = oldLines.length - newLines.length;
-  const oldLine = newEnd.line + delta;
-  if (oldLine < 0 || oldLine >= oldLines.length) return null;
-  for (let j = newEnd.line + 1; j < newLines.length; j++) {
-    if (newLines[j] !== oldLines[j + delta]) return null;
-  }
-  const tail = newLines[newEnd.line].slice(newEnd.col);
-  if (!oldLines[oldLine].endsWith(tail)) return null;
-  const oldEnd = { line: oldLine, col: oldLines[oldLine].length - tail.length };
-  return { start: commonPrefix(oldLines, newLines, oldEnd, newEnd), oldEnd, newEnd };
+// The text after the caret is what the change left untouched, so a caret right after the
+// inserted text tells repeated texts apart (two image lines with the same fold text, say).
+function editEndingAtCaret(oldText: string, newText: string, caret: number): DisplayEdit | null {
+  if (caret < 0 || caret > newText.length) return null;
+  const tailLength = newText.length - caret;
+  if (tailLength > oldText.length || !oldText.endsWith(newText.slice(caret))) return null;
+  const oldEnd = oldText.length - tailLength;
+  return { start: commonPrefix(oldText, newText, Math.min(caret, oldEnd)), oldEnd, newEnd: caret };
 }
 
-// Which old line each of the changed new lines still is, unchanged. A change inside one line
-// keeps that line when the line reads as before. A change across lines can only have carried an
-// old line over whole: the first changed line is old line La when the change began at its end,
-// the last changed line is old line Lb when the change ended at its start. A line put together
-// from pieces of two lines is new text, even when it reads like one of them.
-function pairChangedLines(
-  edit: LineEdit,
-  oldDisplay: readonly string[],
-  newLines: readonly string[],
-): Map<number, number> {
-  const pairs = new Map<number, number>();
-  const { start, oldEnd, newEnd } = edit;
-  const la = start.line;
-  const lb = oldEnd.line;
-  const first = la;
-  const last = newEnd.line;
-  if (first === last && la === lb) {
-    if (newLines[first] === oldDisplay[la]) pairs.set(first, la);
-    return pairs;
+/** A fold text in the old display text and the reference it stands for in the old real text. */
+interface Fold {
+  displayStart: number;
+  displayEnd: number;
+  realStart: number;
+  realEnd: number;
+}
+
+interface LinePlace {
+  displayStart: number;
+  realStart: number;
+  displayLength: number;
+  real: string;
+}
+
+function linePlaces(real: readonly string[], display: readonly string[]): LinePlace[] {
+  const places: LinePlace[] = [];
+  let d = 0;
+  let r = 0;
+  for (let i = 0; i < real.length; i++) {
+    places.push({ displayStart: d, realStart: r, displayLength: display[i].length, real: real[i] });
+    d += display[i].length + 1;
+    r += real[i].length + 1;
   }
-  const firstCarried = start.col === oldDisplay[la].length && newLines[first] === oldDisplay[la];
-  const lastCarried = oldEnd.col === 0 && newLines[last] === oldDisplay[lb];
-  if (firstCarried) pairs.set(first, la);
-  if (lastCarried && !(first === last && firstCarried) && !(la === lb && firstCarried)) pairs.set(last, lb);
-  return pairs;
+  return places;
+}
+
+function foldsOf(places: readonly LinePlace[]): Fold[] {
+  const folds: Fold[] = [];
+  for (const place of places) {
+    for (const span of foldSpans(place.real)) {
+      folds.push({
+        displayStart: place.displayStart + span.displayStart,
+        displayEnd: place.displayStart + span.displayStart + span.fold.length,
+        realStart: place.realStart + span.realStart,
+        realEnd: place.realStart + span.realEnd,
+      });
+    }
+  }
+  return folds;
+}
+
+const removedFolds = (start: number, oldEnd: number, folds: readonly Fold[]) =>
+  folds.filter((f) => start <= f.displayStart && f.displayEnd <= oldEnd).length;
+
+// The caret pins the change down, but nothing proves it sits where the change ended (a caret
+// put elsewhere can still fit the texts). Both readings are valid, so the one that removes fewer
+// pictures wins; on a tie the caret's reading holds. Two fold texts share their opening
+// characters, so the common start and end are counted here as if widened to whole fold texts
+// (applied, a stretch that reaches into a fold text is narrowed instead, and removes nothing).
+function chooseEdit(oldText: string, newText: string, caret: number | undefined, folds: readonly Fold[]) {
+  const plain = editWithoutCaret(oldText, newText);
+  const atCaret = caret === undefined ? null : editEndingAtCaret(oldText, newText, caret);
+  if (!atCaret) return plain;
+  const plainRemoves = removedFolds(
+    outsideFolds(plain.start, folds, 'start'),
+    outsideFolds(plain.oldEnd, folds, 'end'),
+    folds,
+  );
+  return plainRemoves < removedFolds(atCaret.start, atCaret.oldEnd, folds) ? plain : atCaret;
+}
+
+/** A display offset that is never inside a fold text, pulled to the fold text's `edge`. */
+function outsideFolds(offset: number, folds: readonly Fold[], edge: 'start' | 'end'): number {
+  for (const f of folds) {
+    if (f.displayStart < offset && offset < f.displayEnd)
+      return edge === 'start' ? f.displayStart : f.displayEnd;
+  }
+  return offset;
+}
+
+/** The real offset of a display offset that lies outside every fold text. */
+function realOffset(offset: number, places: readonly LinePlace[], folds: readonly Fold[]): number {
+  let line = places.length - 1;
+  while (line > 0 && places[line].displayStart > offset) line--;
+  const place = places[line];
+  let col = Math.min(offset - place.displayStart, place.displayLength);
+  let real = place.realStart;
+  // Fold texts before the offset on its line count with their references' lengths instead.
+  for (const f of folds) {
+    if (f.realStart < place.realStart || f.displayEnd > offset) continue;
+    col -= f.displayEnd - f.displayStart;
+    real += f.realEnd - f.realStart;
+  }
+  return real + col;
 }
 
 export interface RestoreInput {
@@ -103,99 +144,43 @@ export interface RestoreInput {
   caret?: number;
 }
 
-/** New lines [head, newLength - tail) changed; `pairs` maps some of them to the old line they
- * still are. Lines outside that range are unchanged, counted from the top and from the bottom. */
-interface Alignment {
-  head: number;
-  tail: number;
-  pairs: Map<number, number>;
+export interface RestoredEdit {
+  /** The new real text of the lines given. */
+  text: string;
+  /** Where the caret belongs in it: right after the inserted text. */
+  caret: number;
 }
 
-function alignAtCaret(
-  oldDisplay: readonly string[],
-  newLines: readonly string[],
-  caret: number,
-): Alignment | null {
-  const edit = editEndingAtCaret(oldDisplay, newLines, caret);
-  if (!edit) return null;
-  return {
-    head: edit.start.line,
-    tail: newLines.length - 1 - edit.newEnd.line,
-    pairs: pairChangedLines(edit, oldDisplay, newLines),
-  };
-}
+/** The real text for a changed display text, and the caret in it. */
+export function restoreEdit(input: RestoreInput): RestoredEdit {
+  const oldReal = input.oldRealLines;
+  const oldDisplay = input.oldDisplayLines ?? toDisplayLines(oldReal);
+  const oldText = oldDisplay.join('\n');
+  const realText = oldReal.join('\n');
+  const places = linePlaces(oldReal, oldDisplay);
+  const folds = foldsOf(places);
+  const edit = chooseEdit(oldText, input.newDisplay, input.caret, folds);
+  let inserted = input.newDisplay.slice(edit.start, edit.newEnd);
 
-// Without a usable caret, whole equal lines are matched from the top and from the bottom. Fold
-// texts share their opening characters, so a match by characters could run from one fold text
-// into the next; a match by whole lines cannot.
-function alignByLines(oldDisplay: readonly string[], newLines: readonly string[]): Alignment {
-  const max = Math.min(oldDisplay.length, newLines.length);
-  let head = 0;
-  while (head < max && oldDisplay[head] === newLines[head]) head++;
-  let tail = 0;
-  while (
-    tail < max - head &&
-    oldDisplay[oldDisplay.length - 1 - tail] === newLines[newLines.length - 1 - tail]
-  ) {
-    tail++;
-  }
-  return { head, tail, pairs: new Map() };
-}
+  // Only whole fold texts go; a stretch that reaches into one stops at its edge.
+  const start = outsideFolds(edit.start, folds, 'end');
+  const end = Math.max(start, outsideFolds(edit.oldEnd, folds, 'start'));
+  const realStart = realOffset(start, places, folds);
+  const realEnd = Math.max(realStart, realOffset(end, places, folds));
 
-function keptImageLines(alignment: Alignment, folded: readonly boolean[], newLength: number): number {
-  let kept = 0;
-  for (let i = 0; i < alignment.head; i++) if (folded[i]) kept++;
-  const delta = folded.length - newLength;
-  for (let j = newLength - alignment.tail; j < newLength; j++) if (folded[j + delta]) kept++;
-  for (const old of alignment.pairs.values()) if (folded[old]) kept++;
-  return kept;
-}
+  // A CRLF document keeps its form: typed line breaks take the carriage return of the lines
+  // around them. The carriage return itself is never shown, so a deletion right before a line
+  // break still takes it along with the "\n" it belongs to.
+  let line = places[0];
+  for (const place of places) if (place.realStart <= realStart) line = place;
+  const crlf = line.real.endsWith('\r') || (line !== places[0] && realText[line.realStart - 2] === '\r');
+  if (crlf) inserted = inserted.replace(/\r?\n/g, '\r\n');
 
-// The caret tells repeated fold texts apart, but nothing proves it sits where the change ended
-// (a caret put elsewhere can still fit the texts). Both readings are valid alignments of the two
-// texts, so the one that keeps more image lines wins: a fold text that reads as before never
-// loses its picture. On a tie the caret's reading holds.
-function chooseAlignment(
-  oldReal: readonly string[],
-  oldDisplay: readonly string[],
-  newLines: readonly string[],
-  caret: number | undefined,
-): Alignment {
-  const byLines = alignByLines(oldDisplay, newLines);
-  const atCaret = caret === undefined ? null : alignAtCaret(oldDisplay, newLines, caret);
-  if (!atCaret) return byLines;
-  const folded = oldReal.map((line, i) => line !== oldDisplay[i] && line !== `${oldDisplay[i]}\r`);
-  const length = newLines.length;
-  return keptImageLines(byLines, folded, length) > keptImageLines(atCaret, folded, length)
-    ? byLines
-    : atCaret;
+  const text = realText.slice(0, realStart) + inserted + realText.slice(realEnd);
+  return { text, caret: realStart + inserted.length };
 }
 
 /** The real text for a changed display text. */
 export function restoreRealText(input: RestoreInput): string {
-  const oldReal = input.oldRealLines;
-  const oldDisplay = input.oldDisplayLines ?? toDisplayLines(oldReal);
-  const newLines = input.newDisplay.split('\n');
-  const { head, tail, pairs } = chooseAlignment(oldReal, oldDisplay, newLines, input.caret);
-  const delta = oldReal.length - newLines.length;
-  const changedEnd = newLines.length - tail;
-
-  // Line breaks keep the document's CRLF form where it has one: a changed line ends in "\r" when
-  // the lines around the change do, and the document's last line only when it did before.
-  const around = oldReal[Math.min(head, oldReal.length - 1)];
-  const crlf = around.endsWith('\r') || (head > 0 && oldReal[head - 1].endsWith('\r'));
-  const lastHadCr = oldReal[oldReal.length - 1].endsWith('\r');
-
-  const out: string[] = oldReal.slice(0, head);
-  for (let i = head; i < changedEnd; i++) {
-    const paired = pairs.get(i);
-    if (paired !== undefined) {
-      out.push(oldReal[paired]);
-      continue;
-    }
-    const isLast = i === newLines.length - 1;
-    out.push((isLast ? lastHadCr : crlf) ? newLines[i] + '\r' : newLines[i]);
-  }
-  for (let j = changedEnd; j < newLines.length; j++) out.push(oldReal[j + delta]);
-  return out.join('\n');
+  return restoreEdit(input).text;
 }

@@ -1,23 +1,28 @@
 import { describe, expect, it } from 'vitest';
 import { displayLine, foldText, isImageLine, parseImage } from './imageRef';
-import { displayToRealOffset, realToDisplayCaret, realToDisplayOffset } from './offsetMapping';
+import { displayToRealOffset, realToDisplayOffset } from './offsetMapping';
 import { buildDisplayModel } from './useDisplayModel';
 
 describe('image references', () => {
+  // Only the references fold: the text around them stays in the line as it is.
   it.each([
-    ['see ![a](b.png) here', { alt: 'a', url: 'b.png' }, '[图片: a]'],
-    ['![](x.png)', { alt: '', url: 'x.png' }, '[图片: 图片]'],
-    ['![a]()', { alt: 'a', url: '' }, '[图片: a]'],
-    ['![a](x) ![b](y)', { alt: 'a', url: 'x' }, '[图片: a]'],
-    ['![a](b', null, null],
-    ['![a(b)', null, null],
-    ['[a](b)', null, null],
-    ['plain', null, null],
-  ])('%j', (line, ref, fold) => {
+    ['see ![a](b.png) here', { alt: 'a', url: 'b.png' }, '[图片: a]', 'see [图片: a] here'],
+    ['![](x.png)', { alt: '', url: 'x.png' }, '[图片: 图片]', '[图片: 图片]'],
+    ['![a]()', { alt: 'a', url: '' }, '[图片: a]', '[图片: a]'],
+    ['![a](x) ![b](y)', { alt: 'a', url: 'x' }, '[图片: a]', '[图片: a] [图片: b]'],
+    ['![a](x)\r', { alt: 'a', url: 'x' }, '[图片: a]', '[图片: a]'],
+    // A carriage return inside a line would be a line break to the text area: it shows as a mark.
+    ['a\rb\r', null, null, 'a\u240db'],
+    ['\r![a](x)', { alt: 'a', url: 'x' }, '[图片: a]', '\u240d[图片: a]'],
+    ['![a](b', null, null, '![a](b'],
+    ['![a(b)', null, null, '![a(b)'],
+    ['[a](b)', null, null, '[a](b)'],
+    ['plain', null, null, 'plain'],
+  ])('%j', (line, ref, fold, shown) => {
     expect(parseImage(line)).toEqual(ref);
     expect(isImageLine(line)).toBe(ref !== null);
     expect(foldText(line)).toBe(fold);
-    expect(displayLine(line)).toBe(fold ?? line);
+    expect(displayLine(line)).toBe(shown);
   });
 
   it('counts an absent line as empty', () => {
@@ -26,11 +31,18 @@ describe('image references', () => {
   });
 
   it('builds the display text and the card list from the real lines', () => {
-    const model = buildDisplayModel(['ab', '![x](data:image/png;base64,AAAA)', 'cd\r', 'see ![](y.png)']);
-    expect(model.displayText).toBe('ab\n[图片: x]\ncd\n[图片: 图片]');
+    const model = buildDisplayModel([
+      'ab',
+      '![x](data:image/png;base64,AAAA)',
+      'cd\r',
+      'see ![](y.png)',
+      '![](z.png)\r',
+    ]);
+    expect(model.displayText).toBe('ab\n[图片: x]\ncd\nsee [图片: 图片]\n[图片: 图片]');
+    // A line with text around its picture gets no card: the card would hide that text.
     expect(model.images).toEqual([
       { index: 1, label: 'x' },
-      { index: 3, label: '图片' },
+      { index: 4, label: '图片' },
     ]);
   });
 });
@@ -58,7 +70,7 @@ describe('offset mapping between display and real text', () => {
     [0, 0],
     [3, 3],
     [3 + 10, 3], // inside the image line: start of its fold text
-    [3 + image.length, 3],
+    [3 + image.length, 10], // the end of the image line: the end of its fold text
     [4 + image.length, 11],
     [6 + image.length, 13],
     [999, 13],
@@ -72,10 +84,24 @@ describe('offset mapping between display and real text', () => {
     expect(realToDisplayOffset(crlf, 5)).toBe(4);
   });
 
-  it('keeps the caret at the end of a line that has just folded', () => {
-    const text = 'x\n![a](b)';
-    expect(realToDisplayCaret(text, text.length)).toBe(2 + '[图片: a]'.length);
-    expect(realToDisplayCaret(text, 4)).toBe(2);
-    expect(realToDisplayCaret(text, 1)).toBe(1);
+  it('maps columns around references inside a line of text', () => {
+    const line = 'p ![a](xx) q ![b](yyyy) r';
+    const shown = 'p [图片: a] q [图片: b] r';
+    const cases: Array<[real: number, display: number]> = [
+      [0, 0],
+      [2, 2], // start of the first reference
+      [10, 9], // its end
+      [12, 11],
+      [13, 12], // start of the second
+      [23, 19], // its end
+      [25, 21], // line end
+    ];
+    for (const [real, display] of cases) {
+      expect(realToDisplayOffset(line, real)).toBe(display);
+      expect(displayToRealOffset([shown], [line], display)).toBe(real);
+    }
+    // Inside a reference or its fold text, both land at the start of the other.
+    expect(realToDisplayOffset(line, 5)).toBe(2);
+    expect(displayToRealOffset([shown], [line], 5)).toBe(2);
   });
 });

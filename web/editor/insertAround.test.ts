@@ -17,9 +17,9 @@ describe('wrapping the selection', () => {
     const display = 'ab\n[图片: x]\ncd';
     // A selection of "cd" below the image line.
     expect(insertAround(display, 11, 13, real, '*', '*').text).toBe(`ab\n${IMAGE}\n*cd*`);
-    // The caret inside a fold text: the marks go to the start of the image line, the line stays an
-    // image line, and the caret lands at the start of its fold text.
-    expect(insertAround(display, 6, 6, real, '**', '**')).toEqual({ text: `ab\n****${IMAGE}\ncd`, caret: 3 });
+    // The caret inside a fold text: the marks go before the reference, which stays whole, and the
+    // caret lands after them, in view.
+    expect(insertAround(display, 6, 6, real, '**', '**')).toEqual({ text: `ab\n****${IMAGE}\ncd`, caret: 7 });
     // The caret at the end of a fold text: the marks go to the end of the image line.
     expect(insertAround(display, 10, 10, real, '**', '**').text).toBe(`ab\n${IMAGE}****\ncd`);
   });

@@ -1,4 +1,5 @@
 import { describe, expect, it } from 'vitest';
+import { displayLine } from './imageRef';
 import { LineHighlighter } from './lineHighlighter';
 
 const IMAGE = '![a](data:image/png;base64,AAAA)';
@@ -35,10 +36,13 @@ describe('LineHighlighter', () => {
     ['see [site](http://x.y)', 'see <span class="md-link">[site](http://x.y)</span>'],
     ['<b>x</b>', '&lt;b&gt;x&lt;/b&gt;'],
     ['a\u00a0b & "q" \'s\'', 'a&nbsp;b &amp; "q" \'s\''],
-    [IMAGE, '<span class="md-image-line">[图片: a]</span>'],
-    ['![](https://x.y/p.png)', '<span class="md-image-line">[图片: 图片]</span>'],
-    ['![<i>](http://x.y/p.png)', '<span class="md-image-line">[图片: &lt;i&gt;]</span>'],
-    ['![a](img/x.png)', '!<span class="md-link">[a](img/x.png)</span>'],
+    // Lines come as the text area shows them: pictures are fold texts, marked where they stand.
+    [displayLine(IMAGE), '<span class="md-image-ref">[图片: a]</span>'],
+    [displayLine('![<i>](img/x.png)'), '<span class="md-image-ref">[图片: &lt;i&gt;]</span>'],
+    [
+      displayLine('- see ![a](x.png) *here*'),
+      '<span class="md-list-mark">- </span>see <span class="md-image-ref">[图片: a]</span> <span class="md-italic">*here*</span>',
+    ],
     // Not folded by the text area (no closing parenthesis), so drawn as the characters it has.
     ['![a](data:image/png;base64,AAAA', '![a](data:image/png;base64,AAAA'],
     ['', ''],
@@ -55,7 +59,6 @@ describe('LineHighlighter', () => {
     const tangled = ['__b__ and _i_', '`x*y` and *z*', '*a `b* c`', '[a](b) **[c](d)**', '# **a** _b_ `c`'];
     for (const line of tangled) expect(visibleText(highlighter.highlight(line))).toBe(line);
     for (const [line] of cases) {
-      if (line.startsWith('![') && line.endsWith(')')) continue;
       expect(visibleText(highlighter.highlight(line))).toBe(line);
     }
   });

@@ -1,11 +1,9 @@
 // Draws one editor line again as HTML with coloured spans, for the layer under the transparent
-// text area. The visible characters of the result are exactly the line's characters, so every
-// character lands where the text area puts it. Each line is classified by its own text alone.
+// text area. It is given the line as the text area shows it (pictures folded), and the visible
+// characters of the result are exactly that line's characters, so every character lands where
+// the text area puts it. Each line is classified by its own text alone.
 
 import { FifoCache } from './fifoCache';
-import { foldText } from './imageRef';
-
-const IMAGE_START = [/^!\[.*\]\(data:image\//, /^!\[.*\]\(https?:\/\//];
 const HEADING = /^(#{1,6})(\s+)(.*)$/;
 const QUOTE = /^(>\s+)(.*)$/;
 const BULLET = /^(\s*[-*+]\s+)(.*)$/;
@@ -19,6 +17,8 @@ const INLINE_RULES: ReadonlyArray<[RegExp, string]> = [
   [/(?<!\*)\*([^*]+)\*(?!\*)/g, 'md-italic'],
   [/(?<!__)_([^_]+)_(?!_)/g, 'md-italic'],
   [/\[([^\]]+)\]\(([^)]+)\)/g, 'md-link'],
+  // The fold text of a picture inside a line of text (lines drawn here are display lines).
+  [/\[图片: [^\]]*\]/g, 'md-image-ref'],
 ];
 
 const ESCAPES: Record<string, string> = { '&': '&amp;', '<': '&lt;', '>': '&gt;', '\u00a0': '&nbsp;' };
@@ -62,12 +62,6 @@ export class LineHighlighter {
   }
 
   private classify(line: string): string {
-    // A data or web image at the line start shows as the same fold text the text area holds. A
-    // malformed reference is not folded there, so it is drawn like any other line.
-    if (IMAGE_START.some((p) => p.test(line))) {
-      const fold = foldText(line);
-      if (fold !== null) return span('md-image-line', this.escape(fold));
-    }
     if (line.startsWith('    ')) return span('md-code-content', this.escape(line));
     if (line.startsWith('```')) return span('md-code-block', this.escape(line));
     let m = HEADING.exec(line);

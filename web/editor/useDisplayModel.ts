@@ -1,5 +1,5 @@
 import { useMemo, type MutableRefObject } from 'react';
-import { altLabel, displayLine, foldTextOf, parseImage } from './imageRef';
+import { altLabel, displayLine, isPictureLine, parseImage } from './imageRef';
 import { lineStarts, replaceRange, type LineRange } from './textSlice';
 
 export interface ImageLineInfo {
@@ -15,7 +15,8 @@ export interface DisplayModel {
   readonly displayText: string;
   /** Offset of each display line's start in the display text (built on first use). */
   readonly lineStarts: number[];
-  /** The image lines, ascending; one card each. */
+  /** The lines that hold one picture and nothing else, ascending; one card each. A line with
+   * text around its picture has no card, so that text stays in view. */
   images: ImageLineInfo[];
 }
 
@@ -40,13 +41,10 @@ export function buildDisplayModel(lines: readonly string[]): DisplayModel {
   const shown: string[] = new Array(lines.length);
   const images: ImageLineInfo[] = [];
   for (let i = 0; i < lines.length; i++) {
-    const ref = parseImage(lines[i]);
-    if (ref) {
-      shown[i] = foldTextOf(ref);
-      images.push({ index: i, label: altLabel(ref) });
-    } else {
-      shown[i] = displayLine(lines[i]);
-    }
+    const line = lines[i];
+    shown[i] = displayLine(line);
+    const ref = isPictureLine(line) ? parseImage(line) : null;
+    if (ref) images.push({ index: i, label: altLabel(ref) });
   }
   return modelOf(shown, images);
 }

@@ -18,8 +18,8 @@ import {
   type RefObject,
 } from 'react';
 import type { EditorTextHandle, SelectionDirection } from './editorTextHandle';
-import { restoreRealText } from './imageLineFolding';
-import { displayToRealOffset, realToDisplayCaret } from './offsetMapping';
+import { restoreEdit } from './imageLineFolding';
+import { realToDisplayOffset } from './offsetMapping';
 import {
   chooseSlice,
   lineOfOffset,
@@ -45,9 +45,9 @@ export interface TextSelection {
   direction: SelectionDirection;
 }
 
-/** A typed change whose lines the page rewrote (a line that became an image line folds). */
+/** A typed change whose lines the page may rewrite (a reference folds, or a change that reached
+ * into a fold text was pulled back to its edge): where the caret belongs in the real lines. */
 interface FoldCaret {
-  typed: string;
   realSlice: string;
   caret: number;
 }
@@ -122,6 +122,22 @@ function nearUnion(drawn: LineRange, range: LineRange): LineRange | null {
   return added <= drawn.end - drawn.first + 2 * SLICE_MARGIN ? union : null;
 }
 
+/** The end of the changed stretch in `next`, or null when the two texts are the same. */
+export function changeEnd(previous: string, next: string): number | null {
+  if (previous === next) return null;
+  const limit = Math.min(previous.length, next.length);
+  let head = 0;
+  while (head < limit && previous.charCodeAt(head) === next.charCodeAt(head)) head++;
+  let tail = 0;
+  while (
+    tail < limit - head &&
+    previous.charCodeAt(previous.length - 1 - tail) === next.charCodeAt(next.length - 1 - tail)
+  ) {
+    tail++;
+  }
+  return next.length - tail;
+}
+
 export function useTextSlice({
   areaRef,
   lines,
@@ -143,6 +159,8 @@ export function useTextSlice({
   const ownLocalSelection = useRef<[number, number] | null>(null);
   const foldCaret = useRef<FoldCaret | null>(null);
   const kept = useRef<TextAround | null>(null);
+  /** The text the element was last brought up to, and for which tab. */
+  const shown = useRef<{ tabId: number | undefined; model: DisplayModel } | null>(null);
   const dragging = useRef(false);
   const composing = useRef(false);
   /** Set when a selection was put into the element for the user to act on: the slice keeps it
@@ -236,9 +254,15 @@ export function useTextSlice({
       area.value !== text || held.current?.first !== slice.first || held.current.end !== slice.end;
     if (fold && area.value !== text) {
       // The typed line folded: the caret stays where the user was typing.
-      const real = displayToRealOffset(fold.typed.split('\n'), fold.realSlice.split('\n'), fold.caret);
-      const caret = model.lineStarts[slice.first] + realToDisplayCaret(fold.realSlice, real);
+      const caret = model.lineStarts[slice.first] + realToDisplayOffset(fold.realSlice, fold.caret);
       selection = { start: caret, end: caret, direction: 'none' };
+    }
+    const before = shown.current;
+    shown.current = { tabId, model };
+    if (!fold && !selection && before && before.tabId === tabId && before.model !== model) {
+      // The text changed from outside the text area (undo, redo): the caret goes to the change.
+      const caret = changeEnd(before.model.displayText, model.displayText);
+      if (caret !== null) selection = { start: caret, end: caret, direction: 'none' };
     }
     if (changed || selection) write(slice, selection ?? readSelection(), model);
     follow(readSelection());
@@ -297,18 +321,19 @@ export function useTextSlice({
       // Nothing changed (a composition's commit was already taken, or it was cancelled): no entry.
       if (typed === m.displayLines.slice(at.first, at.end).join('\n')) return;
       const collapsed = area.selectionStart === area.selectionEnd;
-      const realSlice = restoreRealText({
+      const restored = restoreEdit({
         newDisplay: typed,
         oldRealLines: l.slice(at.first, at.end),
         oldDisplayLines: m.displayLines.slice(at.first, at.end),
         caret: collapsed ? area.selectionEnd : undefined,
       });
-      const next = { first: at.first, end: at.first + countLines(typed) };
+      const realSlice = restored.text;
+      const next = { first: at.first, end: at.first + countLines(realSlice) };
       // The element already holds the typed text for the lines the slice now covers.
       held.current = { ...at, end: next.end };
       keepAside(null);
       ownLocalSelection.current = null;
-      foldCaret.current = { typed, realSlice, caret: area.selectionEnd };
+      foldCaret.current = { realSlice, caret: restored.caret };
       setWanted(next);
       const around = textAround(text, l, at, kept.current);
       const newText = around.head + realSlice + around.tail;

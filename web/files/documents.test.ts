@@ -51,7 +51,17 @@ describe('opening', () => {
     expect(await actions.openFileFromPath('/home/u/notes/plan.md')).toBe(true);
     const tab = page.tabs[1];
     expect(tab.currentFile).toBe('plan.md');
-    expect(page.origins.get(tab.id)).toEqual({ path: '/home/u/notes/plan.md', faithful: true });
+    expect(page.origins.get(tab.id)).toEqual({
+      path: '/home/u/notes/plan.md',
+      faithful: true,
+      diskText: '# Plan',
+    });
+  });
+
+  it('says once, on opening, that a file that is not UTF-8 will be saved as a new file', async () => {
+    files.disk.set('/d/photo.png', '\uFFFDPNG\uFFFD');
+    await actions.openFileFromPath('/d/photo.png');
+    expect(page.toasts).toEqual(['「photo.png」不是 UTF-8 编码，保存时将另存为新文件']);
   });
 
   it.each([
@@ -115,7 +125,7 @@ describe('saving', () => {
       'caption\n\uFFFD\uFFFD',
       'photo.png',
       { path: '/d/photo.png', faithful: false },
-      'caption.md',
+      '/d/caption.md',
     ],
   ])('saves %s through the dialog, proposing %s', async (_, content, currentFile, origin, proposed) => {
     const tab = page.addTab(content, currentFile, origin);
@@ -126,7 +136,7 @@ describe('saving', () => {
     ]);
     expect(files.writes).toEqual([['/out/chosen.md', content]]);
     expect(page.tab(tab.id)?.currentFile).toBe('/out/chosen.md');
-    expect(page.origins.get(tab.id)).toEqual({ path: '/out/chosen.md', faithful: true });
+    expect(page.origins.get(tab.id)).toEqual({ path: '/out/chosen.md', faithful: true, diskText: content });
   });
 
   it('after a save through the dialog, the next save writes there without asking', async () => {
@@ -139,6 +149,45 @@ describe('saving', () => {
       ['/out/one.md', 'one'],
       ['/out/one.md', 'two'],
     ]);
+  });
+
+  describe('over a file that another program changed since it was read', () => {
+    beforeEach(async () => {
+      files.disk.set('/d/a.md', 'line one');
+      await actions.openFileFromPath('/d/a.md');
+      page.edit(page.tabs[1], 'line one\nmine');
+      files.disk.set('/d/a.md', 'line one\ntheirs');
+    });
+
+    it.each([
+      ['overwrite', null, true, [['/d/a.md', 'line one\nmine']], 'line one\nmine'],
+      ['saveAs', '/d/copy.md', true, [['/d/copy.md', 'line one\nmine']], 'line one\ntheirs'],
+      ['saveAs', null, false, [], 'line one\ntheirs'],
+      ['cancel', null, false, [], 'line one\ntheirs'],
+    ] as const)('answered %s (dialog: %s)', async (answer, dialogAnswer, saved, writes, leftOnDisk) => {
+      page.diskChangeAnswers.push(answer);
+      files.saveAnswers.push(dialogAnswer);
+      expect(await actions.handleSaveFile(page.tabs[1])).toBe(saved);
+      expect(page.diskChangeQuestions).toEqual(['a.md']);
+      expect(files.writes).toEqual(writes);
+      expect(files.disk.get('/d/a.md')).toBe(leftOnDisk);
+      if (answer === 'saveAs') {
+        // The dialog starts at the file itself, in its folder.
+        expect(files.saveDialogs.map((d) => d.defaultPath)).toEqual(['/d/a.md']);
+      }
+      if (saved) expect(page.tab(page.tabs[1].id)?.initialSavedContent).toBe('line one\nmine');
+    });
+
+    it('asks nothing when the file holds what was last written, or is gone', async () => {
+      page.diskChangeAnswers.push('overwrite');
+      await actions.handleSaveFile(page.tabs[1]);
+      // Written over on purpose: from now on the file holds our text, and a save just writes.
+      await actions.handleSaveFile(page.edit(page.tabs[1], 'third'));
+      files.disk.delete('/d/a.md');
+      await actions.handleSaveFile(page.edit(page.tabs[1], 'fourth'));
+      expect(page.diskChangeQuestions).toEqual(['a.md']);
+      expect(files.disk.get('/d/a.md')).toBe('fourth');
+    });
   });
 
   it('never writes the replacement characters over the bytes they stand for', async () => {

@@ -45,6 +45,9 @@ export interface TabRecord {
   initialSavedContent: string;
 }
 
+/** What the user chose when the file to be written over changed on disk since it was read. */
+export type DiskChangeAnswer = 'overwrite' | 'saveAs' | 'cancel';
+
 export interface DocumentEnv<T extends TabRecord> {
   files: FileServices;
   /** Appends a new tab, makes it active and remembers where its text came from. */
@@ -59,6 +62,8 @@ export interface DocumentEnv<T extends TabRecord> {
   showToast(message: string): void;
   /** Retires the autosave draft of this tab (a draft of another tab stays). */
   removeDraft(tabId: number): void;
+  /** Asks what to do with a file (named by its base name) that another program changed. */
+  askDiskChange(name: string): Promise<DiskChangeAnswer>;
 }
 
 export interface DocumentActions<T extends TabRecord> {
@@ -78,8 +83,32 @@ export function createDocumentActions<T extends TabRecord>(env: DocumentEnv<T>):
 
   function openFromDisk(path: string, text: string) {
     const name = baseName(path);
-    env.openTab(text, name, false, originOfRead(path, text));
+    const origin = originOfRead(path, text);
+    env.openTab(text, name, false, origin);
     env.addRecentFile(name, text, path);
+    // Said once, here: a later Ctrl+S opening the save dialog would otherwise come unexplained.
+    if (!origin.faithful) env.showToast(`「${name}」不是 UTF-8 编码，保存时将另存为新文件`);
+  }
+
+  /** Null when the file may be written; otherwise the path the user chose instead, or false. */
+  async function checkDiskUnchanged(
+    path: string,
+    origin: FileOrigin | undefined,
+  ): Promise<string | false | null> {
+    if (origin?.diskText === undefined) return null;
+    let onDisk: string;
+    try {
+      onDisk = await env.files.loadTextFile(path);
+    } catch {
+      // Gone or unreadable: there is nothing of another program's to lose by writing.
+      return null;
+    }
+    if (onDisk === origin.diskText) return null;
+    const answer = await env.askDiskChange(baseName(path));
+    if (answer === 'overwrite') return null;
+    if (answer === 'cancel') return false;
+    const picked = await env.files.pickSavePath({ defaultPath: path, filters: SAVE_FILTERS });
+    return picked || false;
   }
 
   async function handleOpenFile() {
@@ -141,10 +170,15 @@ export function createDocumentActions<T extends TabRecord>(env: DocumentEnv<T>):
     const tab = given ?? env.activeTab();
     if (!tab) return false;
     try {
-      const target = chooseSaveTarget(tab, env.originOf(tab.id));
+      const origin = env.originOf(tab.id);
+      const target = chooseSaveTarget(tab, origin);
       let path: string;
+      let chosenInDialog = target.kind === 'dialog';
       if (target.kind === 'file') {
-        path = target.path;
+        const instead = await checkDiskUnchanged(target.path, origin);
+        if (instead === false) return false;
+        path = instead ?? target.path;
+        chosenInDialog = instead !== null;
       } else {
         const picked = await env.files.pickSavePath({
           defaultPath: target.defaultPath,
@@ -155,10 +189,10 @@ export function createDocumentActions<T extends TabRecord>(env: DocumentEnv<T>):
       }
       const text = tab.content;
       await env.files.saveTextFile(path, text);
-      env.rememberOrigin(tab.id, { path, faithful: true });
+      env.rememberOrigin(tab.id, { path, faithful: true, diskText: text });
       // A write back to the tab's own file keeps the name it shows; a file chosen in the dialog
       // becomes the tab's file.
-      const currentFile = target.kind === 'dialog' ? path : undefined;
+      const currentFile = chosenInDialog ? path : undefined;
       env.markSaved(tab.id, text, currentFile);
       try {
         env.removeDraft(tab.id);

@@ -13,12 +13,22 @@ export interface FileOrigin {
    * the original bytes.
    */
   faithful: boolean;
+  /**
+   * The text read from the file or last written to it. Before writing over the file, a save reads
+   * it again: when it holds something else now, another program changed it and the user is asked.
+   */
+  diskText?: string;
 }
 
 export const REPLACEMENT_CHARACTER = '\uFFFD';
 
 export function originOfRead(path: string, text: string): FileOrigin {
-  return { path, faithful: !text.includes(REPLACEMENT_CHARACTER) };
+  return { path, faithful: !text.includes(REPLACEMENT_CHARACTER), diskText: text };
+}
+
+/** The folder part of an absolute path, with its trailing separator ("/" for the root). */
+function folderOf(path: string): string {
+  return path.slice(0, path.lastIndexOf('/') + 1);
 }
 
 export type SaveTarget = { kind: 'file'; path: string } | { kind: 'dialog'; defaultPath: string };
@@ -34,6 +44,9 @@ interface SavableTab {
  */
 export function chooseSaveTarget(tab: SavableTab, origin: FileOrigin | undefined): SaveTarget {
   if (origin?.faithful) return { kind: 'file', path: origin.path };
+  // A file that was not UTF-8 is saved as a new file beside it: the dialog opens in its folder.
+  if (origin)
+    return { kind: 'dialog', defaultPath: `${folderOf(origin.path)}${suggestFileName(tab.content)}.md` };
   if (!origin && tab.currentFile) {
     const name = baseName(tab.currentFile);
     if (name) return { kind: 'dialog', defaultPath: isDocFile(name) ? name : `${name}.md` };

@@ -17,7 +17,7 @@ import { removeStored, SafeStorageWrite } from '../workspace/storage';
 import type { TabsState } from '../workspace/useTabs';
 import { createCloseActions, type CloseConfirmation } from './closeProtocol';
 import { removeDraftOf } from './autosaveDraft';
-import { createDocumentActions, type FileServices } from './documents';
+import { createDocumentActions, type DiskChangeAnswer, type FileServices } from './documents';
 import { createDropHandlers } from './dropFiles';
 import { isDocFile } from './fileNames';
 import { startNativeBridge, type Unsubscribe } from './nativeBridge';
@@ -45,6 +45,9 @@ export interface FilesSlice {
   handleSaveAndClose: () => Promise<void>;
   handleCancelClose: () => void;
   handleForceClose: () => void;
+  /** The file a save found changed on disk, while the user is asked what to do; else null. */
+  diskChangeQuestion: string | null;
+  answerDiskChange: (answer: DiskChangeAnswer) => void;
 }
 
 /** Saves one tab; true when it was written, false when cancelled or failed. */
@@ -95,6 +98,8 @@ export function useFilesSlice({ host, tabs, showToastRef, saveFileRef }: FilesDe
   const [showRecentFiles, setShowRecentFiles] = useState(false);
   const [isDragOver, setIsDragOver] = useState(false);
   const [showCloseConfirm, setCloseConfirmState] = useState<CloseConfirmation | null>(null);
+  const [diskChangeQuestion, setDiskChangeQuestion] = useState<string | null>(null);
+  const diskChangeReply = useRef<((answer: DiskChangeAnswer) => void) | null>(null);
 
   const recentRef = useRef(recentFiles);
   // Set together with the state, so the close protocol sees a question the moment it is raised.
@@ -151,6 +156,21 @@ export function useFilesSlice({ host, tabs, showToastRef, saveFileRef }: FilesDe
     [live],
   );
 
+  // One question at a time: a new one (a second save) answers the pending one with "cancel".
+  const askDiskChange = useCallback((name: string) => {
+    diskChangeReply.current?.('cancel');
+    setDiskChangeQuestion(name);
+    return new Promise<DiskChangeAnswer>((resolve) => {
+      diskChangeReply.current = resolve;
+    });
+  }, []);
+  const answerDiskChange = useCallback((answer: DiskChangeAnswer) => {
+    const reply = diskChangeReply.current;
+    diskChangeReply.current = null;
+    setDiskChangeQuestion(null);
+    reply?.(answer);
+  }, []);
+
   const documents = useMemo(() => {
     const files: FileServices = {
       pickOpenPaths: (options) => live.current.host.pickOpenPaths(options),
@@ -169,8 +189,9 @@ export function useFilesSlice({ host, tabs, showToastRef, saveFileRef }: FilesDe
       closeRecentFiles: () => setShowRecentFiles(false),
       showToast: (message) => showToastRef.current(message),
       removeDraft: removeDraftOf,
+      askDiskChange,
     });
-  }, [live, openTab, showToastRef]);
+  }, [live, openTab, showToastRef, askDiskChange]);
 
   const handleSaveFile = documents.handleSaveFile;
   useLayoutEffect(() => {
@@ -244,6 +265,8 @@ export function useFilesSlice({ host, tabs, showToastRef, saveFileRef }: FilesDe
       handleSaveAndClose: close.handleSaveAndClose,
       handleCancelClose: close.handleCancelClose,
       handleForceClose: close.handleForceClose,
+      diskChangeQuestion,
+      answerDiskChange,
     },
     setShowCloseConfirm,
     openFileFromPath: documents.openFileFromPath,

@@ -58,7 +58,6 @@ describe('elements and attributes', () => {
 
   it.each([
     ['<del>gone</del>', 'del', 'gone'],
-    ['<input type="checkbox" checked>', 'input', ''],
     ['<form><button>go</button></form>', 'form', 'go'],
     ['<font color="red">red</font>', 'font', 'red'],
   ])('%s outside the list leaves only its text', (html, tag, text) => {
@@ -81,6 +80,35 @@ describe('elements and attributes', () => {
     expect(root.querySelector('img')!.getAttributeNames().sort()).toEqual(['alt', 'src', 'title']);
     expect(root.querySelector('a')!.getAttributeNames().sort()).toEqual(['href', 'target']);
     expect(root.querySelector('ol')!.getAttribute('start')).toBe('5');
+  });
+
+  it.each([
+    ['a task check box', '<input type="checkbox" checked disabled>', true],
+    ['an open task without its disabled flag', '<input type="checkbox">', false],
+    ['a text field', '<input type="text" value="x" name="q">', false],
+    ['a hidden field with a handler', '<input type="hidden" onfocus="f()" checked>', true],
+  ])('keeps %s only as a disabled check box', (_, html, checked) => {
+    const input = dom(HtmlSanitizer(html)).querySelector('input')!;
+    expect(input.getAttributeNames().sort()).toEqual(
+      checked ? ['checked', 'disabled', 'type'] : ['disabled', 'type'],
+    );
+    expect(input.type).toBe('checkbox');
+  });
+
+  it('keeps the alignment of table cells and the start of ordered lists from Markdown', () => {
+    const root = dom(
+      convertMarkdown('3. c\n4. d\n\n| l | c | r |\n|:--|:-:|--:|\n| 1 | 2 | 3 |\n\n- [x] done\n- [ ] open'),
+    );
+    expect(root.querySelector('ol')!.getAttribute('start')).toBe('3');
+    expect([...root.querySelectorAll('td')].map((td) => td.getAttribute('align'))).toEqual([
+      'left',
+      'center',
+      'right',
+    ]);
+    expect([...root.querySelectorAll('input')].map((i) => [i.checked, i.disabled])).toEqual([
+      [true, true],
+      [false, true],
+    ]);
   });
 
   it('cleans an attribute smuggled through a fence language', () => {

@@ -132,11 +132,13 @@ describe('MarkdownRenderer', () => {
     expect(root.querySelector('h1')!.outerHTML).toBe('<h1>Title</h1>');
     expect(root.querySelector('p')!.innerHTML).toBe('one<br>two');
     expect(root.querySelector('ol')!.getAttribute('start')).toBe('3');
-    expect(root.querySelector('input')).toBeNull();
+    // A task item keeps its state in a check box that takes no click.
+    const box = root.querySelector('input')!;
+    expect([box.type, box.checked, box.disabled]).toEqual(['checkbox', true, true]);
     expect(root.querySelector('ul li')!.textContent!.trim()).toBe('done');
     expect(root.querySelector('del')).toBeNull();
     expect(root.textContent).toContain('struck');
-    expect(root.querySelectorAll('[align]')).toHaveLength(0);
+    expect([...root.querySelectorAll('td')].map((td) => td.getAttribute('align'))).toEqual(['left', 'right']);
     expect([...root.querySelectorAll('td')].map((td) => td.textContent)).toEqual(['a', 'b']);
   });
 

@@ -19,16 +19,27 @@ export function syncScroll(from: HTMLElement, to: HTMLElement): void {
  * creep on by themselves frame after frame. The event that merely reports our own assignment is
  * therefore recognised by its position and ignored.
  */
-export function createScrollFollower(): (from: HTMLElement, to: HTMLElement) => void {
+export interface ScrollFollower {
+  (from: HTMLElement, to: HTMLElement): void;
+  /** Moves `to` after `from` for a reason other than a scroll event of `from` (a resize, new
+   * content); the scroll event that reports the move is still recognised as our own. */
+  lead(from: HTMLElement, to: HTMLElement): void;
+}
+
+export function createScrollFollower(): ScrollFollower {
   const assigned = new WeakMap<HTMLElement, number>();
-  return (from, to) => {
-    const own = assigned.get(from);
-    assigned.delete(from);
-    if (own !== undefined && Math.abs(from.scrollTop - own) < 1) return;
+  const lead = (from: HTMLElement, to: HTMLElement) => {
     const before = to.scrollTop;
     syncScroll(from, to);
     if (to.scrollTop !== before) assigned.set(to, to.scrollTop);
   };
+  const follow = (from: HTMLElement, to: HTMLElement) => {
+    const own = assigned.get(from);
+    assigned.delete(from);
+    if (own !== undefined && Math.abs(from.scrollTop - own) < 1) return;
+    lead(from, to);
+  };
+  return Object.assign(follow, { lead });
 }
 
 export type ScrollContainers = Record<string | number, HTMLElement | null | undefined>;
@@ -133,7 +144,27 @@ function listen(
   const previewListened = htmlDocument ? null : preview;
   editor?.addEventListener('scroll', onEditorScroll, { passive: true });
   previewListened?.addEventListener('scroll', onPreviewScroll, { passive: true });
+  // A window resized, a pane dragged wider or a newly shown document changes the scroll ranges
+  // without a scroll event: the preview is brought back to the editor's place then, and when the
+  // binding starts (a tab switch), so the two never stay apart until the user scrolls.
+  const realign = () => {
+    const pair = current();
+    if (pair) follow.lead(pair.editor, pair.preview);
+  };
+  const resizes =
+    typeof ResizeObserver === 'undefined' || !previewListened ? null : new ResizeObserver(realign);
+  for (const element of [
+    editor,
+    editor?.firstElementChild,
+    previewListened,
+    previewListened?.firstElementChild,
+  ]) {
+    if (element) resizes?.observe(element);
+  }
+  const frame = requestAnimationFrame(realign);
   return () => {
+    cancelAnimationFrame(frame);
+    resizes?.disconnect();
     editor?.removeEventListener('scroll', onEditorScroll);
     previewListened?.removeEventListener('scroll', onPreviewScroll);
   };

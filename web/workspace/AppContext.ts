@@ -10,6 +10,7 @@ import type { EditorSlice } from '../editor/useEditorSlice';
 import type { FilesSlice } from '../files/useFilesSlice';
 import type { SafetySlice } from '../files/useSafetySlice';
 import type { ChromeSlice } from '../chrome/useChromeSlice';
+import type { DialogsSlice } from '../chrome/useDialogsSlice';
 import type { UpdaterSlice } from '../chrome/useUpdaterSlice';
 
 /** The two width drags; App builds them over the settings' width setters. */
@@ -28,6 +29,7 @@ export type AppContextValue = TabsSlice &
   FilesSlice &
   SafetySlice &
   ChromeSlice &
+  DialogsSlice &
   UpdaterSlice;
 
 // Outside App the context is an empty object; every component that reads it lives below App.

@@ -86,6 +86,17 @@ export function closeQuestion(app) {
   };
 }
 
+/** The question a save asks when another program changed the file since it was read. */
+export function diskChangedQuestion(app) {
+  return {
+    shown: () => app.exists('[data-testid="disk-changed"]'),
+    text: () => app.find('[data-testid="disk-changed-text"]').getText(),
+    overwrite: () => app.find('[data-testid="disk-changed-overwrite"]').click(),
+    saveAs: () => app.find('[data-testid="disk-changed-save-as"]').click(),
+    cancel: () => app.find('[data-testid="disk-changed-cancel"]').click(),
+  };
+}
+
 /** Asks the window to close, as the user's close button does. */
 export function requestClose(app) {
   return app.script('window.close();');

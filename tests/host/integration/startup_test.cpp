@@ -114,14 +114,21 @@ TEST(Startup, SecondLaunchHandsItsDocumentsToTheFirstAndEnds) {
   EXPECT_FALSE(first.wait(0ms).has_value()) << "the first instance keeps running";
 }
 
-TEST(Startup, SecondLaunchWithoutDocumentsSendsNothing) {
+// Even with no document to hand over, the second launch reaches the first, whose window then
+// comes to the front; no document is emitted.
+TEST(Startup, SecondLaunchWithoutDocumentsStillReachesTheFirst) {
   Profile profile;
   Program first(profile, {});
   ASSERT_TRUE(wait_until([&] { return profile.logged("window init ok"); }));
   Program second(profile, {"notes.txt"});
   EXPECT_EQ(second.wait(), 0);
-  auto lines = profile.log();
-  EXPECT_EQ(lines.back(), "another instance detected via mutex");
+  auto lines = without_registration(profile.log());
+  auto at = [&](const std::string& m) { return std::find(lines.begin(), lines.end(), m); };
+  EXPECT_LT(at("another instance detected via mutex"),
+            at("sent files to existing instance (attempt 1)"));
+  EXPECT_NE(at("sent files to existing instance (attempt 1)"), lines.end())
+      << read_file(profile.log_path());
+  for (const auto& line : lines) EXPECT_NE(line.rfind("emit: ", 0), 0u) << line;
 }
 
 // Writes raw messages to the running instance's socket.

@@ -2,6 +2,7 @@
 // desktop program) and a tab list, so the document operations run in tests as they do in the page.
 
 import type {
+  DiskChangeAnswer,
   DocumentEnv,
   FileServices,
   OpenDialogOptions,
@@ -62,6 +63,9 @@ export class PageState {
   recentMenuOpen = true;
   draft: string | null = 'draft';
   draftRemovedFor: number | null = null;
+  /** The answers to the question about a file changed on disk, and the names it was asked for. */
+  diskChangeAnswers: DiskChangeAnswer[] = [];
+  diskChangeQuestions: string[] = [];
   private nextId = 1;
 
   addTab(content: string, currentFile: string | null = null, origin?: FileOrigin): Tab {
@@ -112,6 +116,10 @@ export class PageState {
       removeDraft: (tabId) => {
         this.draftRemovedFor = tabId;
         this.draft = null;
+      },
+      askDiskChange: async (name) => {
+        this.diskChangeQuestions.push(name);
+        return this.diskChangeAnswers.shift() ?? 'cancel';
       },
     };
   }

@@ -1,0 +1,126 @@
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { rmSync } from 'node:fs';
+import { Key } from 'selenium-webdriver';
+import { App, appTest, makeHome } from './app.mjs';
+import { workspace } from './pages/workspace.mjs';
+
+const byTestId = (id) => `[data-testid="${id}"]`;
+
+async function click(app, id) {
+  await app.waitFor(() => app.exists(byTestId(id)), id);
+  await app.find(byTestId(id)).click();
+}
+
+const editorFontSize = (app) =>
+  app.script(`return getComputedStyle(document.querySelector('${byTestId('editor-textarea')}')).fontSize;`);
+
+test('the first start shows the welcome over its document, later starts do not', async (t) => {
+  const home = makeHome();
+  t.after(() => rmSync(home.root, { recursive: true, force: true }));
+  const first = await App.launch({ home, firstStart: true });
+  try {
+    const ws = workspace(first);
+    await first.waitFor(() => first.exists(byTestId('welcome')), 'the welcome dialog');
+    assert.match(await ws.text(), /^# 欢迎使用 Quillmere\n/);
+    assert.ok((await ws.text()).includes('`Hello, ${name}!`'));
+    // The help key works above the welcome dialog, and closing the help returns to it.
+    await first.driver.actions().sendKeys(Key.F1).perform();
+    await first.waitFor(() => first.exists(byTestId('help')), 'the help dialog');
+    await first.find(`${byTestId('help')} button[aria-label="关闭"]`).click();
+    await first.waitFor(async () => !(await first.exists(byTestId('help'))), 'the help to close');
+    assert.ok(await first.exists(byTestId('welcome')));
+    await click(first, 'welcome-start');
+    await first.waitFor(async () => (await ws.stored('quillmere-welcomed')) === 'true', 'the flag');
+  } catch (e) {
+    await first.saveEvidence(t.name);
+    throw e;
+  } finally {
+    await first.quit({ keepHome: true });
+  }
+  const second = await App.launch({ home });
+  try {
+    await workspace(second).waitUntilShown();
+    assert.equal(await second.exists(byTestId('welcome')), false);
+    assert.equal(await workspace(second).text(), '');
+  } finally {
+    await second.quit({ keepHome: true });
+  }
+});
+
+test('a font size saved in the settings applies at once and survives a restart', async (t) => {
+  const home = makeHome();
+  t.after(() => rmSync(home.root, { recursive: true, force: true }));
+  const app = await App.launch({ home });
+  try {
+    await workspace(app).waitUntilShown();
+    await click(app, 'toolbar-fontSettings');
+    await app.waitFor(() => app.exists(byTestId('settings')), 'the settings dialog');
+    await app.script(
+      `const slider = document.querySelector('${byTestId('settings-font-size')}');
+       const set = Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set;
+       set.call(slider, '22');
+       slider.dispatchEvent(new Event('input', { bubbles: true }));`,
+    );
+    await app.waitFor(async () => (await editorFontSize(app)) === '22px', 'the editor at 22 px');
+    await click(app, 'settings-save');
+  } catch (e) {
+    await app.saveEvidence(t.name);
+    throw e;
+  } finally {
+    await app.quit({ keepHome: true });
+  }
+  const again = await App.launch({ home });
+  try {
+    await workspace(again).waitUntilShown();
+    await again.waitFor(async () => (await editorFontSize(again)) === '22px', 'the stored size');
+  } finally {
+    await again.quit({ keepHome: true });
+  }
+});
+
+test(
+  'a bare letter typed into a shortcut field never becomes a shortcut',
+  appTest({}, async (app) => {
+    const ws = workspace(app);
+    await ws.waitUntilShown();
+    await click(app, 'toolbar-fontSettings');
+    const field = app.find(byTestId('shortcut-find'));
+    await field.clear();
+    await field.sendKeys('f');
+    await app.waitFor(
+      async () => (await field.getAttribute('aria-invalid')) === 'true',
+      'the field marked invalid',
+    );
+    await app.find('.settings-modal button[aria-label="关闭"]').click();
+    await ws.type('foo');
+    await app.waitFor(async () => (await ws.text()) === 'foo', 'the letters typed');
+    // The emptied field fell back to the default, so the find key still works.
+    assert.equal(JSON.parse(await ws.stored('quillmere-shortcuts')).find, '');
+  }),
+);
+
+for (const [label, env, dark] of [
+  ['a light system', {}, false],
+  ['a dark GTK theme', { GTK_THEME: 'Adwaita:dark' }, true],
+]) {
+  test(
+    `the theme popover switches light, dark and system, and system follows ${label}`,
+    appTest({ env }, async (app) => {
+      const ws = workspace(app);
+      await ws.waitUntilShown();
+      const choose = async (theme) => {
+        await click(app, 'toolbar-theme');
+        await click(app, `theme-${theme}`);
+        await app.waitFor(async () => (await ws.stored('quillmere-app-theme')) === theme, `${theme} stored`);
+      };
+      await choose('dark');
+      await app.waitFor(async () => (await ws.background()) === 'rgb(17, 24, 39)', 'a dark page');
+      await choose('light');
+      await app.waitFor(async () => (await ws.background()) === 'rgb(255, 255, 255)', 'a light page');
+      await choose('system');
+      const expected = dark ? 'rgb(17, 24, 39)' : 'rgb(255, 255, 255)';
+      await app.waitFor(async () => (await ws.background()) === expected, 'the system scheme');
+    }),
+  );
+}
