@@ -1,6 +1,6 @@
 # Two entry points: `make run` starts the program, `make test` builds everything and runs every
 # suite. The Makefile only delegates to scripts/.
-.PHONY: run test build bench bootstrap format clean
+.PHONY: run test build bench bootstrap format clean fuzz
 
 BUILD_DIR ?= build
 
@@ -21,10 +21,14 @@ test: bootstrap
 bench: build
 	@bash scripts/bench
 
+# Each libFuzzer harness for FUZZ_SECONDS (default 60).
+fuzz: bootstrap
+	@bash scripts/fuzz $(FUZZ_SECONDS)
+
 format:
 	@clang-format -i $$(git ls-files 'src/*.cpp' 'src/*.h' 'package/*.cpp' 'package/*.h' 'tests/host/*.cpp' 'tests/host/*.h')
 	@npx prettier --write --log-level warn "web/**/*.{ts,tsx,css,html}" "tests/**/*.mjs" "bench/**/*.mjs" \
 	  "package/*.mjs" "scripts/*.mjs" eslint.config.js
 
 clean:
-	rm -rf build build-asan dist
+	rm -rf build build-asan build-fuzz dist

@@ -7,6 +7,8 @@ export default defineConfig({
   root: 'web',
   base: './',
   plugins: [react()],
+  // The preview's conversion worker loads the highlighter on demand, which needs module chunks.
+  worker: { format: 'es' },
   build: {
     outDir: '../dist',
     emptyOutDir: true,

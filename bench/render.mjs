@@ -5,6 +5,8 @@
 //     (its plain browser), and marked alone in Node for comparison;
 //  2. in the real program, the time from the last key of a short burst at the end of a
 //     100,000-character document to the preview showing it drawn (the debounce included);
+//  2a. notes of 25 to 200 KB with one tag left open at the top: the HTML the block converter
+//     sanitises against the whole text's (at most twice), and the time of both ways;
 //  3. in the real program started with the 1 MB note on its command line, as a user starts it:
 //     launch -> preview painted, and the last key of a short burst at the start of the note ->
 //     preview updated and drawn (the 400 ms quiet of long notes included).
@@ -97,6 +99,21 @@ async function conversion() {
         ]) {
           console.log(`  pipeline, ${what}, first   ${ms(p.cold)}${versus(p.cold)}`);
           console.log(`  pipeline, ${what}, one key ${ms(p.keystroke)}${versus(p.keystroke)}`);
+        }
+      }
+      for (const tag of ['<b>', '<div>', '<object>']) {
+        console.log(`render: note with an unclosed ${tag} at the top, in WebKit, median of ${RUNS}`);
+        for (const kb of [25, 50, 100, 200]) {
+          const text = `Intro with an open ${tag} here.\n\n` + noteOfBytes(kb * 1024);
+          const f = await driver.executeScript(
+            'return window.openTagBench(arguments[0], arguments[1])',
+            text,
+            RUNS,
+          );
+          console.log(
+            `  ${String(kb).padStart(3)} KB: sanitised ${f.ratio.toFixed(2)}x the whole text's HTML` +
+              ` (at most 2x)${f.ratio > 2 ? ' OVER' : ''}; block ${ms(f.block)}, whole ${ms(f.whole)}`,
+          );
         }
       }
     } finally {

@@ -57,3 +57,20 @@ window.renderPipelineBench = async (text, runs, referenceRuns) => {
   figures.marked = referenceRuns > 0 ? measure(() => raw.parse(text), referenceRuns) : null;
   return figures;
 };
+
+/**
+ * A note with one tag left open near its top: how much HTML the block converter gives the
+ * sanitiser against the one pass of the whole text (which sanitises its HTML once), and the time
+ * of both ways.
+ */
+window.openTagBench = (text, runs) => {
+  const fast = new Marked({ gfm: true, breaks: true }, setextShortcut);
+  const wholeHtml = parseInBlocks(fast, text);
+  const counted = createConverter();
+  counted.convert(text);
+  return {
+    ratio: counted.sanitisedChars / wholeHtml.length,
+    block: measure(() => createConverter().convert(text), runs),
+    whole: measure(() => HtmlSanitizer(parseInBlocks(fast, text)), runs),
+  };
+};

@@ -11,7 +11,9 @@
 #include "host/page_commands.h"
 #include "package/package_context.h"
 #include "platform/data_dir.h"
+#include "platform/path_carriage.h"
 #include "platform/process.h"
+#include "platform/text_codec.h"
 
 namespace host {
 namespace {
@@ -27,8 +29,8 @@ bool has_option(std::string_view option) {
 
 void auto_open_files(const shell::ShellHandle& shell, const std::vector<std::string>& paths) {
   for (const auto& path : paths) {
-    app_log("auto open: " + path);
-    shell.emit_to_page(OPEN_FILE_EVENT, path);
+    app_log("auto open: " + platform::to_valid_utf8(path));
+    shell.emit_to_page(OPEN_FILE_EVENT, platform::carry_path(path));
   }
 }
 
@@ -67,6 +69,8 @@ void setup_app(SetupState state, const shell::ShellHandle& shell) {
 }
 
 void app_main() {
+  // Before anything else: an update may replace the program file while this process runs.
+  (void)platform::program_file();
   open_app_log();
   app_log("app start");
 

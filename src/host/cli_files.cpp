@@ -11,6 +11,8 @@
 namespace host {
 
 bool is_cli_file(std::string_view path) {
+  // A NUL would end the name for the system: "a.md\0/etc/passwd" names something else.
+  if (path.find('\0') != std::string_view::npos) return false;
   const std::string lower = platform::unicode_lower(path);
   static constexpr std::array<std::string_view, 4> kSuffixes{".md", ".markdown", ".htm", ".html"};
   for (std::string_view suffix : kSuffixes) {

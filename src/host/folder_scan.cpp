@@ -3,6 +3,7 @@
 #include <array>
 #include <filesystem>
 
+#include "platform/path_carriage.h"
 #include "platform/text_codec.h"
 #include "platform/unicode.h"
 
@@ -21,7 +22,7 @@ nlohmann::ordered_json tree_node(const std::string& name, const std::string& pat
                                  nlohmann::ordered_json children) {
   nlohmann::ordered_json node;
   node["name"] = platform::to_valid_utf8(name);
-  node["path"] = platform::to_valid_utf8(path);
+  node["path"] = platform::carry_path(path);
   node["children"] = std::move(children);
   return node;
 }

@@ -10,6 +10,7 @@
 #include "host/log.h"
 #include "platform/data_dir.h"
 #include "platform/instance_lock.h"
+#include "platform/path_carriage.h"
 #include "platform/text_codec.h"
 #include "platform/unicode.h"
 
@@ -21,6 +22,11 @@ constexpr int kSendAttempts = 5;
 constexpr auto kSendPause = std::chrono::milliseconds(100);
 constexpr auto kConnectWait = std::chrono::milliseconds(1000);
 constexpr auto kListenRetry = std::chrono::milliseconds(500);
+constexpr int kListenAttempts = 5;
+// A client writes its one message right after connecting; one that stays silent this long is
+// dropped, so it cannot hold the hand-over of a later launch.
+constexpr auto kIdleClientLimit = std::chrono::milliseconds(2000);
+constexpr std::size_t kMaxWaitingClients = 32;
 
 constexpr std::string_view kReadFailed = "pipe: 消息读取失败或超长，丢弃";
 constexpr std::string_view kBadTag = "pipe: 鉴权失败，丢弃消息";
@@ -28,7 +34,7 @@ constexpr std::string_view kBadTag = "pipe: 鉴权失败，丢弃消息";
 // The lock file's descriptor of a first instance; held open until the process ends.
 struct InstanceMutexHolder {
   std::mutex lock;
-  std::optional<int> fd;
+  platform::UniqueFd fd;
 };
 InstanceMutexHolder& instance_mutex_holder() {
   static auto* holder = new InstanceMutexHolder();
@@ -55,7 +61,7 @@ std::string instance_pipe_name() {
 
 InstanceRole acquire_instance_mutex() {
   auto dir = platform::runtime_dir();
-  platform::InstanceLock lock{platform::LockOutcome::unavailable, -1, {}};
+  platform::InstanceLock lock{platform::LockOutcome::unavailable, {}, dir ? "" : dir.error()};
   if (dir)
     lock = platform::try_lock_instance(dir.value() + "/" + std::string(PIPE_BASE_NAME) + "_Mutex");
   switch (lock.outcome) {
@@ -64,7 +70,6 @@ InstanceRole acquire_instance_mutex() {
       return InstanceRole::first;
     case platform::LockOutcome::already_held:
       app_log("another instance detected via mutex");
-      platform::close_fd(lock.fd);
       return InstanceRole::second;
     case platform::LockOutcome::acquired:
       break;
@@ -72,7 +77,7 @@ InstanceRole acquire_instance_mutex() {
   app_log("first instance, mutex acquired");
   auto& holder = instance_mutex_holder();
   std::lock_guard guard(holder.lock);
-  holder.fd = lock.fd;
+  holder.fd = std::move(lock.file);
   return InstanceRole::first;
 }
 
@@ -134,15 +139,15 @@ void handle_instance_message(const platform::ReceivedMessage& message,
     app_log(kBadTag);
     return;
   }
-  const std::vector<std::string> paths =
-      parse_instance_paths(platform::to_valid_utf8(std::string_view(bytes).substr(4)));
+  // Paths stay bytes: a file name need not be UTF-8.
+  const std::vector<std::string> paths = parse_instance_paths(std::string_view(bytes).substr(4));
 
   // Lock order: the slot before the log and before PendingFiles.
   std::lock_guard slot_guard(slot->lock);
   if (slot->handle) {
     for (const auto& path : paths) {
-      app_log("emit: " + path);
-      slot->handle->emit_to_page(OPEN_FILE_EVENT, path);
+      app_log("emit: " + platform::to_valid_utf8(path));
+      slot->handle->emit_to_page(OPEN_FILE_EVENT, platform::carry_path(path));
     }
     // A second launch means the user wants this program in front, with or without documents.
     slot->handle->present_window();
@@ -158,20 +163,32 @@ void handle_instance_message(const platform::ReceivedMessage& message,
 }
 
 void run_pipe_server(const std::string& pipe_name, ShellHandleSlot slot) {
-  for (;;) {
+  if (pipe_name.empty()) {
+    app_log("pipe server: no runtime folder, hand-over off");
+    return;
+  }
+  const auto on_message = [&slot](const platform::ReceivedMessage& message) {
+    handle_instance_message(message, slot);
+  };
+  // A socket that stops accepting is made afresh; one that cannot be made at all is given up
+  // after a few tries rather than retried forever.
+  int failures = 0;
+  std::string last_error;
+  while (failures < kListenAttempts) {
     auto listener = platform::HandoverListener::listen(pipe_name);
     if (!listener) {
+      ++failures;
+      last_error = listener.error();
       std::this_thread::sleep_for(kListenRetry);
       continue;
     }
-    // Serve on this socket until accepting fails; then make a fresh one.
-    for (;;) {
-      auto connection = listener.value().accept();
-      if (!connection) break;
-      handle_instance_message(platform::receive_message(connection.value(), MAX_INSTANCE_MESSAGE),
-                              slot);
-    }
+    auto served = listener.value().serve(MAX_INSTANCE_MESSAGE, kIdleClientLimit, kMaxWaitingClients,
+                                         on_message);
+    ++failures;
+    last_error = served.error();
+    std::this_thread::sleep_for(kListenRetry);
   }
+  app_log("pipe server: giving up: " + last_error);
 }
 
 }  // namespace host

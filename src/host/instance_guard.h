@@ -49,7 +49,8 @@ std::vector<std::string> parse_instance_paths(std::string_view payload);
 // PendingFiles while the slot is still empty.
 void handle_instance_message(const platform::ReceivedMessage& message, const ShellHandleSlot& slot);
 
-// The server loop: one connection at a time, forever.
-[[noreturn]] void run_pipe_server(const std::string& pipe_name, ShellHandleSlot slot);
+// The server loop: serves several clients at once and drops silent ones, for the life of the
+// process. Returns only when there is no socket path or the socket cannot be made again.
+void run_pipe_server(const std::string& pipe_name, ShellHandleSlot slot);
 
 }  // namespace host

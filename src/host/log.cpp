@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <mutex>
 #include <optional>
 
@@ -33,9 +34,32 @@ std::optional<platform::AppendFile> open_log_file() {
 
 }  // namespace
 
+namespace {
+
+void append_escape(std::string& out, unsigned value) {
+  char escape[16];
+  std::snprintf(escape, sizeof escape, "\\u{%x}", value);
+  out += escape;
+}
+
+}  // namespace
+
 std::string format_log_line(std::int64_t unix_seconds, std::string_view message) {
   std::string line = "[" + std::to_string(unix_seconds) + "] ";
-  line += message;
+  // Messages carry bytes from outside (handed-over paths, file names): a control character
+  // could end the line early, fake another one or drive the terminal that shows the log.
+  for (std::size_t i = 0; i < message.size(); ++i) {
+    const auto c = static_cast<unsigned char>(message[i]);
+    if (c < 0x20 || c == 0x7F) {
+      append_escape(line, c);
+    } else if (c == 0xC2 && i + 1 < message.size() &&
+               static_cast<unsigned char>(message[i + 1]) >= 0x80 &&
+               static_cast<unsigned char>(message[i + 1]) <= 0x9F) {
+      append_escape(line, static_cast<unsigned char>(message[++i]));  // U+0080 to U+009F
+    } else {
+      line += static_cast<char>(c);
+    }
+  }
   line += '\n';
   return line;
 }

@@ -17,7 +17,8 @@ void open_app_log();
 // Appends one line. Does nothing before open_app_log or when the log is off; never fails.
 void app_log(std::string_view message);
 
-// One line of the log as written for `message` at `unix_seconds`.
+// One line of the log as written for `message` at `unix_seconds`; control characters (C0, DEL
+// and C1) in the message are written as "\u{1b}", so one message is always one line.
 std::string format_log_line(std::int64_t unix_seconds, std::string_view message);
 
 }  // namespace host

@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "host/cli_files.h"
 #include "host/close_handshake.h"
@@ -11,8 +12,9 @@
 #include "host/folder_scan.h"
 #include "platform/atomic_write.h"
 #include "platform/file_read.h"
+#include "platform/path_carriage.h"
 #include "platform/text_codec.h"
-#include "shell/services_args.h"
+#include "shell/command_args.h"
 
 namespace host {
 
@@ -58,7 +60,7 @@ CommandResult read_file_by_path(const CommandCall& call) {
                  std::to_string(flaw->offset) + ")"};
   }
   Json content;
-  content["path"] = target;
+  content["path"] = platform::carry_path(target);
   content["content"] = std::move(bytes.value());
   content["name"] = last_component(target);
   return content;
@@ -89,7 +91,8 @@ CommandResult write_binary_file_by_path(const CommandCall& call) {
 
 CommandResult get_cli_files() {
   Json files = Json::array();
-  for (const std::string& file : anchored_cli_files(collect_cli_files())) files.push_back(file);
+  for (const std::string& file : anchored_cli_files(collect_cli_files()))
+    files.push_back(platform::carry_path(file));
   return files;
 }
 
@@ -102,33 +105,73 @@ CommandResult register_file_assoc_cmd() {
 
 using Command = std::function<CommandResult(const shell::ShellHandle&, const CommandCall&)>;
 
-const std::map<std::string, Command, std::less<>>& commands() {
-  static const std::map<std::string, Command, std::less<>> table = {
-      {"cancel_close", [](const auto&, const auto&) -> CommandResult { return cancel_close(); }},
+// Where a command runs: the file commands read or write whole documents and scan folders of up to
+// kScanFileLimit files, so they run on a task worker and the window stays responsive meanwhile.
+enum class Runs { inline_, on_worker };
+
+struct CommandEntry {
+  Runs runs;
+  Command body;
+};
+
+const std::map<std::string, CommandEntry, std::less<>>& commands() {
+  static const std::map<std::string, CommandEntry, std::less<>> table = {
+      {"cancel_close",
+       {Runs::inline_, [](const auto&, const auto&) -> CommandResult { return cancel_close(); }}},
       {"continue_close",
-       [](const auto& shell, const auto&) -> CommandResult { return continue_close(shell); }},
+       {Runs::inline_,
+        [](const auto& shell, const auto&) -> CommandResult { return continue_close(shell); }}},
       {"frontend_ready",
-       [](const auto&, const auto&) -> CommandResult { return frontend_ready(); }},
-      {"get_cli_files", [](const auto&, const auto&) { return get_cli_files(); }},
-      {"read_dir_by_path", [](const auto&, const auto& call) { return read_dir_by_path(call); }},
-      {"read_file_by_path", [](const auto&, const auto& call) { return read_file_by_path(call); }},
+       {Runs::inline_, [](const auto&, const auto&) -> CommandResult { return frontend_ready(); }}},
+      {"get_cli_files", {Runs::inline_, [](const auto&, const auto&) { return get_cli_files(); }}},
+      {"read_dir_by_path",
+       {Runs::on_worker, [](const auto&, const auto& call) { return read_dir_by_path(call); }}},
+      {"read_file_by_path",
+       {Runs::on_worker, [](const auto&, const auto& call) { return read_file_by_path(call); }}},
       {"register_file_assoc_cmd",
-       [](const auto&, const auto&) { return register_file_assoc_cmd(); }},
+       {Runs::inline_, [](const auto&, const auto&) { return register_file_assoc_cmd(); }}},
       {"write_binary_file_by_path",
-       [](const auto&, const auto& call) { return write_binary_file_by_path(call); }},
+       {Runs::on_worker,
+        [](const auto&, const auto& call) { return write_binary_file_by_path(call); }}},
       {"write_file_by_path",
-       [](const auto&, const auto& call) { return write_file_by_path(call); }},
+       {Runs::on_worker, [](const auto&, const auto& call) { return write_file_by_path(call); }}},
   };
   return table;
 }
 
+void answer(const shell::Reply& reply, const CommandResult& result) {
+  if (result.ok()) {
+    reply.resolve(result.value());
+  } else {
+    reply.reject(result.error());
+  }
+}
+
 }  // namespace
 
-std::optional<CommandResult> dispatch_command(const shell::ShellHandle& shell,
-                                              const CommandCall& call) {
+std::vector<std::string> host_command_names() {
+  std::vector<std::string> names;
+  for (const auto& [name, entry] : commands()) names.push_back(name);
+  return names;
+}
+
+bool dispatch_command(const shell::ShellHandle& shell, const CommandCall& call,
+                      shell::Reply reply) {
   const auto found = commands().find(call.name);
-  if (found == commands().end()) return std::nullopt;
-  return found->second(shell, call);
+  if (found == commands().end()) return false;
+  const CommandEntry& entry = found->second;
+  if (entry.runs == Runs::inline_) {
+    answer(reply, entry.body(shell, call));
+    return true;
+  }
+  shell::spawn_task([shell, call, reply, body = entry.body] {
+    try {
+      answer(reply, body(shell, call));
+    } catch (const std::exception& e) {
+      reply.reject("command " + call.name + " failed: " + e.what());
+    }
+  });
+  return true;
 }
 
 }  // namespace host

@@ -34,19 +34,37 @@ Status create_directories(const std::string& path) {
   return Ok{};
 }
 
-Result<std::string> runtime_dir() {
-  if (auto dir = absolute_env("XDG_RUNTIME_DIR")) return *dir;
-  const char* tmp = std::getenv("TMPDIR");
-  std::string base = tmp && tmp[0] == '/' ? tmp : "/tmp";
-  std::string dir = base + "/quillmere-" + std::to_string(getuid());
+namespace {
+
+// Makes `dir` (mode 0700) unless it exists, then checks that it is a folder of this user that
+// nobody else may enter, and not a link: anyone may have made it first.
+Result<std::string> private_folder(const std::string& dir) {
   if (mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) return Error{os_error_text(errno)};
-  // The folder may have been made by someone else first: only ours, private, and not a link.
   struct stat st;
   if (lstat(dir.c_str(), &st) != 0) return Error{os_error_text(errno)};
   if (!S_ISDIR(st.st_mode) || st.st_uid != getuid() || (st.st_mode & 0077) != 0) {
     return Error{dir + " is not a private folder of this user"};
   }
   return dir;
+}
+
+}  // namespace
+
+Result<std::string> runtime_dir() {
+  if (auto dir = absolute_env("XDG_RUNTIME_DIR")) return *dir;
+  const char* tmp = std::getenv("TMPDIR");
+  const std::string base = tmp && tmp[0] == '/' ? tmp : "/tmp";
+  auto shared = private_folder(base + "/quillmere-" + std::to_string(getuid()));
+  if (shared) return shared;
+  // Another user may have taken that name in the shared temporary folder; the user's own cache
+  // folder is out of their reach.
+  std::optional<std::string> cache = absolute_env("XDG_CACHE_HOME");
+  if (!cache) {
+    if (auto home = absolute_env("HOME")) cache = *home + "/.cache";
+  }
+  if (!cache) return Error{shared.error()};
+  if (auto made = create_directories(*cache); !made) return Error{made.error()};
+  return private_folder(*cache + "/quillmere-runtime");
 }
 
 }  // namespace platform

@@ -13,11 +13,12 @@ namespace platform {
 std::optional<std::string> roaming_data_dir();
 
 // Creates `path` and every missing parent; an existing folder is success.
-Status create_directories(const std::string& path);
+[[nodiscard]] Status create_directories(const std::string& path);
 
 // A folder for this user's runtime files (the instance lock and the hand-over socket):
 // $XDG_RUNTIME_DIR, else a folder "quillmere-<uid>" in the temporary folder that only the user
-// may enter. Fails when no such folder can be made or the existing one is not safe to use.
+// may enter, else (when someone else made that one first) "quillmere-runtime" in the user's
+// cache folder, made private the same way. Fails when none of them can be made safely.
 Result<std::string> runtime_dir();
 
 }  // namespace platform

@@ -1,12 +1,15 @@
 #include "platform/handover_socket.h"
 
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <deque>
 #include <thread>
 #include <vector>
 
@@ -57,6 +60,58 @@ Result<UniqueFd> HandoverListener::accept() const {
   int fd = ::accept4(m_fd.get(), nullptr, nullptr, SOCK_CLOEXEC);
   if (fd < 0) return Error{os_error_text(errno)};
   return UniqueFd(fd);
+}
+
+Status HandoverListener::serve(
+    std::size_t limit, std::chrono::milliseconds idle_limit, std::size_t max_open,
+    const std::function<void(const ReceivedMessage&)>& on_message) const {
+  using Clock = std::chrono::steady_clock;
+  struct Waiting {
+    UniqueFd fd;
+    Clock::time_point deadline;
+  };
+  std::deque<Waiting> waiting;  // oldest first
+  const ReceivedMessage dropped{ReceivedMessage::Kind::read_failed, {}};
+  std::vector<pollfd> polled;
+  for (;;) {
+    polled.assign(1, pollfd{m_fd.get(), POLLIN, 0});
+    for (const Waiting& client : waiting) polled.push_back(pollfd{client.fd.get(), POLLIN, 0});
+    int timeout_ms = -1;
+    if (!waiting.empty()) {
+      Clock::time_point first = waiting.front().deadline;
+      for (const Waiting& client : waiting) first = std::min(first, client.deadline);
+      const auto left = std::chrono::ceil<std::chrono::milliseconds>(first - Clock::now());
+      timeout_ms = static_cast<int>(std::max<std::int64_t>(0, left.count()));
+    }
+    if (::poll(polled.data(), polled.size(), timeout_ms) < 0) {
+      if (errno == EINTR) continue;
+      return Error{os_error_text(errno)};
+    }
+    const auto now = Clock::now();
+    std::deque<Waiting> still_waiting;
+    for (std::size_t i = 0; i < waiting.size(); ++i) {
+      Waiting& client = waiting[i];
+      if (polled[i + 1].revents != 0) {
+        // Readable, closed or failed: the read below does not wait.
+        on_message(receive_message(client.fd, limit));
+      } else if (now >= client.deadline) {
+        on_message(dropped);
+      } else {
+        still_waiting.push_back(std::move(client));
+      }
+    }
+    waiting = std::move(still_waiting);
+    if (polled[0].revents & (POLLERR | POLLHUP | POLLNVAL)) return Error{os_error_text(EBADF)};
+    if (polled[0].revents & POLLIN) {
+      auto client = accept();
+      if (!client) return Error{client.error()};
+      if (waiting.size() >= max_open && !waiting.empty()) {
+        waiting.pop_front();
+        on_message(dropped);
+      }
+      waiting.push_back(Waiting{std::move(client.value()), now + idle_limit});
+    }
+  }
 }
 
 ReceivedMessage receive_message(const UniqueFd& connection, std::size_t limit) {

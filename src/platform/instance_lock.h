@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/result.h"
+#include "platform/unique_fd.h"
 
 namespace platform {
 
@@ -16,14 +17,11 @@ enum class LockOutcome {
 
 struct InstanceLock {
   LockOutcome outcome;
-  int fd = -1;  // the open lock file when acquired; closing it releases the lock
+  UniqueFd file;  // the open lock file when acquired; closing it releases the lock
   std::string error;
 };
 
 // Tries once, without waiting, to lock `path` (created with mode 0600 when missing).
-InstanceLock try_lock_instance(const std::string& path);
-
-// Closes a descriptor; for a second instance's lock file.
-void close_fd(int fd);
+[[nodiscard]] InstanceLock try_lock_instance(const std::string& path);
 
 }  // namespace platform

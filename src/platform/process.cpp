@@ -2,13 +2,13 @@
 
 #include <unistd.h>
 
+#include <cerrno>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <system_error>
-
-#include "platform/text_codec.h"
 
 namespace platform {
 
@@ -22,7 +22,7 @@ std::vector<std::string> process_arguments() {
   while (start < all.size()) {
     std::size_t end = all.find('\0', start);
     if (end == std::string::npos) end = all.size();
-    args.push_back(to_valid_utf8(std::string_view(all).substr(start, end - start)));
+    args.emplace_back(std::string_view(all).substr(start, end - start));
     start = end + 1;
   }
   return args;
@@ -39,19 +39,23 @@ void exit_process(int code) {
   _exit(code);
 }
 
-std::string current_exe_path() {
-  std::error_code ec;
-  auto path = std::filesystem::read_symlink("/proc/self/exe", ec);
-  return ec ? std::string() : path.string();
+const std::string& program_file() {
+  static const std::string path = [] {
+    std::error_code ec;
+    auto resolved = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::string() : resolved.string();
+  }();
+  return path;
 }
 
-namespace {
-// Resolved during static initialisation, before main and before any update can replace the file.
-const std::string g_program_path_at_start = current_exe_path();
-}  // namespace
-
-const std::string& program_path_at_start() {
-  return g_program_path_at_start;
+Status relaunch_program(const std::string& program, std::vector<std::string> arguments) {
+  if (program.empty()) return Error{"cannot find the program file"};
+  if (arguments.empty()) arguments.push_back(program);
+  std::vector<char*> argv;
+  for (std::string& argument : arguments) argv.push_back(argument.data());
+  argv.push_back(nullptr);
+  ::execv(program.c_str(), argv.data());
+  return Error{os_error_text(errno)};
 }
 
 }  // namespace platform

@@ -7,19 +7,27 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/result.h"
 
 namespace platform {
 
-// An open key: the folder that holds it.
+// The store never follows a symbolic link inside it, and values are small: a link planted in the
+// store cannot redirect a write, and a huge file cannot stall the start.
+inline constexpr std::size_t kMaxRegistryValueBytes = 64 * 1024;
+
+// An open key: its path below HKEY_CURRENT_USER, one folder name per part. Every operation walks
+// down to it afresh.
 class RegistryKey {
  public:
-  explicit RegistryKey(std::filesystem::path folder) : m_folder(std::move(folder)) {}
-  const std::filesystem::path& folder() const { return m_folder; }
+  explicit RegistryKey(std::vector<std::string> parts) : m_parts(std::move(parts)) {}
+  const std::vector<std::string>& parts() const { return m_parts; }
+  // The key's folder as a path, for showing and for tests.
+  std::filesystem::path folder() const;
 
  private:
-  std::filesystem::path m_folder;
+  std::vector<std::string> m_parts;
 };
 
 // The folder of HKEY_CURRENT_USER; "no data dir" when neither variable is set.
@@ -32,8 +40,9 @@ Result<RegistryKey> registry_create_key(std::string_view key_path);
 Result<RegistryKey> registry_create_key(const RegistryKey& parent, std::string_view subkey_path);
 
 // A string value; the empty name is the key's default value. A value whose bytes are not text
-// (not UTF-8) is an error.
-Result<std::string> registry_get_string(const RegistryKey& key, std::string_view name);
+// (not UTF-8), or longer than kMaxRegistryValueBytes, or not a plain file is an error.
+[[nodiscard]] Result<std::string> registry_get_string(const RegistryKey& key,
+                                                      std::string_view name);
 // Each write stands on its own: a reader sees the old or the new value, never a part.
 Status registry_set_string(const RegistryKey& key, std::string_view name, std::string_view value);
 

@@ -2,6 +2,7 @@
 
 #include <glib.h>
 
+#include <algorithm>
 #include <array>
 
 #include "platform/text_codec.h"
@@ -10,10 +11,19 @@ namespace platform {
 
 std::string unicode_lower(std::string_view text) {
   const std::string valid = to_valid_utf8(text);
-  gchar* lowered = g_utf8_strdown(valid.data(), static_cast<gssize>(valid.size()));
-  std::string out(lowered);
-  g_free(lowered);
-  return out;
+  // g_utf8_strdown stops at a NUL although it is given the length; lower the text between NULs so
+  // the whole of it is kept.
+  std::string out;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t end = std::min(valid.find('\0', start), valid.size());
+    gchar* lowered = g_utf8_strdown(valid.data() + start, static_cast<gssize>(end - start));
+    out += lowered;
+    g_free(lowered);
+    if (end == valid.size()) return out;
+    out += '\0';
+    start = end + 1;
+  }
 }
 
 namespace {

@@ -1,4 +1,5 @@
 #include "shell/asset_scheme.h"
+#include "shell/guard.h"
 
 #include <libsoup/soup.h>
 
@@ -34,11 +35,11 @@ void fail(WebKitURISchemeRequest* request, const std::string& message) {
 
 void handle_request(WebKitURISchemeRequest* request, gpointer data) {
   // Every request is answered, and nothing unwinds through WebKit.
-  try {
+  const bool served = guard_entry_or("asset scheme", false, [&] {
     serve(request, *static_cast<const package::PackageContext*>(data));
-  } catch (const std::exception& e) {
-    fail(request, e.what());
-  }
+    return true;
+  });
+  if (!served) fail(request, "the asset could not be served");
 }
 
 void serve(WebKitURISchemeRequest* request, const package::PackageContext& package) {

@@ -7,6 +7,7 @@
 
 #include "package/package_context.h"
 #include "shell/bridge_script.h"
+#include "shell/guard.h"
 #include "shell/main_loop.h"
 
 namespace shell {
@@ -48,11 +49,13 @@ Bridge::~Bridge() {
 
 gboolean Bridge::on_message(WebKitUserContentManager*, JSCValue* message,
                             WebKitScriptMessageReply* reply, gpointer self) {
-  try {
+  // The router answers every failure of a command itself; what is left is a failure before the
+  // call could be routed, answered here.
+  const bool routed = guard_entry_or("bridge", false, [&] {
     static_cast<Bridge*>(self)->handle(message, reply);
-  } catch (const std::exception& e) {
-    webkit_script_message_reply_return_error_message(reply, e.what());
-  }
+    return true;
+  });
+  if (!routed) webkit_script_message_reply_return_error_message(reply, "the call failed");
   return TRUE;
 }
 

@@ -44,7 +44,8 @@ void CommandRouter::route(const Json& message, const package::CallOrigin& origin
     return;
   }
 
-  // Neither services nor the host may let an exception reach the signal handler that called us.
+  // Neither services nor the host may let anything unwind into the signal handler that called
+  // us; a body that throws is answered with its failure (a reply already given stays).
   try {
     if (auto colon = name.find(':'); colon != std::string::npos) {
       std::string_view service_name = std::string_view(name).substr(0, colon);
@@ -57,19 +58,14 @@ void CommandRouter::route(const Json& message, const package::CallOrigin& origin
       if (!it->second->handle(call, reply)) reply.reject("Command " + call.command + " not found");
       return;
     }
-    std::optional<CommandResult> result;
-    if (m_dispatcher) {
-      result = m_dispatcher(m_shell, CommandCall{name, std::move(args), origin.window_label});
-    }
-    if (!result) {
-      reply.reject("Command " + name + " not found");
-    } else if (result->ok()) {
-      reply.resolve(result->value());
-    } else {
-      reply.reject(result->error());
-    }
+    const bool handled =
+        m_dispatcher &&
+        m_dispatcher(m_shell, CommandCall{name, std::move(args), origin.window_label}, reply);
+    if (!handled) reply.reject("Command " + name + " not found");
   } catch (const std::exception& e) {
     reply.reject(std::string("command ") + name + " failed: " + e.what());
+  } catch (...) {
+    reply.reject(std::string("command ") + name + " failed: unknown failure");
   }
 }
 

@@ -2,28 +2,29 @@
 
 #include <glib.h>
 
-#include <cstdio>
-#include <exception>
 #include <memory>
+
+#include "shell/guard.h"
 
 namespace shell {
 namespace {
 
 gboolean run_once(gpointer data) {
   std::unique_ptr<std::function<void()>> work(static_cast<std::function<void()>*>(data));
-  // Nothing may unwind through GLib.
-  try {
-    (*work)();
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "main loop: %s\n", e.what());
-  }
+  guard_entry("main loop", [&] { (*work)(); });
   return G_SOURCE_REMOVE;
 }
 
 }  // namespace
 
 void run_on_main_loop(std::function<void()> work) {
-  g_main_context_invoke(nullptr, run_once, new std::function<void()>(std::move(work)));
+  // g_main_context_invoke would run the work on any thread that can acquire the context, which a
+  // worker can before the loop runs; only the context's owner may run it inline.
+  if (g_main_context_is_owner(g_main_context_default())) {
+    guard_entry("main loop", work);
+    return;
+  }
+  post_to_main_loop(std::move(work));
 }
 
 void post_to_main_loop(std::function<void()> work) {

@@ -2,9 +2,11 @@
 
 #include <cstdio>
 #include <exception>
+#include <memory>
 #include <string_view>
 
 #include "shell/asset_scheme.h"
+#include "shell/guard.h"
 #include "shell/main_loop.h"
 
 namespace shell {
@@ -66,7 +68,8 @@ MainWindow::MainWindow(WebKitWebContext* context, const package::WindowConfig& c
   m_delete_id = g_signal_connect(m_window, "delete-event", G_CALLBACK(on_delete), this);
   m_destroy_id = g_signal_connect(m_window, "destroy", G_CALLBACK(on_destroy), this);
   m_view_close_id = g_signal_connect(m_view, "close", G_CALLBACK(on_view_close), this);
-  g_signal_connect(m_view, "decide-policy", G_CALLBACK(on_decide_policy), nullptr);
+  g_signal_connect(m_view, "decide-policy", G_CALLBACK(on_decide_policy), this);
+  g_signal_connect(m_view, "create", G_CALLBACK(on_create), nullptr);
 
   if (config.visible) gtk_widget_show_all(m_window);
 }
@@ -74,6 +77,7 @@ MainWindow::MainWindow(WebKitWebContext* context, const package::WindowConfig& c
 void MainWindow::load() {
   if (m_loaded || !m_view) return;
   m_loaded = true;
+  m_expecting_load = true;
   webkit_web_view_load_uri(m_view, m_url.c_str());
 }
 
@@ -95,20 +99,21 @@ void MainWindow::close() {
 // close then goes ahead, so the window can always be closed.
 bool MainWindow::close_held() {
   if (!m_hooks.close_requested) return false;
-  try {
-    return m_hooks.close_requested(m_label);
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "window event handler failed: %s\n", e.what());
-    return false;
-  }
+  return guard_entry_or("window event handler", false,
+                        [&] { return m_hooks.close_requested(m_label); });
 }
 
 gboolean MainWindow::on_delete(GtkWidget*, GdkEvent*, gpointer self) {
-  return static_cast<MainWindow*>(self)->close_held();
+  return guard_entry_or("delete-event", false,
+                        [&] { return static_cast<MainWindow*>(self)->close_held(); });
 }
 
 void MainWindow::on_view_close(WebKitWebView*, gpointer self) {
-  auto* w = static_cast<MainWindow*>(self);
+  guard_entry("close", [&] { static_cast<MainWindow*>(self)->view_closed(); });
+}
+
+void MainWindow::view_closed() {
+  MainWindow* w = this;
   if (w->close_held()) return;
   // Destroying the view inside its own close signal stalls WebKit while WebDriver waits on it;
   // the window goes on the next iteration instead.
@@ -126,30 +131,101 @@ void MainWindow::on_destroy(GtkWidget*, gpointer self) {
   w->m_window = nullptr;
   w->m_view = nullptr;
   // The owner may not delete this object inside its own signal; it defers that.
-  if (w->m_hooks.destroyed) w->m_hooks.destroyed(w->m_label);
+  guard_entry("destroy", [&] {
+    if (w->m_hooks.destroyed) w->m_hooks.destroyed(w->m_label);
+  });
+}
+
+namespace {
+
+std::string_view scheme_of(std::string_view uri) {
+  const auto colon = uri.find(':');
+  return colon == std::string_view::npos ? std::string_view() : uri.substr(0, colon);
+}
+
+std::string_view without_fragment(std::string_view uri) {
+  return uri.substr(0, uri.find('#'));
+}
+
+bool opens_outside(std::string_view uri) {
+  const std::string_view scheme = scheme_of(uri);
+  return scheme == "http" || scheme == "https" || scheme == "mailto";
+}
+
+// Hands a web or mail address to the user's default handler for it; the window stays as it is.
+void open_outside(const std::string& uri) {
+  g_app_info_launch_default_for_uri_async(
+      uri.c_str(), nullptr, nullptr,
+      +[](GObject*, GAsyncResult* result, gpointer data) {
+        std::unique_ptr<std::string> uri(static_cast<std::string*>(data));
+        g_autoptr(GError) error = nullptr;
+        if (!g_app_info_launch_default_for_uri_finish(result, &error)) {
+          std::fprintf(stderr, "cannot open %s: %s\n", uri->c_str(), error->message);
+        }
+      },
+      new std::string(uri));
+}
+
+}  // namespace
+
+bool MainWindow::navigation_allowed(WebKitPolicyDecision* decision, WebKitPolicyDecisionType type) {
+  WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(
+      WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+  const char* raw_uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+  const std::string uri = raw_uri ? raw_uri : "";
+  const WebKitNavigationType kind = webkit_navigation_action_get_navigation_type(action);
+
+  // A link or a new window the user asked for: web and mail addresses go to the desktop.
+  const bool user_link = kind == WEBKIT_NAVIGATION_TYPE_LINK_CLICKED ||
+                         (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION &&
+                          webkit_navigation_action_is_user_gesture(action));
+  if (user_link && opens_outside(uri)) {
+    open_outside(uri);
+    return false;
+  }
+  if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) return false;
+
+  const char* current = m_view ? webkit_web_view_get_uri(m_view) : nullptr;
+  const std::string_view shown = current ? current : "";
+  switch (kind) {
+    case WEBKIT_NAVIGATION_TYPE_LINK_CLICKED:
+      // Only a jump within the page that is shown; the page scrolls to anchors itself.
+      return uri.find('#') != std::string::npos && !shown.empty() &&
+             without_fragment(uri) == without_fragment(shown);
+    case WEBKIT_NAVIGATION_TYPE_RELOAD:
+      // The page's own last resort after a failure reloads it.
+      return without_fragment(uri) == without_fragment(m_url);
+    case WEBKIT_NAVIGATION_TYPE_OTHER: {
+      if (m_expecting_load && uri == m_url) {
+        m_expecting_load = false;
+        return true;
+      }
+      // The contents of frames inside the page (an HTML document's preview) and data the page
+      // itself made.
+      const std::string_view scheme = scheme_of(uri);
+      return scheme == "about" || scheme == "blob" || scheme == "data";
+    }
+    default:
+      // Forms, history steps and anything else never replace the page.
+      return false;
+  }
 }
 
 gboolean MainWindow::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
-                                      WebKitPolicyDecisionType type, gpointer) {
+                                      WebKitPolicyDecisionType type, gpointer self) {
   if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) return FALSE;
-  // The window shows only the program's own pages: a link or a dropped file must not replace
-  // them. New windows are never opened.
-  if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
-    webkit_policy_decision_ignore(decision);
-    return TRUE;
-  }
-  WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(
-      WEBKIT_NAVIGATION_POLICY_DECISION(decision));
-  const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
-  std::string_view u = uri ? uri : "";
-  auto scheme_end = u.find(':');
-  std::string_view scheme = u.substr(0, scheme_end == std::string_view::npos ? 0 : scheme_end);
-  if (scheme == package::kAssetScheme || scheme == "about" || scheme == "blob" ||
-      scheme == "data") {
-    return FALSE;
-  }
+  // The window shows only the program's own page: nothing may navigate it away, since the page
+  // holds every unsaved document.
+  const bool allowed = guard_entry_or("decide-policy", false, [&] {
+    return static_cast<MainWindow*>(self)->navigation_allowed(decision, type);
+  });
+  if (allowed) return FALSE;
   webkit_policy_decision_ignore(decision);
   return TRUE;
+}
+
+GtkWidget* MainWindow::on_create(WebKitWebView*, WebKitNavigationAction*, gpointer) {
+  return nullptr;  // no second window, whatever asks for it
 }
 
 }  // namespace shell

@@ -42,12 +42,17 @@ class MainWindow {
   static gboolean on_delete(GtkWidget*, GdkEvent*, gpointer self);
   static void on_view_close(WebKitWebView*, gpointer self);
   static void on_destroy(GtkWidget*, gpointer self);
+  void view_closed();
+  // Whether a navigation may replace what the view shows; opens web and mail links outside.
+  bool navigation_allowed(WebKitPolicyDecision* decision, WebKitPolicyDecisionType type);
   static gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
-                                   WebKitPolicyDecisionType type, gpointer);
+                                   WebKitPolicyDecisionType type, gpointer self);
+  static GtkWidget* on_create(WebKitWebView*, WebKitNavigationAction*, gpointer);
 
   std::string m_label;
   std::string m_url;
   bool m_loaded = false;
+  bool m_expecting_load = false;  // the page's own first load is on its way
   Hooks m_hooks;
   GtkWidget* m_window = nullptr;
   WebKitWebView* m_view = nullptr;

@@ -8,8 +8,9 @@
 #include <optional>
 #include <vector>
 
-#include "platform/text_codec.h"
-#include "shell/services_args.h"
+#include "platform/path_carriage.h"
+#include "shell/command_args.h"
+#include "shell/guard.h"
 #include "shell/services_factories.h"
 
 namespace shell {
@@ -62,7 +63,8 @@ platform::Result<DialogOptions> dialog_options(const Json& args, std::string_vie
   options.title = title.value();
   auto default_path = optional_string_argument(args, command, "defaultPath");
   if (!default_path) return platform::Error{default_path.error()};
-  options.default_path = default_path.value();
+  // A default path the page names is a file it showed, in its carried form.
+  if (default_path.value()) options.default_path = platform::uncarry_path(*default_path.value());
   auto filters = filters_argument(args, command);
   if (!filters) return platform::Error{filters.error()};
   options.filters = std::move(filters.value());
@@ -143,12 +145,12 @@ struct PendingDialog {
 Json chosen_paths(GtkFileChooser* chooser, bool multiple) {
   if (!multiple) {
     g_autofree char* file = gtk_file_chooser_get_filename(chooser);
-    return file ? Json(platform::to_valid_utf8(file)) : Json(nullptr);
+    return file ? Json(platform::carry_path(file)) : Json(nullptr);
   }
   Json paths = Json::array();
   GSList* files = gtk_file_chooser_get_filenames(chooser);
   for (GSList* item = files; item; item = item->next) {
-    paths.push_back(platform::to_valid_utf8(static_cast<const char*>(item->data)));
+    paths.push_back(platform::carry_path(static_cast<const char*>(item->data)));
   }
   g_slist_free_full(files, g_free);
   return paths;
@@ -156,15 +158,14 @@ Json chosen_paths(GtkFileChooser* chooser, bool multiple) {
 
 void on_response(GtkNativeDialog* dialog, gint response, gpointer data) {
   auto* pending = static_cast<PendingDialog*>(data);
-  try {
+  // A failure here leaves the reply unanswered, and dropping it below answers the page.
+  guard_entry("dialog response", [&] {
     if (response == GTK_RESPONSE_ACCEPT) {
       pending->reply.resolve(chosen_paths(GTK_FILE_CHOOSER(dialog), pending->multiple));
     } else {
       pending->reply.resolve(nullptr);
     }
-  } catch (const std::exception& e) {
-    pending->reply.reject(e.what());
-  }
+  });
   delete pending;
   g_object_unref(dialog);
 }

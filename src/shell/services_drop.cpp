@@ -4,7 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/text_codec.h"
+#include "platform/path_carriage.h"
+#include "shell/guard.h"
 
 namespace shell {
 
@@ -24,25 +25,26 @@ struct DropState {
 void on_data_received(GtkWidget*, GdkDragContext*, gint, gint, GtkSelectionData* data, guint, guint,
                       gpointer user_data) {
   auto* state = static_cast<DropState*>(user_data);
-  state->uris.clear();
-  g_auto(GStrv) uris = gtk_selection_data_get_uris(data);
-  for (gchar** uri = uris; uri && *uri; ++uri) state->uris.emplace_back(*uri);
+  guard_entry("drag-data-received", [&] {
+    state->uris.clear();
+    g_auto(GStrv) uris = gtk_selection_data_get_uris(data);
+    for (gchar** uri = uris; uri && *uri; ++uri) state->uris.emplace_back(*uri);
+  });
 }
 
 gboolean on_drop(GSignalInvocationHint*, guint n_values, const GValue* values, gpointer user_data) {
   auto* state = static_cast<DropState*>(user_data);
   if (n_values == 0 || g_value_get_object(&values[0]) != state->view) return TRUE;
-  try {
+  // A drop that cannot be described is dropped; the window goes on.
+  guard_entry("drag-drop", [&] {
     Json paths = Json::array();
     for (const std::string& uri : state->uris) {
       g_autofree gchar* path = g_filename_from_uri(uri.c_str(), nullptr, nullptr);
-      if (path) paths.push_back(platform::to_valid_utf8(path));
+      if (path) paths.push_back(platform::carry_path(path));
     }
     state->uris.clear();
     if (!paths.empty()) state->shell.emit_to_page(kFileDropEvent, Json{{"paths", paths}});
-  } catch (const std::exception&) {
-    // A drop that cannot be described is dropped; the window goes on.
-  }
+  });
   return TRUE;  // keep the hook for the next drop
 }
 

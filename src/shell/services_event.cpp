@@ -5,7 +5,7 @@
 #include <atomic>
 #include <cctype>
 
-#include "shell/services_args.h"
+#include "shell/command_args.h"
 #include "shell/services_factories.h"
 
 namespace shell {

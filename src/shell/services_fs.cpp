@@ -8,7 +8,7 @@
 #include "platform/atomic_write.h"
 #include "platform/file_read.h"
 #include "platform/text_codec.h"
-#include "shell/services_args.h"
+#include "shell/command_args.h"
 #include "shell/services_factories.h"
 
 namespace shell {

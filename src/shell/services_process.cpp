@@ -1,33 +1,13 @@
 // "process": ending the program, or starting it again in place.
-#include <unistd.h>
-
-#include <cerrno>
-#include <vector>
-
 #include "platform/process.h"
 #include "platform/result.h"
+#include "shell/command_args.h"
 #include "shell/main_loop.h"
-#include "shell/services_args.h"
 #include "shell/services_factories.h"
 
 namespace shell {
 
 namespace {
-
-// Replaces the running program with a fresh start of the same file and arguments. The process
-// keeps its id; every descriptor the program opens is close-on-exec, so the instance lock and
-// the hand-over socket are free for the new start. Returns only on failure.
-platform::Status restart_in_place() {
-  const std::string& program = platform::program_path_at_start();
-  if (program.empty()) return platform::Error{"cannot find the program file"};
-  std::vector<std::string> arguments = platform::process_arguments();
-  if (arguments.empty()) arguments.push_back(program);
-  std::vector<char*> argv;
-  for (std::string& argument : arguments) argv.push_back(argument.data());
-  argv.push_back(nullptr);
-  ::execv(program.c_str(), argv.data());
-  return platform::Error{platform::os_error_text(errno)};
-}
 
 class ProcessService final : public ShellService {
  public:
@@ -49,7 +29,8 @@ class ProcessService final : public ShellService {
       post_to_main_loop([code] { platform::exit_process(code); });
     } else if (call.command == "restart") {
       post_to_main_loop([reply] {
-        auto restarted = restart_in_place();
+        auto restarted =
+            platform::relaunch_program(platform::program_file(), platform::process_arguments());
         reply.reject("restart failed: " + restarted.error());
       });
     } else {

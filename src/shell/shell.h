@@ -69,16 +69,37 @@ struct WindowEvent {
 // Returns true to hold the close back.
 using WindowEventHandler = std::function<bool(const ShellHandle&, const WindowEvent&)>;
 
-// A page command: the answer is a JSON value or an error text. std::nullopt declines the command
-// (the bridge then answers "Command " + name + " not found").
+using CommandResult = platform::Result<Json>;
+
+// The answer to one page call. Copyable; the first resolve or reject wins and later ones are
+// ignored, so every call is answered exactly once. Safe to call from any thread: the answer is
+// delivered on the main loop.
+//
+// A call whose every copy is dropped unanswered is rejected with "Command " + key + " was not
+// answered", so a forgotten path in a service never leaves the page waiting.
+class Reply {
+ public:
+  struct State;
+  // `deliver` receives the one answer, on the thread that gave it. The bridge's own deliver
+  // moves it to the main loop; tests pass a callback that records it.
+  Reply(std::string key, std::function<void(const CommandResult&)> deliver);
+  void resolve(const Json& value) const;
+  void reject(const std::string& message) const;
+
+ private:
+  std::shared_ptr<State> m_state;
+};
+
+// A host command: a bare name the page calls, answered through the same one-shot reply as the
+// services, so slow work can answer later from a worker. The dispatcher returns false to decline
+// the command (the bridge then answers "Command " + name + " not found") and must then leave the
+// reply alone.
 struct CommandCall {
   std::string name;
   Json args;  // always an object
   std::string window_label;
 };
-using CommandResult = platform::Result<Json>;
-using CommandDispatcher =
-    std::function<std::optional<CommandResult>(const ShellHandle&, const CommandCall&)>;
+using CommandDispatcher = std::function<bool(const ShellHandle&, const CommandCall&, Reply)>;
 
 using SetupStep = std::function<void(const ShellHandle&)>;
 

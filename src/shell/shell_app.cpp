@@ -10,6 +10,7 @@
 #include "platform/process.h"
 #include "shell/asset_scheme.h"
 #include "shell/bridge.h"
+#include "shell/guard.h"
 #include "shell/main_loop.h"
 #include "shell/main_window.h"
 #include "shell/page_events.h"
@@ -110,7 +111,7 @@ ShellApp::~ShellApp() = default;
 
 namespace {
 
-void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, gpointer data) {
+void start_automation(WebKitAutomationSession* session, gpointer data) {
   auto* app = static_cast<ShellApp::Impl*>(data);
   WebKitApplicationInfo* info = webkit_application_info_new();
   webkit_application_info_set_name(info, app->package->identity.product_name.c_str());
@@ -119,11 +120,17 @@ void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, 
   webkit_automation_session_set_application_info(session, info);
   webkit_application_info_unref(info);
   auto create_view = +[](WebKitAutomationSession*, gpointer data) -> WebKitWebView* {
-    auto* app = static_cast<ShellApp::Impl*>(data);
-    if (app->windows.empty()) app->start();
-    return app->windows.empty() ? nullptr : app->windows.begin()->second->view();
+    return guard_entry_or<WebKitWebView*>("create-web-view", nullptr, [&]() -> WebKitWebView* {
+      auto* app = static_cast<ShellApp::Impl*>(data);
+      if (app->windows.empty()) app->start();
+      return app->windows.empty() ? nullptr : app->windows.begin()->second->view();
+    });
   };
   g_signal_connect(session, "create-web-view", G_CALLBACK(create_view), app);
+}
+
+void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, gpointer data) {
+  guard_entry("automation-started", [&] { start_automation(session, data); });
 }
 
 }  // namespace

@@ -10,7 +10,9 @@
 #include <mutex>
 #include <thread>
 
+#include "shell/guard.h"
 #include "shell/shell.h"
+#include "shell/worker_pool.h"
 
 namespace shell {
 
@@ -90,65 +92,56 @@ platform::Status join_thread(ThreadHandle handle) {
   return platform::Ok{};
 }
 
-namespace {
+WorkerPool::WorkerPool(int max_workers) : m_state(std::make_shared<State>()) {
+  m_state->max_workers = max_workers;
+}
 
-// A fixed set of workers taking tasks in order.
-class TaskPool {
- public:
-  static TaskPool& instance() {
-    // Never destroyed: workers may still wait on it while the process ends.
-    static TaskPool* pool = new TaskPool();
-    return *pool;
+void WorkerPool::post(std::function<void()> task) {
+  State& state = *m_state;
+  {
+    std::lock_guard lock(state.mutex);
+    state.tasks.push_back(std::move(task));
+    // A worker counts as idle until it wakes up and takes a task, so every queued task needs an
+    // idle worker of its own; otherwise this one would wait behind a task already taken.
+    if (state.tasks.size() > static_cast<std::size_t>(state.idle) &&
+        state.workers < state.max_workers) {
+      ++state.workers;
+      std::thread([state = m_state] { work(*state); }).detach();
+    }
   }
+  state.wake.notify_one();
+}
 
-  void post(std::function<void()> task) {
+int WorkerPool::workers() const {
+  std::lock_guard lock(m_state->mutex);
+  return m_state->workers;
+}
+
+int WorkerPool::idle_workers() const {
+  std::lock_guard lock(m_state->mutex);
+  return m_state->idle;
+}
+
+void WorkerPool::work(State& state) {
+  for (;;) {
+    std::function<void()> task;
     {
-      std::lock_guard lock(m_mutex);
-      m_tasks.push_back(std::move(task));
-      if (m_idle == 0 && m_workers < kMaxWorkers) {
-        ++m_workers;
-        std::thread([this] { work(); }).detach();
-      }
+      std::unique_lock lock(state.mutex);
+      ++state.idle;
+      state.wake.wait(lock, [&state] { return !state.tasks.empty(); });
+      --state.idle;
+      task = std::move(state.tasks.front());
+      state.tasks.pop_front();
     }
-    m_wake.notify_one();
+    // A failing task must not take the worker down.
+    guard_entry("task", task);
   }
-
- private:
-  static constexpr int kMaxWorkers = 4;
-
-  void work() {
-    for (;;) {
-      std::function<void()> task;
-      {
-        std::unique_lock lock(m_mutex);
-        ++m_idle;
-        m_wake.wait(lock, [this] { return !m_tasks.empty(); });
-        --m_idle;
-        task = std::move(m_tasks.front());
-        m_tasks.pop_front();
-      }
-      // A failing task must not take the worker down.
-      try {
-        task();
-      } catch (const std::exception& e) {
-        std::fprintf(stderr, "task failed: %s\n", e.what());
-      } catch (...) {
-        std::fprintf(stderr, "task failed\n");
-      }
-    }
-  }
-
-  std::mutex m_mutex;
-  std::condition_variable m_wake;
-  std::deque<std::function<void()>> m_tasks;
-  int m_workers = 0;
-  int m_idle = 0;
-};
-
-}  // namespace
+}
 
 void spawn_task(std::function<void()> task) {
-  TaskPool::instance().post(std::move(task));
+  // Never destroyed: workers may still run tasks while the process ends.
+  static WorkerPool* pool = new WorkerPool(4);
+  pool->post(std::move(task));
 }
 
 }  // namespace shell

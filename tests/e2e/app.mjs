@@ -55,7 +55,7 @@ export function makeHome() {
   return home;
 }
 
-const envOf = (home) => ({
+export const envOf = (home) => ({
   HOME: home.HOME,
   XDG_CONFIG_HOME: home.XDG_CONFIG_HOME,
   XDG_RUNTIME_DIR: home.XDG_RUNTIME_DIR,
@@ -128,10 +128,20 @@ export class App {
   /**
    * `firstStart` keeps a new home's page storage empty, so the welcome dialog shows; `env` adds
    * variables for this launch only (QUILLMERE_TEST_INPUT_METHOD=1 installs the test input method,
-   * see src/shell/automation_input_method.cpp); `program` runs another copy of the program file.
-   * @param {{args?: string[], home?: ReturnType<typeof makeHome>, firstStart?: boolean, env?: Record<string, string>, program?: string}} options
+   * see src/shell/automation_input_method.cpp); `program` runs another copy of the program file;
+   * `launcher`, when given, is an executable started in the program's place with the program's
+   * path and arguments after it (for arguments WebDriver's JSON cannot carry, such as file names
+   * that are not UTF-8).
+   * @param {{args?: string[], home?: ReturnType<typeof makeHome>, firstStart?: boolean, env?: Record<string, string>, program?: string, launcher?: string}} options
    */
-  static async launch({ args = [], home = makeHome(), firstStart = false, env = {}, program = binary } = {}) {
+  static async launch({
+    args = [],
+    home = makeHome(),
+    firstStart = false,
+    env = {},
+    program = binary,
+    launcher,
+  } = {}) {
     if (!firstStart && readdirSync(home.XDG_DATA_HOME).length === 0) {
       cpSync(await seenWelcomeData(), home.XDG_DATA_HOME, { recursive: true });
     }
@@ -143,7 +153,7 @@ export class App {
         browserName: BROWSER_NAME,
         'webkitgtk:browserOptions': {
           binary: '/usr/bin/env',
-          args: [...envArgs, program, '--automation', ...args],
+          args: [...envArgs, ...(launcher ? [launcher] : []), program, '--automation', ...args],
         },
       })
       .build();

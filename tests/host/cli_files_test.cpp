@@ -45,11 +45,27 @@ TEST(CliFiles, DebugListQuotesAndEscapesEachEntry) {
             R"(["C:\\docs\\a.md", "say \"hi\".md", "tab\there.md", "\u{1}.md"])");
 }
 
-TEST(LogLine, IsSecondsInBracketsThenTheMessageUnchanged) {
-  EXPECT_EQ(host::format_log_line(1700000000, "app start"), "[1700000000] app start\n");
-  EXPECT_EQ(host::format_log_line(5, ""), "[5] \n");
-  EXPECT_EQ(host::format_log_line(5, "two\nlines"), "[5] two\nlines\n");
-  EXPECT_EQ(host::format_log_line(5, "pipe: 鉴权失败，丢弃消息"), "[5] pipe: 鉴权失败，丢弃消息\n");
+TEST(LogLine, IsSecondsInBracketsThenTheMessageWithControlsEscaped) {
+  struct Case {
+    std::string message;
+    std::string line;
+  } cases[] = {
+      {"app start", "[5] app start\n"},
+      {"", "[5] \n"},
+      {"pipe: 鉴权失败，丢弃消息", "[5] pipe: 鉴权失败，丢弃消息\n"},
+      // A handed-over path must not end the line, fake the next one or drive a terminal.
+      {"emit: a.md\r\n[1] app start", "[5] emit: a.md\\u{d}\\u{a}[1] app start\n"},
+      {"\x1b[31mred\a", "[5] \\u{1b}[31mred\\u{7}\n"},
+      {std::string("nul\0.md", 7), "[5] nul\\u{0}.md\n"},
+      {"del\x7f next\xc2\x85line", "[5] del\\u{7f} next\\u{85}line\n"},
+      // Backslashes, non-ASCII text and bytes that are not UTF-8 stay as they are.
+      {"C:\\x é \xff", "[5] C:\\x é \xff\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
+    EXPECT_EQ(host::format_log_line(5, c.message), c.line);
+  }
+  EXPECT_EQ(host::format_log_line(1700000000, "x"), "[1700000000] x\n");
 }
 
 TEST(ParseInstancePaths, TrimsSplitsAndFiltersLines) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "commands_test_support.h"
+
 #include "host/page_commands.h"
 
 namespace {
@@ -28,7 +30,7 @@ struct Handshake {
     return host::handle_window_event(handle, {"main", shell::WindowEventKind::close_requested});
   }
   shell::Json command(const std::string& name) {
-    auto result = host::dispatch_command(handle, {name, shell::Json::object(), "main"});
+    auto result = commands_test::dispatch_and_wait(handle, {name, shell::Json::object(), "main"});
     EXPECT_TRUE(result && result->ok()) << name;
     return result && result->ok() ? result->value() : shell::Json("failed");
   }

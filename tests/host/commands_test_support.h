@@ -5,9 +5,12 @@
 #include <stdlib.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <iterator>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -17,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include "host/log.h"
+#include "host/page_commands.h"
 
 namespace commands_test {
 
@@ -123,5 +127,20 @@ class LogTail {
  private:
   std::size_t m_start;
 };
+
+// The answer of a host command, waiting for it when it comes from a worker; std::nullopt when the
+// dispatcher declines the name.
+inline std::optional<shell::CommandResult> dispatch_and_wait(const shell::ShellHandle& shell,
+                                                             const shell::CommandCall& call) {
+  auto answer = std::make_shared<std::promise<shell::CommandResult>>();
+  auto future = answer->get_future();
+  shell::Reply reply(call.name,
+                     [answer](const shell::CommandResult& result) { answer->set_value(result); });
+  if (!host::dispatch_command(shell, call, std::move(reply))) return std::nullopt;
+  if (future.wait_for(std::chrono::seconds(60)) != std::future_status::ready) {
+    return platform::Error{"<no answer>"};
+  }
+  return future.get();
+}
 
 }  // namespace commands_test

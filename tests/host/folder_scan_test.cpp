@@ -152,7 +152,8 @@ TEST(FolderScan, FollowsLinksAndKeepsOddNames) {
   write_bytes(dir.path() / "real" / "inside.md", "");
   fs::create_symlink("real", dir.path() / "linked");
   fs::create_symlink("gone.md", dir.path() / "dangling.md");
-  // A folder whose name is not UTF-8 is still entered; its name shows U+FFFD.
+  // A folder whose name is not UTF-8 is still entered; its name shows U+FFFD, and its path is
+  // carried so that the page can name it back.
   const std::string odd = "bad\xFF";
   fs::create_directories(dir.path() / odd);
   write_bytes(dir.path() / odd / "x.md", "");
@@ -167,7 +168,7 @@ TEST(FolderScan, FollowsLinksAndKeepsOddNames) {
   ASSERT_TRUE(by_name.count("bad\xEF\xBF\xBD"));
   const Json& inside = by_name["bad\xEF\xBF\xBD"]["children"];
   ASSERT_EQ(inside.size(), 1u);
-  EXPECT_EQ(inside[0]["path"], dir.path().string() + "/bad\xEF\xBF\xBD/x.md");
+  EXPECT_EQ(inside[0]["path"], dir.path().string() + std::string("/bad\0ff/x.md", 12));
 }
 
 TEST(FolderScan, LinkLoopsEndAtTheDepthLimit) {

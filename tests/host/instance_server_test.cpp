@@ -39,7 +39,8 @@ TEST(InstanceServer, EmitsOneEventPerKeptPathInOrder) {
   std::vector<std::pair<std::string, shell::Json>> expected{
       {"open-file-from-instance", "/docs/One.MD"},
       {"open-file-from-instance", "/docs/page.html"},
-      {"open-file-from-instance", "bad\xef\xbf\xbd.md"},
+      // Bytes that are not UTF-8 travel in the carried form, so the page can name the file back.
+      {"open-file-from-instance", std::string("bad\0ff.md", 9)},
       {"(window presented)", nullptr},
   };
   EXPECT_EQ(sink->events, expected);

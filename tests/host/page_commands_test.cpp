@@ -8,7 +8,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <future>
+#include <thread>
+
 #include "commands_test_support.h"
+#include "host/folder_scan.h"
+#include "package/permission_set.h"
+#include "platform/file_read.h"
 
 namespace {
 
@@ -16,7 +23,7 @@ using namespace commands_test;
 using shell::Json;
 
 std::optional<shell::CommandResult> call(const std::string& name, Json args = Json::object()) {
-  return host::dispatch_command(shell::ShellHandle(nullptr), {name, std::move(args), "main"});
+  return dispatch_and_wait(shell::ShellHandle(nullptr), {name, std::move(args), "main"});
 }
 
 // The answer of a command that must be handled.
@@ -125,8 +132,103 @@ TEST(PageCommands, ReadFileByPath) {
             "file not found: " + dir / "missing.md");
   EXPECT_EQ(error_of("read_file_by_path", {{"path", dir / "broken.md"}}),
             "read failed: stream did not contain valid UTF-8 (invalid byte at offset 2)");
-  EXPECT_EQ(error_of("read_file_by_path", {{"path", dir / "folder.md"}}),
-            "read failed: Is a directory (os error 21)");
+}
+
+// Only regular files are read, and only up to the limit: a device or a pipe must not hold the
+// worker, nor fill the memory.
+TEST(PageCommands, ReadFileByPathRefusesWhatIsNotARegularFile) {
+  TempFolder dir;
+  fs::create_directories(dir.path() / "folder.md");
+  fs::create_symlink("/dev/zero", dir.path() / "zero.md");
+  fs::create_symlink("/dev/null", dir.path() / "null.md");
+  ASSERT_EQ(::mkfifo((dir / "pipe.md").c_str(), 0600), 0);
+  {
+    // Sparse: one byte beyond the limit costs no disk.
+    std::ofstream huge(dir / "huge.md");
+  }
+  fs::resize_file(dir.path() / "huge.md", platform::kMaxDocumentBytes + 1);
+  struct Case {
+    const char* name;
+    std::string error;
+  } cases[] = {
+      {"folder.md", "open failed: not a regular file"},
+      {"zero.md", "open failed: not a regular file"},
+      {"null.md", "open failed: not a regular file"},
+      {"pipe.md", "open failed: not a regular file"},
+      {"huge.md", "read failed: larger than 256 MiB"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(error_of("read_file_by_path", {{"path", dir / c.name}}), c.error);
+  }
+  // Nothing is left waiting on the pipe: a later command still gets its answer.
+  write_bytes(dir / "after.md", "ok");
+  auto after = run("read_file_by_path", {{"path", dir / "after.md"}});
+  ASSERT_TRUE(after) << after.error();
+  EXPECT_EQ(after.value()["content"], "ok");
+}
+
+// A file name that is not UTF-8 reaches the page in its carried form and is written back under
+// its own bytes, not under a name with U+FFFD.
+TEST(PageCommands, FileNamesThatAreNotUtf8OpenAndSaveUnderTheirOwnName) {
+  TempFolder dir;
+  const std::string latin1 = dir / "caf\xe9.md";
+  write_bytes(latin1, "old");
+  auto listed = run("read_dir_by_path", {{"path", dir.path().string()}});
+  ASSERT_TRUE(listed) << listed.error();
+  ASSERT_EQ(listed.value().size(), 1u);
+  const Json node = listed.value()[0];
+  EXPECT_EQ(node["name"], "caf\xef\xbf\xbd.md");  // shown with a replacement character
+  const std::string carried = node["path"].get<std::string>();
+  EXPECT_EQ(carried, dir / std::string("caf\0e9.md", 9));
+
+  auto read = run("read_file_by_path", {{"path", carried}});
+  ASSERT_TRUE(read) << read.error();
+  EXPECT_EQ(read.value()["path"], carried);
+  EXPECT_EQ(read.value()["content"], "old");
+  auto written = run("write_file_by_path", {{"path", carried}, {"content", "new"}});
+  ASSERT_TRUE(written) << written.error();
+  EXPECT_EQ(read_bytes(latin1), "new");
+  EXPECT_EQ(names_in(dir.path()), (std::set<std::string>{"caf\xe9.md"}));
+
+  EXPECT_EQ(
+      error_of("write_file_by_path", {{"path", dir / std::string("x\0zz.md", 7)}, {"content", ""}}),
+      "invalid argument \"path\" for command write_file_by_path: expected a path without "
+      "NUL characters");
+}
+
+// The slow commands answer from a worker: the window's thread is free while a folder is scanned
+// or a large file is written.
+TEST(PageCommands, FileCommandsAnswerFromAWorker) {
+  TempFolder dir;
+  write_bytes(dir / "a.md", "a");
+  for (const char* name : {"read_dir_by_path", "read_file_by_path", "write_file_by_path"}) {
+    SCOPED_TRACE(name);
+    std::promise<std::thread::id> answered_on;
+    shell::Reply reply(name, [&answered_on](const shell::CommandResult&) {
+      answered_on.set_value(std::this_thread::get_id());
+    });
+    const std::string path =
+        std::string(name) == "read_dir_by_path" ? dir.path().string() : dir / "a.md";
+    ASSERT_TRUE(host::dispatch_command(shell::ShellHandle(nullptr),
+                                       {name, Json{{"path", path}, {"content", "b"}}, "main"},
+                                       std::move(reply)));
+    auto on = answered_on.get_future();
+    ASSERT_EQ(on.wait_for(std::chrono::seconds(30)), std::future_status::ready);
+    EXPECT_NE(on.get(), std::this_thread::get_id());
+  }
+}
+
+// The permission set grants exactly the commands the dispatcher answers.
+TEST(PageCommands, ThePermissionSetNamesTheDispatchersCommands) {
+  std::vector<std::string> granted;
+  for (const auto& permission : package::app_permission_manifest()) {
+    if (std::find(granted.begin(), granted.end(), permission.command) == granted.end()) {
+      granted.push_back(permission.command);
+    }
+  }
+  std::sort(granted.begin(), granted.end());
+  EXPECT_EQ(granted, host::host_command_names());
 }
 
 TEST(PageCommands, ReadDirByPath) {
@@ -141,8 +243,8 @@ TEST(PageCommands, ReadDirByPath) {
   EXPECT_EQ(listed.value().size(), 1u);
 }
 
-// A folder that exists but cannot be listed gives an empty list. Root lists every folder, so the
-// call runs in a child that gives up root first.
+// A folder that exists but cannot be listed gives no entries (the command answers an empty list).
+// Root lists every folder, so the call runs in a child that gives up root first.
 TEST(PageCommands, UnreadableFolderGivesEmptyList) {
   TempFolder dir;
   ::chmod(dir.path().c_str(), 0755);
@@ -155,8 +257,9 @@ TEST(PageCommands, UnreadableFolderGivesEmptyList) {
   ASSERT_GE(child, 0);
   if (child == 0) {
     if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(2);
-    auto result = run("read_dir_by_path", {{"path", locked.string()}});
-    ::_exit(result && result.value() == Json::array() ? 0 : 1);
+    // The task workers do not exist in a forked child, so the scan runs here directly.
+    std::size_t count = 0;
+    ::_exit(host::read_dir_tree(locked.string(), 0, count) ? 1 : 0);
   }
   int status = 0;
   ASSERT_EQ(::waitpid(child, &status, 0), child);

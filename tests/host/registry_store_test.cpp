@@ -45,3 +45,42 @@ TEST(RegistryStore, NeedsAConfigFolder) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace commands_test;
+
+// A link planted inside the store must not carry a write out of it, and a huge value must not be
+// read whole.
+TEST(RegistryStore, NeverFollowsLinksInsideTheStoreAndReadsSmallValues) {
+  FreshProfile profile;
+  TempFolder outside;
+  write_bytes(outside / "victim", "keep me");
+  auto key = platform::registry_create_key("Software\\Classes\\.md");
+  ASSERT_TRUE(key) << key.error();
+  const fs::path folder = key.value().folder();
+
+  fs::create_symlink(outside / "victim", folder / "@");
+  EXPECT_FALSE(platform::registry_get_string(key.value(), "").ok());
+  ASSERT_TRUE(platform::registry_set_string(key.value(), "", "Quillmere.md"));
+  EXPECT_EQ(read_bytes(outside / "victim"), "keep me");
+  EXPECT_FALSE(fs::is_symlink(folder / "@"));
+  EXPECT_EQ(platform::registry_get_string(key.value(), "").value(), "Quillmere.md");
+
+  // A key folder replaced by a link: neither opened nor written through.
+  fs::create_directories(outside.path() / "elsewhere");
+  fs::create_symlink(outside.path() / "elsewhere", folder / "shell");
+  EXPECT_FALSE(platform::registry_create_key(key.value(), "shell\\open").ok());
+  EXPECT_FALSE(platform::registry_open_key("Software\\Classes\\.md\\shell").ok());
+  EXPECT_TRUE(fs::is_empty(outside.path() / "elsewhere"));
+
+  { std::ofstream big(folder / "@Big"); }
+  fs::resize_file(folder / "@Big", std::uintmax_t{2} * 1024 * 1024 * 1024);  // sparse
+  EXPECT_EQ(platform::registry_get_string(key.value(), "Big").error(), "the value is too large");
+  write_bytes(folder / "@Edge", std::string(platform::kMaxRegistryValueBytes, 'x'));
+  EXPECT_TRUE(platform::registry_get_string(key.value(), "Edge").ok());
+  EXPECT_EQ(names_in(folder),
+            (std::set<std::string>{"@", "@Big", "@Edge", "shell"}));  // no temporary left
+}
+
+}  // namespace

@@ -92,8 +92,14 @@ TEST(FsService, ErrorsAndScopes) {
   TempFolder dir;
   EXPECT_EQ(services.error_of("fs:read_text_file", {{"path", dir / "none.md"}}),
             "failed to open " + dir / "none.md" + ": No such file or directory (os error 2)");
-  EXPECT_EQ(services.error_of("fs:read_text_file", {{"path", dir.path().string()}}),
-            "failed to read " + dir.path().string() + ": Is a directory (os error 21)");
+  // Only regular files: a folder, a device that never ends and a pipe nobody writes are refused
+  // at once, without reading.
+  ASSERT_EQ(::mkfifo((dir / "pipe.md").c_str(), 0600), 0);
+  for (const std::string& special :
+       {dir.path().string(), std::string("/dev/zero"), dir / "pipe.md"}) {
+    EXPECT_EQ(services.error_of("fs:read_text_file", {{"path", special}}),
+              "failed to open " + special + ": not a regular file");
+  }
   EXPECT_EQ(services.error_of("fs:write_text_file", {{"path", dir / "no/x.md"}, {"content", ""}}),
             "写入文件失败: No such file or directory (os error 2)");
   EXPECT_EQ(services.error_of("fs:write_text_file", {{"path", dir / "x.md"}}),

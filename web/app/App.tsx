@@ -11,7 +11,9 @@ import { useKeyDispatcher } from '../commands/keyDispatcher';
 import { useStoreSelector } from '../workspace/store';
 import { selectActiveTabId } from '../workspace/tabStore';
 import { EditorPane } from '../editor/EditorPane';
-import { useEditorCommands } from '../editor/editorCommands';
+import { useEditingCommands } from '../editor/editingCommands';
+import { useEditing } from '../editor/useEditing';
+import { useFind } from '../find/useFind';
 import { useEditorSlice } from '../editor/useEditorSlice';
 import { applyHighlightTheme } from '../preview/highlightTheme';
 import { PreviewFeed, usePreviewSlice } from '../preview/previewSlice';
@@ -78,6 +80,20 @@ export function App() {
     };
   }, [tabs.links, setContextMenu, setShowCloseConfirm, onTabClosed]);
 
+  const editingInput = {
+    tabStore: tabs.slice.tabStore,
+    editorRefs: editor.slice.editorRefs,
+    editorScrollRefs: editor.slice.editorScrollRefs,
+    lineHeightPx: editor.slice.lineHeightPx,
+    applyEditToTab: tabs.slice.applyEditToTab,
+  };
+  const editing = useEditing({
+    ...editingInput,
+    editorActions: editor.slice.editorActions,
+    setShowCloseConfirm: files.setShowCloseConfirm,
+  });
+  const find = useFind({ ...editingInput, showToast: toast.showToast });
+
   const value: AppContextValue = useMemo(
     () => ({
       ...tabs.slice,
@@ -92,6 +108,8 @@ export function App() {
       ...chrome.slice,
       ...updater.slice,
       ...dialogs,
+      ...editing.slice,
+      ...find,
     }),
     [
       tabs.slice,
@@ -106,6 +124,8 @@ export function App() {
       chrome.slice,
       updater.slice,
       dialogs,
+      editing.slice,
+      find,
     ],
   );
 
@@ -146,7 +166,14 @@ export function App() {
     setShowRecentFiles: files.slice.setShowRecentFiles,
     clearRecentFiles: files.slice.clearRecentFiles,
   });
-  useEditorCommands(editor.slice.editorActions);
+  useEditingCommands({
+    ...editing.slice,
+    openCompletion: editing.openCompletion,
+    canEdit: editing.canEdit,
+    openFind: find.openFind,
+    closeFind: find.closeFind,
+    findOpen: () => find.findController.store.get().findOpen,
+  });
   const shortcutsNow = useRef(settings.slice.shortcuts);
   useEffect(() => {
     shortcutsNow.current = settings.slice.shortcuts;

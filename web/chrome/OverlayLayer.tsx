@@ -16,6 +16,8 @@ import { HelpModal } from './HelpModal';
 import { SettingsModal } from './SettingsModal';
 import { ThemeSelectorMenu } from './ThemeSelectorMenu';
 import { WelcomeModal } from './WelcomeModal';
+import { CompletionMenu } from '../editor/CompletionMenu';
+import { SyntaxErrorsModal } from '../editor/SyntaxErrorsModal';
 
 export interface OverlayLayerProps {
   getAppVersion: () => Promise<unknown>;
@@ -55,6 +57,21 @@ export function OverlayLayer({ getAppVersion, setContextMenu, editorMenuOffered 
           darkMode={darkMode}
           anchor={context.themeAnchor}
           onChoose={context.chooseAppTheme}
+        />
+      )}
+      {context.showCompletion && context.completionAnchor && (
+        <CompletionMenu
+          anchor={context.completionAnchor}
+          items={context.completionItems}
+          darkMode={darkMode}
+          onChoose={context.insertCompletion}
+        />
+      )}
+      {context.showSyntaxErrors && (
+        <SyntaxErrorsModal
+          issues={context.syntaxErrors}
+          darkMode={darkMode}
+          onClose={() => context.setShowSyntaxErrors(false)}
         />
       )}
       {context.showSettings && (

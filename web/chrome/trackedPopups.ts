@@ -15,6 +15,8 @@ export interface TrackedPopupKeys {
   setShowEmojiPicker?: (open: false) => void;
   showThemeSelector?: boolean;
   setShowThemeSelector?: (open: false) => void;
+  showCompletion?: boolean;
+  setShowCompletion?: (open: false) => void;
   showSaveMenu?: boolean;
   setShowSaveMenu?: (open: false) => void;
   showOpenMenu?: boolean;
@@ -33,6 +35,7 @@ export function trackedPopups(keys: TrackedPopupKeys): TrackedPopup[] {
   add(keys.showRecentFiles, setShowRecentFiles && (() => setShowRecentFiles(false)));
   add(keys.showEmojiPicker, setShowEmojiPicker && (() => setShowEmojiPicker(false)));
   add(keys.showThemeSelector, setShowThemeSelector && (() => setShowThemeSelector(false)));
+  add(keys.showCompletion, keys.setShowCompletion && (() => keys.setShowCompletion?.(false)));
   add(keys.showSaveMenu, setShowSaveMenu && (() => setShowSaveMenu(false)));
   add(keys.showOpenMenu, setShowOpenMenu && (() => setShowOpenMenu(false)));
   return popups;

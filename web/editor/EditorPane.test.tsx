@@ -8,7 +8,7 @@ import { useCallback, useEffect } from 'react';
 import { useKeyDispatcher } from '../commands/keyDispatcher';
 import { registerCommands, runCommand } from '../commands/registry';
 import { pageCommands, type PageCommandTargets } from '../app/pageCommands';
-import { useEditorCommands } from './editorCommands';
+import { useEditingCommands } from './editingCommands';
 import { usePreviewSlice } from '../preview/previewSlice';
 import { useToast } from '../workspace/useToast';
 import { ModalFrame } from '../chrome/ModalFrame';
@@ -44,7 +44,17 @@ function Page() {
   } as AppContextValue;
   // The page's keys: its undo and redo, the editor's own commands, the one key listener.
   useEffect(() => registerCommands(pageCommands(() => ({ tabs: tabs.slice }) as PageCommandTargets)), [tabs]);
-  useEditorCommands(editor.slice.editorActions);
+  useEditingCommands({
+    handleInsert: (before, after) => editor.slice.editorActions.current?.insert(before, after),
+    handleSelectAll: () => editor.slice.editorActions.current?.selectAll(),
+    canEdit: () => editor.slice.editorActions.current !== null,
+    handleClearContent() {},
+    openCompletion() {},
+    validateMarkdown() {},
+    openFind() {},
+    closeFind() {},
+    findOpen: () => false,
+  });
   useKeyDispatcher(useCallback(() => settings.slice.shortcuts, [settings.slice.shortcuts]));
   return (
     <AppContext.Provider value={context}>

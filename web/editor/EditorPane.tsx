@@ -6,6 +6,7 @@ import type { CSSProperties } from 'react';
 import { useActiveTabReadOnly } from '../workspace/tabStore';
 import { PreviewPane } from '../preview/PreviewPane';
 import { ReadingView } from '../preview/ReadingView';
+import { FindBar } from '../find/FindBar';
 import { EditorHeader } from './EditorHeader';
 import { EditorSurface } from './EditorSurface';
 import { useCopyFlag } from '../ui/useCopyFlag';
@@ -27,8 +28,15 @@ function editorColumnStyle(showPreview: boolean, editorWidth: number): CSSProper
 }
 
 export function EditorPane() {
-  const { editorWidth, showPreview, readingMode, startResizeEditor, darkMode, handleCopyRichText } =
-    usePaneContext();
+  const {
+    editorWidth,
+    showPreview,
+    readingMode,
+    startResizeEditor,
+    darkMode,
+    handleCopyRichText,
+    findController,
+  } = usePaneContext();
   const view = choosePaneView(readingMode, useActiveTabReadOnly());
   // The pane owns the rich-copy flag, so the badge survives a change between its views.
   const [richCopied, copyRich] = useCopyFlag(handleCopyRichText);
@@ -48,7 +56,7 @@ export function EditorPane() {
         style={editorColumnStyle(showPreview, editorWidth)}
       >
         <EditorHeader />
-        {/* The find bar sits here, between the header and the text; it takes no room while closed. */}
+        {findController && <FindBar controller={findController} darkMode={darkMode} />}
         <EditorSurface />
       </div>
       {showPreview && (

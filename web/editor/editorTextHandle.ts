@@ -20,6 +20,11 @@ export interface EditorTextHandle {
   focus(): void;
   /** Selects the whole display text. */
   select(): void;
+  /**
+   * Selects display offsets of the text that an edit made in the same event is about to give the
+   * tab; written together with that text, so a key pressed right after acts from there.
+   */
+  selectAfterChange(start: number, end?: number): void;
 }
 
 export type SelectionDirection = 'forward' | 'backward' | 'none';

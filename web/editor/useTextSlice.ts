@@ -274,6 +274,9 @@ export function useTextSlice({
       if (!area || document.activeElement !== area) return;
       const own = ownLocalSelection.current;
       if (own && own[0] === area.selectionStart && own[1] === area.selectionEnd) return;
+      // A selection the page set is about to be written with the next render (focusing the text
+      // area first reports the element's old one); the element's is stale until then.
+      if (pendingSelection.current) return;
       // The user moved the selection inside the element: nothing is kept aside any more.
       ownLocalSelection.current = null;
       keepAside(null);
@@ -400,8 +403,9 @@ export function useTextSlice({
         if (mounted()) areaRef.current?.focus();
       },
       select: () => setSelectionRange(0, current.current.model.displayText.length),
+      selectAfterChange,
     };
-  }, [areaRef, current, readSelection, write]);
+  }, [areaRef, current, readSelection, write, selectAfterChange]);
 
   return {
     slice,

@@ -1,5 +1,6 @@
 import { beforeEach, describe, expect, it, vi } from 'vitest';
 import { MAX_BLOCK_NESTING } from './nestingLimit';
+import { MAX_AUTO_HIGHLIGHT_CHARS, MAX_HIGHLIGHT_CHARS } from './renderCodeBlock';
 
 // Each test gets fresh module state: the highlighter, its version and the render cache are
 // page-wide singletons.
@@ -81,6 +82,16 @@ describe('renderCodeBlock after the highlighter arrives', () => {
     const html = p.renderCodeBlock('int main(void) { return 0; }\n', info);
     expect(html.startsWith(start)).toBe(true);
     expect(html).toContain('<span class="hljs-');
+  });
+
+  it.each([
+    ['code of a known language over the highlighting limit', 'js', MAX_HIGHLIGHT_CHARS + 1],
+    ['code of no language over the detection limit', undefined, MAX_AUTO_HIGHLIGHT_CHARS + 1],
+  ])('leaves %s plain, so one huge block cannot hold the conversion', (_name, info, length) => {
+    const code = 'let a = 1;\n'.repeat(Math.ceil(length / 11) + 1);
+    const html = p.renderCodeBlock(code, info);
+    expect(html).not.toContain('<span class="hljs-');
+    expect(html).toContain('let a = 1;');
   });
 
   it('drops every trailing newline of the highlighted text and adds one', () => {

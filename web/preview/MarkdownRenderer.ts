@@ -1,25 +1,28 @@
-import { Marked } from 'marked';
-import { BlockRenderer, type BlockConversion } from './blockRenderer';
-import { HtmlSanitizer } from './HtmlSanitizer';
+import {
+  BlockRenderer,
+  type BlockConversion,
+  type ConversionStep,
+  type SteppedBounds,
+} from './blockRenderer';
+import { pageConversionWorker, type ConversionWorker } from './conversionWorkerClient';
+import { HtmlSanitizer, SANITIZER_ALLOWED_TAGS } from './HtmlSanitizer';
 import { highlighterVersion } from './highlighter';
 import { renderCache } from './renderCache';
-import { limitBlockNesting } from './nestingLimit';
-import { renderCodeBlock } from './renderCodeBlock';
-import { setextShortcut } from './setextShortcut';
-
-// GitHub-flavoured Markdown with hard line breaks; only the code-block renderer is ours (the
-// setext shortcut changes speed, not results).
-const markdown = new Marked();
-markdown.setOptions({ gfm: true, breaks: true });
-markdown.use({ renderer: { code: renderCodeBlock } }, setextShortcut);
-limitBlockNesting(markdown);
+import { markdown } from './markdownConfig';
 
 /** Only code blocks change when the highlighter arrives; every one starts with this. */
 const holdsCodeBlock = (raw: string) => raw.includes('<pre><code');
 
 /** A converter of its own, remembering nothing yet; the page uses one for all its conversions. */
 export function createConverter(): BlockRenderer {
-  return new BlockRenderer(markdown, HtmlSanitizer, highlighterVersion, undefined, holdsCodeBlock);
+  return new BlockRenderer(
+    markdown,
+    HtmlSanitizer,
+    highlighterVersion,
+    undefined,
+    holdsCodeBlock,
+    new Set(SANITIZER_ALLOWED_TAGS),
+  );
 }
 
 const blockRenderer = createConverter();
@@ -67,14 +70,44 @@ export function cachedMarkdown(text: string): string | undefined {
 }
 
 /**
- * `MarkdownRenderer` with the conversion spread over steps (see BlockRenderer.convertInSteps);
- * the result and what the cache holds afterwards are the same. Throws from a step when the text
- * cannot be converted.
+ * HTML of this size goes through the sanitiser in one call, which cannot be interrupted: well
+ * within a frame's worth of work for the engine, and far above any block of a real note.
  */
-export function* renderMarkdownInSteps(text: string): Generator<void, string, void> {
+export const MAX_SANITISE_CHARS = 1_000_000;
+
+let worker: ConversionWorker | null | undefined;
+
+/** Bounds of the preview's conversions: the worker where the platform runs one, else none. */
+function bounds(): SteppedBounds | undefined {
+  if (worker === undefined) worker = pageConversionWorker() ?? null;
+  if (!worker || worker.unavailable) return undefined;
+  return { remote: worker, maxSanitiseChars: MAX_SANITISE_CHARS };
+}
+
+/**
+ * `MarkdownRenderer` with the conversion spread over steps (see BlockRenderer.convertInSteps);
+ * the result and what the cache holds afterwards are the same. Where the page can start a
+ * worker, marked runs there under a time limit and a step may yield its pending answer. Throws
+ * from a step when the text cannot be converted (PreviewTooLargeError when it is too large or
+ * too complex).
+ */
+export function* renderMarkdownInSteps(text: string): Generator<ConversionStep, string, unknown> {
   const cached = cachedMarkdown(text);
   if (cached !== undefined) return cached;
-  const html = remember(yield* blockRenderer.convertInSteps(text));
+  const limits = bounds();
+  if (!limits) return rememberAndCache(text, yield* blockRenderer.convertInSteps(text));
+  let finished = false;
+  try {
+    const conversion = yield* blockRenderer.convertInSteps(text, limits);
+    finished = true;
+    return rememberAndCache(text, conversion);
+  } finally {
+    if (!finished) limits.remote.cancelPending();
+  }
+}
+
+function rememberAndCache(text: string, conversion: BlockConversion): string {
+  const html = remember(conversion);
   renderCache.store(text, html, Date.now());
   return html;
 }

@@ -2,6 +2,7 @@ import { useLayoutEffect, useRef, type CSSProperties } from 'react';
 import { useIsHtmlDoc } from '../workspace/tabStore';
 import { useAppContext } from '../workspace/AppContext';
 import { changedChars, showBlocks, showBlocksInSteps, STEPPED_SHOW_CHARS } from './blockDom';
+import { followFragmentLink } from './fragmentLinks';
 import { blocksOfHtml } from './MarkdownRenderer';
 import { usePreviewOutput } from './previewSlice';
 import { runAfterPaint } from './slicedWork';
@@ -61,5 +62,12 @@ export function RenderedDocument({ className }: { className: string }) {
       />
     );
   }
-  return <div data-testid="rendered-document" ref={documentRef} className={classes} />;
+  return (
+    <div
+      data-testid="rendered-document"
+      ref={documentRef}
+      className={classes}
+      onClick={(event) => followFragmentLink(event.nativeEvent, event.currentTarget)}
+    />
+  );
 }

@@ -1,6 +1,7 @@
 import { textHash } from './textHash';
 import type { Links, Marked } from 'marked';
 import { MIN_BLOCK_CHARS, markdownBlocks, parseInBlocks } from './markdownBlocks';
+import { convertPiece, pieceDefinitions, type ConvertedPiece, type RemotePieces } from './pieceConversion';
 
 // Converts a note block by block and remembers what each block gave, so that an edit converts and
 // sanitises only the blocks it touched while the joined result stays exactly that of converting
@@ -22,14 +23,22 @@ import { MIN_BLOCK_CHARS, markdownBlocks, parseInBlocks } from './markdownBlocks
 // before itself, raw text or a comment would swallow it). Foreign content is left by the marker
 // itself, a form lingers after its element has closed and a doctype at the start changes how
 // everything is parsed, so raw HTML naming svg, math, form or a doctype never counts as closed.
+// The sanitiser drops an element it does not allow but keeps its content, marker included, so
+// a group naming such an element is also parsed as it is, before sanitising, to see that nothing
+// of it is left open.
 // The first group has to show something too: before that the parser is still at the start of a
 // document, where blank text, comments and head elements are placed apart from the body. Every
 // group but the first starts behind a marker element, so that it is parsed in the body after a
 // sibling, as it is within the whole (a head element or a doctype of its own would
-// otherwise be parsed as at the start of a document). A frameset can replace the body of a
+// otherwise be parsed as at the start of a document). The marker is followed by the white space
+// that ends the group before it (a line break after most blocks, nothing after a code block), so
+// that text moved in front of a table lands as it would within the whole; a group that ends in
+// other text is not taken as closed. A frameset can replace the body of a
 // document that has shown nothing yet, so a piece naming one joins every group before it. A group
 // that is not closed grows into the next; at worst the note is one group, the whole-text
-// conversion.
+// conversion. Such a group is checked again only once its HTML has doubled, and without the
+// sanitiser until it is closed, so one unclosed tag at the top of a long note costs work in
+// proportion to the note, not to its square.
 //
 // Safety does not rest on that equality. Every group's HTML is the sanitiser's serialisation of a
 // tree of allowed elements only: attribute values quoted and escaped, text escaped, no raw-text,
@@ -58,16 +67,21 @@ const DEFAULT_OPTIONS: BlockOptions = {
 
 // Random, so that no document can imitate the markers.
 const MARKER_CLASS = `qm-block-${Math.random().toString(36).slice(2)}`;
+const START_ELEMENT = `<span class="${MARKER_CLASS}-start"></span>`;
 /**
- * Put before a block that is parsed on its own; comes out unchanged. It ends in a line break as
- * nearly every block does, so that text moved in front of a table joins a text node as it would
- * within the whole (some parsers place such text differently when no text node precedes it).
+ * Put before a sanitised block that is shown on its own; comes out unchanged. It ends in a line
+ * break as nearly every block does.
  */
-export const BLOCK_START_MARKER = `<span class="${MARKER_CLASS}-start"></span>\n`;
+export const BLOCK_START_MARKER = `${START_ELEMENT}\n`;
 /** Put after a block that is parsed on its own; comes out unchanged when the block is closed. */
 export const BLOCK_END_MARKER = `<span class="${MARKER_CLASS}-end"></span>`;
 const NEVER_CLOSED = /<(?:svg|math|form|frameset)|<!doctype/i;
 const FRAMESET = /<frameset/i;
+const TAG_NAME = /<\/?([a-z][^\s/>]*)/gi;
+// Elements without content: the sanitiser removing one cannot leave anything open.
+const VOID_ELEMENTS = new Set(
+  'area base br col embed hr img input link meta param source track wbr'.split(' '),
+);
 
 /** What one piece of Markdown gave; kept while the piece stays in the note. */
 interface Piece {
@@ -89,15 +103,90 @@ interface Piece {
  */
 interface Group {
   raws: string[];
-  first: boolean;
+  /** What stands before the group: null for the first, else the white space ending the one before. */
+  lead: string | null;
   /** Sanitised HTML; undefined when the group is not closed. */
   html: string | undefined;
 }
+
+/** Thrown when a note is too large or too complex to convert within the bounds given. */
+export class PreviewTooLargeError extends Error {
+  constructor(reason: string) {
+    super(reason);
+    this.name = 'PreviewTooLargeError';
+  }
+}
+
+function tooLarge(chars: number): PreviewTooLargeError {
+  return new PreviewTooLargeError(`${chars} characters of HTML in one block`);
+}
+
+/** Where the Markdown is converted and how much HTML one sanitiser call may take. */
+export interface SteppedBounds {
+  remote: RemotePieces;
+  maxSanitiseChars: number;
+}
+
+/** A step of a conversion: nothing, or work running elsewhere whose result the step resumes with. */
+export type ConversionStep = void | Promise<unknown>;
 
 export interface BlockConversion {
   /** Sanitised HTML of each group, in order; joined they give the whole result. */
   blocks: string[];
   html: string;
+}
+
+/**
+ * Markdown characters per request to the converting side: each request has its own time limit,
+ * so a long note's first conversion is many short requests, and only a piece that is slow by
+ * itself can run out of time.
+ */
+const BATCH_CHARS = 32_768;
+
+function batches(texts: string[]): string[][] {
+  const result: string[][] = [];
+  let batch: string[] = [];
+  let chars = 0;
+  for (const text of texts) {
+    if (batch.length > 0 && chars + text.length > BATCH_CHARS) {
+      result.push(batch);
+      batch = [];
+      chars = 0;
+    }
+    batch.push(text);
+    chars += text.length;
+  }
+  if (batch.length > 0) result.push(batch);
+  return result;
+}
+
+/**
+ * The white space ending a group's HTML, when an element or comment stands before it (what the
+ * parser then holds as the last text); null when the group ends in other text.
+ */
+function trailingSpace(raws: readonly string[]): string | null {
+  let space = '';
+  for (let r = raws.length - 1; r >= 0; r--) {
+    const raw = raws[r];
+    let start = raw.length;
+    while (start > 0 && ' \t\n\f\r'.includes(raw[start - 1])) start--;
+    space = raw.slice(start) + space;
+    if (start > 0) return raw[start - 1] === '>' ? space : null;
+  }
+  return null;
+}
+
+/**
+ * Whether `raw`, parsed as a document after `start`, leaves nothing open: the end marker after it
+ * comes out as the body's last child, outside every element.
+ */
+function parsesClosed(start: string, raw: string): boolean {
+  const body = new DOMParser().parseFromString(start + raw + BLOCK_END_MARKER, 'text/html').body;
+  const last = body.lastChild;
+  if (!(last instanceof Element) || last.outerHTML !== BLOCK_END_MARKER) return false;
+  if (start === '') return true;
+  const first = body.firstChild;
+  return first instanceof Element && first.outerHTML === START_ELEMENT;
 }
 
 function sameRaws(a: readonly string[], b: readonly string[]): boolean {
@@ -110,8 +199,8 @@ function sameRaws(a: readonly string[], b: readonly string[]): boolean {
 class GroupTable {
   readonly byFirst = new Map<string, Group[]>();
 
-  find(raws: readonly string[], first: boolean): Group | undefined {
-    return this.byFirst.get(raws[0])?.find((group) => group.first === first && sameRaws(group.raws, raws));
+  find(raws: readonly string[], lead: string | null): Group | undefined {
+    return this.byFirst.get(raws[0])?.find((group) => group.lead === lead && sameRaws(group.raws, raws));
   }
 
   add(group: Group): void {
@@ -141,9 +230,14 @@ export class BlockRenderer {
     private readonly currentVersion: () => unknown,
     private readonly options: BlockOptions = DEFAULT_OPTIONS,
     private readonly dependsOnVersion: (raw: string) => boolean = () => true,
+    /** Elements `sanitize` keeps; a group naming any other is parsed unsanitised to check it. */
+    private readonly keptElements: ReadonlySet<string> = new Set(),
   ) {}
 
-  /** Converts `text` at once. */
+  /** Characters of HTML given to the sanitiser so far (for measuring). */
+  sanitisedChars = 0;
+
+  /** Converts `text` at once, here. */
   convert(text: string): BlockConversion {
     const steps = this.convertInSteps(text);
     for (;;) {
@@ -158,16 +252,27 @@ export class BlockRenderer {
    * `convert` gives. Other conversions may run between the steps. Stopping early (`return()`)
    * keeps what was converted for the next conversion.
    */
-  *convertInSteps(text: string): Generator<void, BlockConversion, void> {
+  convertInSteps(text: string): Generator<void, BlockConversion, unknown>;
+  /**
+   * With `bounds`, the Markdown is converted by `bounds.remote`: a step may then yield a promise,
+   * and the caller resumes the conversion with its value (or throws its failure into it). A group
+   * whose HTML is longer than `bounds.maxSanitiseChars` ends the conversion with
+   * PreviewTooLargeError.
+   */
+  convertInSteps(text: string, bounds: SteppedBounds): Generator<ConversionStep, BlockConversion, unknown>;
+  *convertInSteps(text: string, bounds?: SteppedBounds): Generator<ConversionStep, BlockConversion, unknown> {
     for (;;) {
-      const conversion = yield* this.attempt(text);
+      const conversion = yield* this.attempt(text, bounds);
       // The highlighter arrived half-way: the pieces converted so far are of the old kind.
       if (conversion) return conversion;
     }
   }
 
   /** One conversion, or undefined when the version changed before it was done. */
-  private *attempt(text: string): Generator<void, BlockConversion | undefined, void> {
+  private *attempt(
+    text: string,
+    bounds: SteppedBounds | undefined,
+  ): Generator<ConversionStep, BlockConversion | undefined, unknown> {
     const normalized = text.includes('\r') ? text.replace(/\r\n|\r/g, '\n') : text;
     const pieces = markdownBlocks(normalized, this.options.minPieceChars);
     const version = this.currentVersion();
@@ -177,6 +282,17 @@ export class BlockRenderer {
       this.forgetVersioned(this.linkedPieces);
     }
 
+    const highlight = typeof version === 'number' && version > 0;
+    const limit = bounds?.maxSanitiseChars ?? Infinity;
+    if (bounds) {
+      const texts = [
+        ...new Set(pieces.filter((piece) => piece.includes(']:') && !this.definitions.has(piece))),
+      ];
+      for (const batch of batches(texts)) {
+        const found = (yield bounds.remote.definitions(batch, highlight)) as Links[];
+        batch.forEach((piece, i) => this.definitions.set(piece, found[i]));
+      }
+    }
     const links = this.gatherLinks(pieces);
     const linkKey = Object.keys(links).length > 0 ? JSON.stringify(links) : '';
     if (linkKey !== this.linkKey) {
@@ -184,6 +300,7 @@ export class BlockRenderer {
       this.linkedPieces.clear();
     }
     yield;
+    if (bounds) yield* this.convertElsewhere(pieces, links, linkKey, bounds.remote, highlight);
 
     const used = { pieces: new Map<string, Piece>(), linkedPieces: new Map<string, Piece>() };
     const usedGroups = new GroupTable();
@@ -212,6 +329,10 @@ export class BlockRenderer {
       const shown: string[][] = [];
       let raws: string[] = [];
       let chars = 0;
+      let rawChars = 0;
+      // HTML characters of the growing group when it was last found open; 0 while it was not.
+      let openAt = 0;
+      let lead: string | null = null;
       for (const [index, text] of pieces.entries()) {
         if (stale()) return undefined;
         const linked = linkKey !== '' && text.includes('[');
@@ -221,31 +342,45 @@ export class BlockRenderer {
         yield;
         if (piece.leavesInlineState && index < pieces.length - 1) {
           if (stale()) return undefined;
-          const html = this.sanitize(parseInBlocks(this.markdown, normalized, this.options.minPieceChars));
+          const raw = bounds
+            ? ((yield bounds.remote.whole(normalized, highlight)) as string)
+            : parseInBlocks(this.markdown, normalized, this.options.minPieceChars);
+          if (stale()) return undefined;
+          const html = this.sanitizeCounted(raw, limit);
           settle();
           return { blocks: [html], html };
         }
         if (piece.frameset && blocks.length > 0) {
           raws = [...shown.flat(), ...raws];
+          rawChars = raws.reduce((sum, raw) => sum + raw.length, 0);
           blocks.length = 0;
           shown.length = 0;
+          lead = null;
         }
         raws.push(piece.raw);
         chars += text.length;
+        rawChars += piece.raw.length;
         if (!piece.endsGroup && chars < this.options.groupMaxChars) continue;
-        const group = this.group(raws, blocks.length === 0, usedGroups);
+        if (openAt > 0 && rawChars < 2 * openAt) continue;
+        const group = this.group(raws, lead, usedGroups, openAt > 0, limit);
         yield;
-        if (group.html === undefined) continue;
+        if (group.html === undefined) {
+          openAt = Math.max(rawChars, 1);
+          continue;
+        }
         blocks.push(group.html);
         shown.push(raws);
+        lead = trailingSpace(raws);
         raws = [];
         chars = 0;
+        rawChars = 0;
+        openAt = 0;
       }
       if (stale()) return undefined;
       // The last group needs no successor to be safe from.
       if (raws.length > 0) {
-        const first = blocks.length === 0;
-        blocks.push(this.group(raws, first, usedGroups).html ?? this.openGroup(raws.join(''), first));
+        const known = usedGroups.find(raws, lead) ?? this.groups.find(raws, lead);
+        blocks.push(known?.html ?? this.openGroup(raws.join(''), lead, limit));
       }
       settle();
       return { blocks, html: blocks.join('') };
@@ -259,36 +394,71 @@ export class BlockRenderer {
     for (const [text, piece] of pieces) if (this.dependsOnVersion(piece.raw)) pieces.delete(text);
   }
 
-  private group(raws: string[], first: boolean, used: GroupTable): Group {
-    const group = used.find(raws, first) ??
-      this.groups.find(raws, first) ?? {
+  private group(
+    raws: string[],
+    lead: string | null,
+    used: GroupTable,
+    foundOpen: boolean,
+    limit: number,
+  ): Group {
+    const group = used.find(raws, lead) ??
+      this.groups.find(raws, lead) ?? {
         // A copy: the caller goes on adding to a group that is not closed.
         raws: [...raws],
-        first,
-        html: this.closedHtml(raws.join(''), first),
+        lead,
+        html: this.closedHtml(raws.join(''), lead, foundOpen, limit),
       };
     used.add(group);
     return group;
   }
 
-  /** The sanitised HTML of a group that leaves the parser as it found it; undefined otherwise. */
-  private closedHtml(raw: string, first: boolean): string | undefined {
+  /**
+   * The sanitised HTML of a group that leaves the parser as it found it; undefined otherwise. A
+   * group already found open is first parsed without sanitising, which is cheaper and costs no
+   * sanitiser work for a group that stays open.
+   */
+  private closedHtml(
+    raw: string,
+    lead: string | null,
+    foundOpen: boolean,
+    limit: number,
+  ): string | undefined {
+    // Too long for the sanitiser is too long for the parse that checks it, too.
+    if (raw.length > limit) throw tooLarge(raw.length);
     if (NEVER_CLOSED.test(raw) || raw.includes(MARKER_CLASS)) return undefined;
-    const start = first ? '' : BLOCK_START_MARKER;
-    const marked = this.sanitize(start + raw + BLOCK_END_MARKER);
+    if (trailingSpace([raw]) === null) return undefined;
+    const start = lead === null ? '' : START_ELEMENT + lead;
+    if ((foundOpen || this.namesDroppedElement(raw)) && !parsesClosed(start, raw)) return undefined;
+    const marked = this.sanitizeCounted(start + raw + BLOCK_END_MARKER, limit);
     if (!marked.startsWith(start) || !marked.endsWith(BLOCK_END_MARKER)) return undefined;
     const html = marked.slice(start.length, -BLOCK_END_MARKER.length);
     // Until something shows, the start of a document is still ahead of the parser: blank text,
     // comments and head elements are placed apart from the body.
-    return first && html.trim() === '' ? undefined : html;
+    return lead === null && html.trim() === '' ? undefined : html;
+  }
+
+  private namesDroppedElement(raw: string): boolean {
+    for (const [, name] of raw.matchAll(TAG_NAME)) {
+      const element = name.toLowerCase();
+      if (!this.keptElements.has(element) && !VOID_ELEMENTS.has(element)) return true;
+    }
+    return false;
   }
 
   /** The last group, which need not be closed: nothing follows it. */
-  private openGroup(raw: string, first: boolean): string {
-    if (first) return this.sanitize(raw);
-    const marked = this.sanitize(BLOCK_START_MARKER + raw);
-    if (!marked.startsWith(BLOCK_START_MARKER)) throw new Error('block start marker lost');
-    return marked.slice(BLOCK_START_MARKER.length);
+  private openGroup(raw: string, lead: string | null, limit: number): string {
+    if (lead === null) return this.sanitizeCounted(raw, limit);
+    const start = START_ELEMENT + lead;
+    const marked = this.sanitizeCounted(start + raw, limit);
+    if (!marked.startsWith(start)) throw new Error('block start marker lost');
+    return marked.slice(start.length);
+  }
+
+  /** Sanitises `html` unless it is longer than `limit`, which ends the conversion. */
+  private sanitizeCounted(html: string, limit: number): string {
+    if (html.length > limit) throw tooLarge(html.length);
+    this.sanitisedChars += html.length;
+    return this.sanitize(html);
   }
 
   private gatherLinks(pieces: string[]): Links {
@@ -296,12 +466,7 @@ export class BlockRenderer {
     const used = new Map<string, Links>();
     for (const piece of pieces) {
       if (!piece.includes(']:')) continue;
-      let own = this.definitions.get(piece);
-      if (!own) {
-        const lexer = new this.markdown.Lexer({ ...this.markdown.defaults });
-        lexer.blockTokens(piece, lexer.tokens);
-        own = lexer.tokens.links;
-      }
+      const own = this.definitions.get(piece) ?? pieceDefinitions(this.markdown, piece);
       used.set(piece, own);
       // The first definition of a label wins, as in one pass over the text.
       for (const label of Object.keys(own)) if (!(label in links)) links[label] = own[label];
@@ -316,19 +481,46 @@ export class BlockRenderer {
     known: Map<string, Piece>,
     used: Map<string, Piece>,
   ): Piece {
-    let piece = used.get(text) ?? known.get(text);
-    if (piece === undefined) {
-      const lexer = new this.markdown.Lexer({ ...this.markdown.defaults });
-      if (links) Object.assign(lexer.tokens.links, links);
-      const raw = this.markdown.parser(lexer.lex(text), { ...this.markdown.defaults });
-      piece = {
-        raw,
-        endsGroup: textHash(text) % this.options.groupModulus === 0,
-        frameset: FRAMESET.test(raw),
-        leavesInlineState: lexer.state.inLink || lexer.state.inRawBlock,
-      };
-    }
+    const piece =
+      used.get(text) ?? known.get(text) ?? this.pieceOf(text, convertPiece(this.markdown, text, links));
     used.set(text, piece);
     return piece;
+  }
+
+  private pieceOf(text: string, converted: ConvertedPiece): Piece {
+    return {
+      raw: converted.raw,
+      endsGroup: textHash(text) % this.options.groupModulus === 0,
+      frameset: FRAMESET.test(converted.raw),
+      leavesInlineState: converted.leavesInlineState,
+    };
+  }
+
+  /** Has `remote` convert the pieces not known yet, so that none is converted here. */
+  private *convertElsewhere(
+    pieces: string[],
+    links: Links,
+    linkKey: string,
+    remote: RemotePieces,
+    highlight: boolean,
+  ): Generator<ConversionStep, void, unknown> {
+    const linked = (text: string) => linkKey !== '' && text.includes('[');
+    const missing = (texts: string[], known: Map<string, Piece>) => [
+      ...new Set(texts.filter((text) => !known.has(text))),
+    ];
+    const plain = missing(
+      pieces.filter((text) => !linked(text)),
+      this.pieces,
+    );
+    const withLinks = missing(pieces.filter(linked), this.linkedPieces);
+    for (const [texts, known, used] of [
+      [plain, this.pieces, undefined],
+      [withLinks, this.linkedPieces, links],
+    ] as const) {
+      for (const batch of batches(texts)) {
+        const converted = (yield remote.pieces(batch, used, highlight)) as ConvertedPiece[];
+        batch.forEach((text, i) => known.set(text, this.pieceOf(text, converted[i])));
+      }
+    }
   }
 }

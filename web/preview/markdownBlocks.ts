@@ -8,17 +8,38 @@ import type { Marked } from 'marked';
 // A cut goes only before a line at which every context the lexer can be in has ended: the previous
 // line is blank, the line starts in column 0 and does not continue a list, and no fenced code or
 // raw HTML block that spans blank lines is open. Whenever a line leaves that in doubt (an indented
-// fence, a raw HTML opener that might be lazy text), no further cuts are made.
+// fence that may have left its list item, a raw HTML opener that might be lazy text), no further
+// cuts are made.
 
 /** Pieces of at least this many characters (measured best in WebKit: small pieces, few calls). */
 export const MIN_BLOCK_CHARS = 256;
 
-const BLANK = /^[ \t]*$/;
+/**
+ * Blank as the lexer sees it: it turns the leading run of spaces and tabs into spaces, and only a
+ * line of spaces is blank ("\t \t" becomes four spaces, a space and a tab: text). Scanned by
+ * hand: an expression with two runs of spaces backtracks over long indentation.
+ */
+function isBlank(line: string): boolean {
+  let i = 0;
+  while (line.charCodeAt(i) === 32) i++;
+  while (line.charCodeAt(i) === 9) i++;
+  while (line.charCodeAt(i) === 32) i++;
+  return i === line.length;
+}
 const LIST_ITEM = /^(?:[-+*]|\d{1,9}[.)])(?:[ \t]|$)/;
 // The fence openers the lexer accepts: three or more backticks with none in the rest of the line,
 // or three or more tildes.
 const FENCE_OPENER = /^(?:(`{3,})(?=[^`]*$)|(~{3,}))/;
 const FENCE_LIKE = /^(?:`{3,}|~{3,})/;
+// A block tag name that ends its line: the lexer's HTML block then takes the line break as part of
+// its opener, so the blank line after it does not end the block.
+const BARE_BLOCK_TAG = new RegExp(
+  '^</?(?:address|article|aside|base|basefont|blockquote|body|caption|center|col|colgroup|dd|details' +
+    '|dialog|dir|div|dl|dt|fieldset|figcaption|figure|footer|form|frame|frameset|h[1-6]|head|header' +
+    '|hr|html|iframe|legend|li|link|main|menu|menuitem|meta|nav|noframes|ol|optgroup|option|p|param' +
+    '|search|section|summary|table|tbody|td|tfoot|th|thead|title|tr|track|ul)$',
+  'i',
+);
 
 interface RawBlock {
   /** Length of the opener; the closer is looked for after it. */
@@ -74,9 +95,47 @@ function escapeRegExp(text: string): string {
 
 type State =
   | { kind: 'top' }
-  | { kind: 'fence'; closer: RegExp }
+  /** `width`: the opener's indentation; an indented fence may lie inside a list item. */
+  | { kind: 'fence'; closer: RegExp; width: number }
   | { kind: 'raw'; block: Pick<RawBlock, 'closer' | 'endsMidLine'> }
   | { kind: 'stopped' };
+
+/**
+ * A link reference definition's label and title may run across blank lines, so a line starting
+ * with "[" is followed until every label, double-quoted or parenthesised title it may have opened
+ * is closed again. Over-counting only costs cuts: an escaped closer is never taken as one.
+ */
+class DefinitionWatch {
+  /** The character that closes what is open, or null. */
+  awaiting: string | null = null;
+  private following = false;
+  private labelDone = false;
+
+  line(line: string, blank: boolean, startsDefinition: boolean): void {
+    if (!this.following && !startsDefinition) return;
+    if (blank && this.awaiting === null) {
+      this.following = false;
+      return;
+    }
+    if (!this.following) {
+      this.following = true;
+      this.labelDone = false;
+    }
+    for (let i = 0; i < line.length; i++) {
+      const ch = line[i];
+      if (ch === '\\') i++;
+      else if (this.awaiting !== null) {
+        if (ch === this.awaiting) {
+          if (ch === ']') this.labelDone = true;
+          this.awaiting = null;
+        }
+      } else if (!this.labelDone) {
+        if (ch === '[') this.awaiting = ']';
+      } else if (ch === '"') this.awaiting = '"';
+      else if (ch === '(') this.awaiting = ')';
+    }
+  }
+}
 
 /**
  * The text cut into consecutive pieces (joined they give the text back). `text` must already use
@@ -91,12 +150,16 @@ export function markdownBlocks(text: string, minChars = MIN_BLOCK_CHARS): string
   // A line starting with "<" may open an HTML block that runs to the next blank line; inside it a
   // fence line is plain content, after lazy text it would open code: too close to call.
   let htmlRun = false;
+  // The line before was a bare block tag name: its HTML block goes on over one blank line.
+  let bareTag = false;
+  const definition = new DefinitionWatch();
 
   while (lineStart <= text.length) {
     const newline = text.indexOf('\n', lineStart);
     const lineEnd = newline === -1 ? text.length : newline;
     const line = text.slice(lineStart, lineEnd);
-    const blank = BLANK.test(line);
+    const looksBlank = isBlank(line);
+    const blank = looksBlank && !bareTag && definition.awaiting === null;
 
     if (
       state.kind === 'top' &&
@@ -109,7 +172,19 @@ export function markdownBlocks(text: string, minChars = MIN_BLOCK_CHARS): string
       pieceStart = lineStart;
     }
 
-    state = nextState(state, line, blank, previousBlank, htmlRun);
+    const { width, rest } = indentation(line);
+    if (state.kind === 'top') {
+      const definitionOpen = definition.awaiting !== null;
+      definition.line(line, looksBlank, width < 4 && rest.startsWith('['));
+      bareTag = width < 4 && BARE_BLOCK_TAG.test(rest.trimEnd());
+      state = nextState(state, line, looksBlank, previousBlank, htmlRun);
+      // A fence or raw block opened inside what may be a definition's title: which one the lexer
+      // takes depends on how the definition ends.
+      if (definitionOpen && state.kind !== 'top') state = { kind: 'stopped' };
+    } else {
+      bareTag = false;
+      state = nextState(state, line, looksBlank, previousBlank, htmlRun);
+    }
     if (blank) htmlRun = false;
     else if (state.kind === 'top' && /^ {0,3}</.test(line)) htmlRun = true;
     previousBlank = blank;
@@ -131,7 +206,7 @@ function nextState(
     case 'stopped':
       return state;
     case 'fence':
-      return state.closer.test(line) ? { kind: 'top' } : state;
+      return afterFenceLine(state, line, blank);
     case 'raw':
       return afterRaw(rawClose(state.block, line), state);
   }
@@ -142,9 +217,9 @@ function nextState(
   if (FENCE_LIKE.test(rest)) {
     const opener = FENCE_OPENER.exec(rest);
     if (!opener) return state; // backticks in the info string: plain text
-    if (width > 0 || htmlRun) return { kind: 'stopped' };
+    if (htmlRun) return { kind: 'stopped' };
     const run = opener[1] ?? opener[2];
-    return { kind: 'fence', closer: new RegExp(`^ {0,3}${escapeRegExp(run)}[~\`]* *$`) };
+    return { kind: 'fence', closer: new RegExp(`^ {0,3}${escapeRegExp(run)}[~\`]* *$`), width };
   }
 
   const raw = rawBlockOpener(rest);
@@ -153,6 +228,19 @@ function nextState(
   if (closing !== 'open') return afterRaw(closing, state);
   if (width > 0 || !previousBlank) return { kind: 'stopped' };
   return { kind: 'raw', block: raw };
+}
+
+/**
+ * A fence opened in column 0 runs to its closer. An indented one is either a fence of its own or
+ * code inside a list item, which ends with the item: a line indented less than the opener may
+ * have ended the item (and may then open a fence of its own), so it stops the cutting; a closer
+ * indented at least as far as the opener closes the fence in both readings.
+ */
+function afterFenceLine(state: Extract<State, { kind: 'fence' }>, line: string, blank: boolean): State {
+  if (state.width === 0) return state.closer.test(line) ? { kind: 'top' } : state;
+  if (blank) return state;
+  if (indentation(line).width < state.width) return { kind: 'stopped' };
+  return state.closer.test(line) ? { kind: 'top' } : state;
 }
 
 function afterRaw(closing: 'open' | 'clean' | 'doubtful', open: State): State {

@@ -1,7 +1,10 @@
 import type { Marked, Token, TokensList } from 'marked';
 
-/** Deeper block nesting (quotes, list items) than any real note has. */
-export const MAX_BLOCK_NESTING = 500;
+/**
+ * Deeper block nesting (quotes, list items) than any real note has. Low enough that a hostile
+ * nesting is refused after little work: every level re-reads the text after it.
+ */
+export const MAX_BLOCK_NESTING = 100;
 
 /**
  * Makes `markdown`'s lexer refuse block nesting deeper than MAX_BLOCK_NESTING with an error.

@@ -1,7 +1,14 @@
+import { PreviewTooLargeError, type ConversionStep } from './blockRenderer';
 import { escapeHtml } from './escapeHtml';
 import { renderMarkdownInSteps } from './MarkdownRenderer';
 
 export const RENDER_FAILURE_PREFIX = '预览渲染失败：';
+export const TOO_LARGE_NOTICE = '文档过大或过于复杂，无法预览';
+/** Longer notes are not converted at all: cutting them alone would hold the page too long. */
+export const MAX_PREVIEW_CHARS = 5_000_000;
+
+/** What the views show instead of a note too large or too complex to convert. */
+export const TOO_LARGE_HTML = `<p class="preview-too-large" data-testid="preview-too-large">${TOO_LARGE_NOTICE}</p>`;
 
 // Only the first line: converters append advice for their own developers below it.
 function failureMessage(error: unknown): string {
@@ -14,10 +21,12 @@ function failureMessage(error: unknown): string {
  * of an exception, so one bad document never takes the page and the other tabs down; the next
  * change renders afresh.
  */
-export function* renderPreviewHtmlInSteps(text: string): Generator<void, string, void> {
+export function* renderPreviewHtmlInSteps(text: string): Generator<ConversionStep, string, unknown> {
+  if (text.length > MAX_PREVIEW_CHARS) return TOO_LARGE_HTML;
   try {
     return yield* renderMarkdownInSteps(text);
   } catch (error) {
+    if (error instanceof PreviewTooLargeError) return TOO_LARGE_HTML;
     return failureHtml(error);
   }
 }

@@ -1,4 +1,5 @@
 import { act, cleanup, renderHook } from '@testing-library/react';
+import { MAX_BLOCK_NESTING } from './nestingLimit';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { createTab, type DocumentTab } from '../workspace/documentTab';
 import { loadHighlighter } from './highlighter';
@@ -175,7 +176,7 @@ describe('the render gate', () => {
     const failed = document.createElement('div');
     failed.innerHTML = hook.result.current.slice.parsedHtml;
     expect(failed.querySelector('[data-testid="preview-render-error"]')!.textContent).toMatch(
-      /^预览渲染失败：Markdown nested deeper than 500 levels$/,
+      new RegExp(`^预览渲染失败：Markdown nested deeper than ${MAX_BLOCK_NESTING} levels$`),
     );
     expect(error).toHaveBeenCalled();
     edit(hook, tab, '# fine');

@@ -1,11 +1,17 @@
 import { escapeHtml } from './escapeHtml';
 import { loadedHighlighter } from './highlighter';
 
+/** Longer code stays plain: the highlighter's time grows faster than the code. */
+export const MAX_HIGHLIGHT_CHARS = 100_000;
+/** Detecting the language runs every grammar over the code, so it is tried on shorter code only. */
+export const MAX_AUTO_HIGHLIGHT_CHARS = 20_000;
+
 function highlight(body: string, lang: string): string | undefined {
   const hljs = loadedHighlighter();
-  if (!hljs) return undefined;
+  if (!hljs || body.length > MAX_HIGHLIGHT_CHARS) return undefined;
   try {
     if (lang && hljs.getLanguage(lang)) return hljs.highlight(body, { language: lang }).value;
+    if (body.length > MAX_AUTO_HIGHLIGHT_CHARS) return undefined;
     return hljs.highlightAuto(body).value;
   } catch {
     // One block that the highlighter chokes on falls back to plain text; the others are unaffected.

@@ -1,6 +1,6 @@
 import { useEffect, useMemo, useState } from 'react';
 import { cachedMarkdown } from './MarkdownRenderer';
-import { renderPreviewHtmlInSteps } from './previewHtml';
+import { MAX_PREVIEW_CHARS, renderPreviewHtmlInSteps, TOO_LARGE_HTML } from './previewHtml';
 import { runAfterPaint } from './slicedWork';
 
 interface Settled {
@@ -29,6 +29,8 @@ export function useRenderedHtml(text: string, shown: boolean, version: number): 
 
   const ready = useMemo(() => {
     if (!shown) return '';
+    // Not even hashed for the cache: that alone would hold the page.
+    if (text.length > MAX_PREVIEW_CHARS) return TOO_LARGE_HTML;
     if (settled && settled.text === text && settled.version === version) return settled.html;
     return cachedMarkdown(text);
   }, [shown, text, version, settled]);

@@ -11,6 +11,8 @@ import type { FilesSlice } from '../files/useFilesSlice';
 import type { SafetySlice } from '../files/useSafetySlice';
 import type { ChromeSlice } from '../chrome/useChromeSlice';
 import type { DialogsSlice } from '../chrome/useDialogsSlice';
+import type { EditingSlice } from '../editor/useEditing';
+import type { FindSlice } from '../find/useFind';
 import type { UpdaterSlice } from '../chrome/useUpdaterSlice';
 
 /** The two width drags; App builds them over the settings' width setters. */
@@ -30,7 +32,9 @@ export type AppContextValue = TabsSlice &
   SafetySlice &
   ChromeSlice &
   DialogsSlice &
-  UpdaterSlice;
+  UpdaterSlice &
+  EditingSlice &
+  FindSlice;
 
 // Outside App the context is an empty object; every component that reads it lives below App.
 export const AppContext = createContext<AppContextValue>({} as AppContextValue);

@@ -110,6 +110,10 @@ class Profile {
   fs::path log_path() const { return config() / "Quillmere" / "app.log"; }
   fs::path socket_path() const { return runtime() / "QuillmerePipe"; }
 
+  // Launches without XDG_RUNTIME_DIR, and with this temporary folder, when set.
+  bool with_runtime_dir = true;
+  fs::path tmpdir;
+
   // The log's messages, without their "[seconds] " prefixes.
   std::vector<std::string> log() const {
     std::vector<std::string> lines;
@@ -136,6 +140,7 @@ class Profile {
     for (char** e = environ; *e; ++e) {
       std::string_view v(*e);
       if (v.starts_with("HOME=") || v.starts_with("XDG_") || v.starts_with("DISPLAY=")) continue;
+      if (!tmpdir.empty() && v.starts_with("TMPDIR=")) continue;
       env.emplace_back(v);
     }
     if (with_home) {
@@ -144,7 +149,8 @@ class Profile {
       env.push_back("XDG_DATA_HOME=" + (m_root / "data").string());
       env.push_back("XDG_CACHE_HOME=" + (m_root / "cache").string());
     }
-    env.push_back("XDG_RUNTIME_DIR=" + runtime().string());
+    if (with_runtime_dir) env.push_back("XDG_RUNTIME_DIR=" + runtime().string());
+    if (!tmpdir.empty()) env.push_back("TMPDIR=" + tmpdir.string());
     if (with_display) env.push_back("DISPLAY=" + Display::name());
     env.push_back("GSETTINGS_BACKEND=memory");
     env.push_back("NO_AT_BRIDGE=1");

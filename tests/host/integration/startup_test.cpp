@@ -4,6 +4,7 @@
 #include <sys/un.h>
 
 #include <algorithm>
+#include <memory>
 
 #include "host/instance_guard.h"
 #include "program_support.h"
@@ -69,6 +70,8 @@ TEST(Startup, FirstStartLogsItsStepsInOrder) {
   std::sort(tail.begin(), tail.end());
   EXPECT_EQ(tail,
             (std::vector<std::string>{"auto open: " + from_here("doc.md"), "window init ok"}));
+  // The server thread binds its socket a moment after it was started.
+  ASSERT_TRUE(wait_until([&] { return fs::exists(profile.socket_path()); }));
   EXPECT_EQ(fs::status(profile.socket_path()).permissions() & fs::perms::all,
             fs::perms::owner_read | fs::perms::owner_write);
 }
@@ -77,11 +80,13 @@ TEST(Startup, FirstStartRegistersWithTheDesktop) {
   Profile profile;
   Program program(profile, {});
   const fs::path mimeapps = profile.config() / "mimeapps.list";
+  // xdg-mime records one type after the other, so both lines are waited for.
   ASSERT_TRUE(wait_until([&] {
-    return read_file(mimeapps).find("text/markdown=quillmere.desktop") != std::string::npos;
+    const std::string defaults = read_file(mimeapps);
+    return defaults.find("text/markdown=quillmere.desktop") != std::string::npos &&
+           defaults.find("text/x-markdown=quillmere.desktop") != std::string::npos;
   })) << read_file(profile.log_path());
   EXPECT_TRUE(fs::exists(profile.root() / "data" / "applications" / "quillmere.desktop"));
-  EXPECT_NE(read_file(mimeapps).find("text/x-markdown=quillmere.desktop"), std::string::npos);
 }
 
 TEST(Startup, AProgramFolderInTheWayIsReportedAndStartUpGoesOn) {
@@ -147,6 +152,11 @@ class Client {
     }
   }
   ~Client() { ::close(m_fd); }
+  // Whether the server has closed this connection.
+  bool at_end() {
+    char byte;
+    return ::recv(m_fd, &byte, 1, MSG_DONTWAIT) == 0;
+  }
   void send(const std::string& bytes) {
     if (::send(m_fd, bytes.data(), bytes.size(), MSG_NOSIGNAL) < 0) {
       throw std::runtime_error("send failed");
@@ -211,6 +221,50 @@ TEST(Startup, TheSocketServerLogsBadMessagesAndKeepsServing) {
     std::vector<std::string> between(lines.begin() + static_cast<long>(before), lines.end() - 1);
     EXPECT_EQ(between, probes[i].expected);
   }
+}
+
+// Silent clients hold no one up: a second launch still hands its document over while more
+// clients than the server keeps sit connected without writing, and each of them is dropped.
+TEST(Startup, SilentClientsNeitherBlockTheHandOverNorStayConnected) {
+  Profile profile;
+  Program first(profile, {});
+  ASSERT_TRUE(wait_until([&] { return profile.logged("window init ok"); }));
+  std::vector<std::unique_ptr<Client>> silent;
+  for (int i = 0; i < 40; ++i) silent.push_back(std::make_unique<Client>(profile.socket_path()));
+
+  Program second(profile, {"handed.md"});
+  EXPECT_EQ(second.wait(), 0);
+  ASSERT_TRUE(wait_until([&] { return profile.logged("emit: " + from_here("handed.md")); }))
+      << read_file(profile.log_path());
+  EXPECT_TRUE(profile.logged("sent files to existing instance (attempt 1)"));
+  // The server ends every silent connection: the client then reads the end of the stream.
+  for (auto& client : silent) {
+    ASSERT_TRUE(wait_until([&] { return client->at_end(); }));
+  }
+}
+
+// Without XDG_RUNTIME_DIR, a folder another user made in the shared temporary folder is refused;
+// the instances then meet in a private folder of the user's own cache.
+TEST(Startup, SingleInstanceSurvivesAForeignFolderInTheTemporaryFolder) {
+  Profile profile;
+  profile.with_runtime_dir = false;
+  profile.tmpdir = profile.root() / "tmp";
+  const fs::path taken = profile.tmpdir / ("quillmere-" + std::to_string(::getuid()));
+  fs::create_directories(taken);
+  fs::permissions(taken, fs::perms::all, fs::perm_options::replace);  // world-writable
+
+  Program first(profile, {});
+  ASSERT_TRUE(wait_until([&] { return profile.logged("window init ok"); }));
+  EXPECT_TRUE(profile.logged("first instance, mutex acquired"));
+  const fs::path fallback = profile.root() / "cache" / "quillmere-runtime";
+  ASSERT_TRUE(wait_until([&] { return fs::exists(fallback / "QuillmerePipe"); }));
+  EXPECT_EQ(fs::status(fallback).permissions() & fs::perms::all, fs::perms::owner_all);
+
+  Program second(profile, {"handed.md"});
+  EXPECT_EQ(second.wait(), 0);
+  ASSERT_TRUE(wait_until([&] { return profile.logged("emit: " + from_here("handed.md")); }))
+      << read_file(profile.log_path());
+  EXPECT_TRUE(fs::is_empty(taken));
 }
 
 }  // namespace

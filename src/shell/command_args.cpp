@@ -1,4 +1,6 @@
-#include "shell/services_args.h"
+#include "shell/command_args.h"
+
+#include "platform/path_carriage.h"
 
 namespace shell {
 
@@ -34,10 +36,12 @@ platform::Result<std::string> string_argument(const Json& args, std::string_view
 platform::Result<std::string> path_argument(const Json& args, std::string_view command,
                                             std::string_view name) {
   auto text = string_argument(args, command, name);
-  if (text && text.value().find('\0') != std::string::npos) {
+  if (!text) return text;
+  auto bytes = platform::uncarry_path(text.value());
+  if (!bytes || bytes->find('\0') != std::string::npos) {
     return platform::Error{invalid_argument_error(command, name, "a path without NUL characters")};
   }
-  return text;
+  return std::move(*bytes);
 }
 
 platform::Result<std::string> bytes_argument(const Json& args, std::string_view command,

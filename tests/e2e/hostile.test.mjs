@@ -1,0 +1,96 @@
+// Hostile documents: each is generated here, opened from the command line as a user would, and
+// the page must keep answering. The bounds are hang guards well above what was measured on this
+// machine (three keys answered within 60-300 ms and no gap of the page over 700 ms on most; 3-4 s
+// per key on the 1,000 by 1,000 table, whose every key holds the editor about 2 s); the figures of
+// each run are printed as diagnostics.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { randomBytes } from 'node:crypto';
+import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { appTest, waitFor } from './app.mjs';
+import { editor } from './pages/editor.mjs';
+import { responsiveness } from './pages/responsiveness.mjs';
+
+const KEY_GUARD_MS = 10_000;
+const GAP_GUARD_MS = 10_000;
+const SHOWN_TIMEOUT_MS = 60_000;
+
+const repeat = (count, make) => Array.from({ length: count }, (_, i) => make(i)).join('');
+
+const DOCUMENTS = [
+  [
+    '50,000 link definitions',
+    () => repeat(50_000, (i) => `[l${i}]: https://example.com/${i} "t${i}"\n`) + '[l1] [l49999]\n',
+  ],
+  ['a list nested 1,000 deep', () => repeat(1_000, (i) => `${'  '.repeat(i)}- item ${i}\n`)],
+  ['a quote nested 50,000 deep', () => '>'.repeat(50_000) + ' deep\n'],
+  ['_a 50,000 times', () => '_a'.repeat(50_000) + '\n'],
+  ['*a 50,000 times', () => '*a'.repeat(50_000) + '\n'],
+  [
+    'a 10 MB single line',
+    () => 'word '.repeat(2_000_000) + '\n',
+    // The preview refuses it at once by its size; the editor itself holds the page about 30 s
+    // while it opens the line and 11 s on the first key.
+    { todo: 'the editor freezes on a 10 MB line' },
+  ],
+  [
+    'a 1,000 by 1,000 table',
+    () => {
+      const row = (cell) => '|' + repeat(1_000, () => ` ${cell} |`) + '\n';
+      return row('h') + row('-') + repeat(1_000, () => row('x'));
+    },
+  ],
+  ['20,000 nested links', () => '['.repeat(20_000) + 'a' + '](u)'.repeat(20_000) + '\n'],
+  ['100,000 opening brackets', () => '['.repeat(100_000) + '\n'],
+  [
+    'a 1 MB fenced code block',
+    () => '```js\n' + repeat(40_000, (i) => `const v${i} = ${i} * 2; // x\n`) + '```\n',
+  ],
+  ['2 MB of binary with NUL bytes', () => randomBytes(2 << 20)],
+  [
+    'a 50 MB note',
+    () => repeat(500_000, (i) => `line ${i} with *some* text and \`code\` ${'.'.repeat(60)}\n`),
+  ],
+];
+
+for (const [name, make, options = {}] of DOCUMENTS) {
+  test(`the editor keeps answering keys on ${name}`, options, async (t) => {
+    const dir = mkdtempSync(join(tmpdir(), 'quillmere-hostile-'));
+    const file = join(dir, 'hostile.md');
+    writeFileSync(file, make());
+    try {
+      await appTest({ args: [file] }, async (app) => {
+        const page = editor(app);
+        const beat = responsiveness(app);
+        await page.waitUntilShown();
+        await beat.start();
+        // Shown: the document's first characters in the text area and something in the preview
+        // (the document, a notice, or a failure shown in place).
+        await waitFor(
+          () =>
+            app.script(`return document.querySelector('[data-testid="editor-textarea"]').value.length > 0 &&
+              (document.querySelector('[data-testid="rendered-document"]')?.childNodes.length ?? 0) > 0`),
+          'the document in the editor and the preview',
+          { timeout: SHOWN_TIMEOUT_MS, interval: 100 },
+        );
+        const shownGap = await beat.longestGap();
+        const keys = [];
+        for (const key of ['QzQ', 'QyQ', 'QxQ'])
+          keys.push(await beat.keyAnswer(key, { timeout: KEY_GUARD_MS * 4 }));
+        const gap = await beat.longestGap();
+        const notice = await app.exists('[data-testid="preview-too-large"]');
+        t.diagnostic(
+          `${name}: keys answered in ${keys.map((k) => k.toFixed(0)).join(', ')} ms; longest gap ${gap.toFixed(0)} ms ` +
+            `(${shownGap.toFixed(0)} ms until shown); preview ${notice ? 'refused as too large' : 'shown'}`,
+        );
+        assert.ok(Math.max(...keys) < KEY_GUARD_MS, `keys answered in ${keys.join(', ')} ms`);
+        assert.ok(gap < GAP_GUARD_MS, `the page did not answer for ${gap} ms`);
+        assert.equal(await app.exists('[data-testid="error-page"]'), false);
+      })(t);
+    } finally {
+      rmSync(dir, { recursive: true, force: true });
+    }
+  });
+}

@@ -1,0 +1,132 @@
+// The editing operations as commands of the registry: the toolbar draws buttons for them, the
+// editor's context menu lists some, and the key dispatcher runs them for their keys. Each reads
+// the current operations when it runs, so the commands are registered once.
+
+import {
+  AlertCircle,
+  Bold,
+  Code,
+  Heading1,
+  Heading2,
+  Heading3,
+  Italic,
+  Link,
+  List,
+  ListOrdered,
+  Minus,
+  Quote,
+  Replace,
+  Search,
+  Sparkles,
+  Square,
+  Trash2,
+  X,
+  type LucideIcon,
+} from 'lucide-react';
+import { useEffect } from 'react';
+import { useLatest } from '../workspace/useLatest';
+import type { PopupAnchor } from '../chrome/menuPosition';
+import { registerCommands, type Command, type CommandKeys } from '../commands/registry';
+import { INSERT_COMMANDS } from './markdownInsertions';
+
+export interface EditingOperations {
+  handleInsert(before: string, after?: string): void;
+  handleSelectAll(): void;
+  handleClearContent(): void;
+  /** Opens the completion menu under `anchor`, or under the caret's line without one. */
+  openCompletion(anchor?: PopupAnchor): void;
+  validateMarkdown(): void;
+  openFind(withReplace?: boolean): void;
+  closeFind(): void;
+  findOpen(): boolean;
+  /** Whether the active tab's text area is on the page. */
+  canEdit(): boolean;
+}
+
+const INSERT_ICONS: Record<string, LucideIcon> = {
+  heading1: Heading1,
+  heading2: Heading2,
+  heading3: Heading3,
+  bold: Bold,
+  italic: Italic,
+  unorderedList: List,
+  orderedList: ListOrdered,
+  quote: Quote,
+  link: Link,
+  codeBlock: Code,
+  horizontalRule: Minus,
+};
+
+/** Keys of the user's table that insert; they act only in the editor's text area. */
+const INSERT_KEYS: Record<string, CommandKeys> = {
+  bold: { shortcut: 'bold', scope: 'editor' },
+  italic: { shortcut: 'italic', scope: 'editor' },
+  link: { shortcut: 'link', scope: 'editor' },
+};
+
+export function editingCommands(ops: () => EditingOperations): Command[] {
+  const canEdit = () => ops().canEdit();
+  const inserts = INSERT_COMMANDS.map<Command>(({ id, label, before, after }) => ({
+    id,
+    label,
+    icon: INSERT_ICONS[id],
+    keys: INSERT_KEYS[id],
+    run: () => ops().handleInsert(before, after),
+    isEnabled: canEdit,
+  }));
+  return [
+    {
+      id: 'selectAll',
+      label: '全选 (Ctrl+A)',
+      icon: Square,
+      // In a text field of a dialog, Ctrl+A stays that field's own.
+      keys: { shortcut: 'selectAll', scope: 'editor' },
+      run: () => ops().handleSelectAll(),
+      isEnabled: canEdit,
+    },
+    {
+      id: 'find',
+      label: '查找替换 (Ctrl+F / Ctrl+H)',
+      icon: Search,
+      keys: { shortcut: 'find' },
+      run: () => ops().openFind(false),
+    },
+    {
+      id: 'replace',
+      label: '替换',
+      icon: Replace,
+      keys: { shortcut: 'replace' },
+      run: () => ops().openFind(true),
+    },
+    {
+      id: 'closeFind',
+      label: '关闭查找',
+      icon: X,
+      keys: { combo: 'escape' },
+      run: () => ops().closeFind(),
+      isEnabled: () => ops().findOpen(),
+    },
+    ...inserts,
+    {
+      id: 'clearContent',
+      label: '清空内容',
+      icon: Trash2,
+      run: () => ops().handleClearContent(),
+      isEnabled: canEdit,
+    },
+    {
+      id: 'smartCompletion',
+      label: '智能补全',
+      icon: Sparkles,
+      run: (invocation) => ops().openCompletion(invocation?.anchor),
+      isEnabled: canEdit,
+    },
+    { id: 'syntaxCheck', label: '语法检查', icon: AlertCircle, run: () => ops().validateMarkdown() },
+  ];
+}
+
+/** Registers the editing commands for the life of the page. */
+export function useEditingCommands(ops: EditingOperations): void {
+  const current = useLatest(ops);
+  useEffect(() => registerCommands(editingCommands(() => current.current)), [current]);
+}

@@ -1,0 +1,10 @@
+import type { Links } from 'marked';
+
+/** A request to the conversion worker; `highlight` asks for highlighted code blocks. */
+export type WorkerRequest = { id: number; highlight: boolean } & (
+  | { kind: 'definitions'; texts: string[] }
+  | { kind: 'pieces'; texts: string[]; links: Links | undefined }
+  | { kind: 'whole'; text: string }
+);
+
+export type WorkerReply = { id: number; result: unknown } | { id: number; error: string };

@@ -1,0 +1,101 @@
+import type { Links } from 'marked';
+import { PreviewTooLargeError } from './blockRenderer';
+import type { WorkerReply, WorkerRequest } from './conversionProtocol';
+import type { ConvertedPiece, RemotePieces } from './pieceConversion';
+
+/** How long one request may take before the worker is ended and the note counts as too complex. */
+export const WORKER_TIME_LIMIT_MS = 3_000;
+
+type Pending = { resolve: (value: unknown) => void; reject: (error: Error) => void; timer: number };
+type RequestBody = WorkerRequest extends infer R ? (R extends WorkerRequest ? Omit<R, 'id'> : never) : never;
+
+/**
+ * The conversion worker seen from the page. It is started on first use; one that overruns its
+ * time is ended (with it every request it still holds) and a new one is started for the next
+ * request, so a hostile note never holds anything beyond its own preview.
+ */
+export class ConversionWorker implements RemotePieces {
+  private worker: Worker | undefined;
+  private answered = false;
+  /** Set when a worker failed before it ever answered: the platform cannot run it. */
+  unavailable = false;
+  private nextId = 1;
+  private readonly pending = new Map<number, Pending>();
+
+  constructor(
+    private readonly start: () => Worker,
+    private readonly timeLimitMs = WORKER_TIME_LIMIT_MS,
+  ) {}
+
+  definitions(texts: string[], highlight: boolean): Promise<Links[]> {
+    return this.request({ kind: 'definitions', texts, highlight }) as Promise<Links[]>;
+  }
+
+  pieces(texts: string[], links: Links | undefined, highlight: boolean): Promise<ConvertedPiece[]> {
+    return this.request({ kind: 'pieces', texts, links, highlight }) as Promise<ConvertedPiece[]>;
+  }
+
+  whole(text: string, highlight: boolean): Promise<string> {
+    return this.request({ kind: 'whole', text, highlight }) as Promise<string>;
+  }
+
+  cancelPending(): void {
+    // Its answers are no longer wanted, and later requests must not wait behind them.
+    if (this.worker && this.pending.size > 0) this.end(this.worker, undefined, false);
+  }
+
+  private request(body: RequestBody): Promise<unknown> {
+    const worker = this.running();
+    const id = this.nextId++;
+    return new Promise((resolve, reject) => {
+      const timer = window.setTimeout(() => this.end(worker), this.timeLimitMs);
+      this.pending.set(id, { resolve, reject, timer });
+      worker.postMessage({ ...body, id } as WorkerRequest);
+    });
+  }
+
+  private running(): Worker {
+    if (this.worker) return this.worker;
+    const worker = this.start();
+    worker.onmessage = (event: MessageEvent<WorkerReply>) => {
+      const reply = event.data;
+      const pending = this.pending.get(reply.id);
+      if (!pending) return;
+      this.answered = true;
+      this.pending.delete(reply.id);
+      window.clearTimeout(pending.timer);
+      if ('error' in reply) pending.reject(new Error(reply.error));
+      else pending.resolve(reply.result);
+    };
+    worker.onerror = (event) => {
+      event.preventDefault();
+      if (!this.answered) this.unavailable = true;
+      this.end(worker, new Error(event.message || 'conversion worker failed'));
+    };
+    this.worker = worker;
+    return worker;
+  }
+
+  /** Ends `worker` and fails what it still holds (or drops it when `settle` is false). */
+  private end(
+    worker: Worker,
+    error: Error = new PreviewTooLargeError('conversion took too long'),
+    settle = true,
+  ): void {
+    worker.terminate();
+    if (this.worker === worker) this.worker = undefined;
+    for (const [id, pending] of this.pending) {
+      window.clearTimeout(pending.timer);
+      if (settle) pending.reject(error);
+      this.pending.delete(id);
+    }
+  }
+}
+
+/** The page's worker, or undefined where the platform has none (conversion then runs here). */
+export function pageConversionWorker(): ConversionWorker | undefined {
+  if (typeof Worker !== 'function') return undefined;
+  return new ConversionWorker(
+    () => new Worker(new URL('./conversionWorker.ts', import.meta.url), { type: 'module' }),
+  );
+}

@@ -1,0 +1,1 @@
+export const XSS_VECTORS: readonly string[];
