@@ -4,7 +4,12 @@ import { memo } from 'react';
 import { useAppContext } from '../workspace/AppContext';
 import { useStoreSelector } from '../workspace/store';
 import { useActiveTabId } from '../workspace/tabStore';
-import { NO_VERSIONS, type VersionEntry } from './versionHistory';
+import type { Favorite } from './favorites';
+import { createVersionStore, NO_VERSIONS, type VersionEntry } from './versionHistory';
+
+// Drawn outside the page's state (a sidebar on its own in tests) the lists show their empty state.
+const NO_FAVORITES: Favorite[] = [];
+const NO_VERSION_STORE = createVersionStore();
 
 function panelColours(darkMode: boolean) {
   return {
@@ -29,7 +34,7 @@ function EmptyHint({ text, hint, muted }: { text: string; hint?: string; muted: 
 }
 
 export const FavoritesList = memo(function FavoritesList({ darkMode }: { darkMode: boolean }) {
-  const { favorites, openFavorite, removeFavorite } = useAppContext();
+  const { favorites = NO_FAVORITES, openFavorite, removeFavorite } = useAppContext();
   const colours = panelColours(darkMode);
   if (favorites.length === 0)
     return <EmptyHint text="暂无收藏文档，点击上方按钮添加当前文档到收藏" muted={colours.muted} />;
@@ -80,7 +85,7 @@ export const FavoritesList = memo(function FavoritesList({ darkMode }: { darkMod
 const versionTime = (timestamp: number) => new Date(timestamp).toLocaleString('zh-CN');
 
 export const HistoryList = memo(function HistoryList({ darkMode }: { darkMode: boolean }) {
-  const { versionStore, restoreVersion } = useAppContext();
+  const { versionStore = NO_VERSION_STORE, restoreVersion } = useAppContext();
   const activeTabId = useActiveTabId();
   const versions = useStoreSelector(versionStore, (map) => map.get(activeTabId) ?? NO_VERSIONS);
   const colours = panelColours(darkMode);
