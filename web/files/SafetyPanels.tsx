@@ -5,11 +5,11 @@ import { useAppContext } from '../workspace/AppContext';
 import { useStoreSelector } from '../workspace/store';
 import { useActiveTabId } from '../workspace/tabStore';
 import type { Favorite } from './favorites';
-import { createVersionStore, NO_VERSIONS, type VersionEntry } from './versionHistory';
+import { NO_VERSIONS, type VersionEntry, type VersionMap } from './versionHistory';
+import type { Store } from '../workspace/store';
 
 // Drawn outside the page's state (a sidebar on its own in tests) the lists show their empty state.
 const NO_FAVORITES: Favorite[] = [];
-const NO_VERSION_STORE = createVersionStore();
 
 function panelColours(darkMode: boolean) {
   return {
@@ -84,19 +84,36 @@ export const FavoritesList = memo(function FavoritesList({ darkMode }: { darkMod
 
 const versionTime = (timestamp: number) => new Date(timestamp).toLocaleString('zh-CN');
 
+function EmptyHistory({ muted }: { muted: string }) {
+  return (
+    <EmptyHint
+      text="暂无历史版本"
+      hint="自动保存开启时，每次自动保存生成版本（默认 10 秒间隔）"
+      muted={muted}
+    />
+  );
+}
+
 export const HistoryList = memo(function HistoryList({ darkMode }: { darkMode: boolean }) {
-  const { versionStore = NO_VERSION_STORE, restoreVersion } = useAppContext();
+  const { tabStore, versionStore, restoreVersion } = useAppContext();
+  const colours = panelColours(darkMode);
+  if (!tabStore || !versionStore) return <EmptyHistory muted={colours.muted} />;
+  return <ActiveTabHistory versionStore={versionStore} restoreVersion={restoreVersion} darkMode={darkMode} />;
+});
+
+function ActiveTabHistory({
+  versionStore,
+  restoreVersion,
+  darkMode,
+}: {
+  versionStore: Store<VersionMap>;
+  restoreVersion: (versionId: number) => void;
+  darkMode: boolean;
+}) {
   const activeTabId = useActiveTabId();
   const versions = useStoreSelector(versionStore, (map) => map.get(activeTabId) ?? NO_VERSIONS);
   const colours = panelColours(darkMode);
-  if (versions.length === 0)
-    return (
-      <EmptyHint
-        text="暂无历史版本"
-        hint="自动保存开启时，每次自动保存生成版本（默认 10 秒间隔）"
-        muted={colours.muted}
-      />
-    );
+  if (versions.length === 0) return <EmptyHistory muted={colours.muted} />;
   const newestFirst: VersionEntry[] = [...versions].reverse();
   return (
     <div className="p-2 space-y-2">
@@ -115,4 +132,4 @@ export const HistoryList = memo(function HistoryList({ darkMode }: { darkMode: b
       ))}
     </div>
   );
-});
+}
