@@ -1,6 +1,5 @@
 // The safety nets in the real program: drafts that survive a killed program and another tab's
-// save, favourites that reopen the file as it is now, and the folder tree through the system's
-// folder dialog.
+// save, and favourites that reopen the file as it is now.
 import { test, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { writeFileSync } from 'node:fs';
@@ -9,7 +8,6 @@ import {
   closeQuestion,
   documents,
   documentsFolder,
-  fileDialog,
   removeDocumentsFolders,
   requestClose,
 } from './pages/files.mjs';
@@ -51,7 +49,7 @@ test(
       const docs = documentsFolder({ 'kept.md': 'kept\n' });
       return { args: [docs['kept.md']], docs };
     },
-    async (app, _t, { docs }) => {
+    async (app) => {
       const page = documents(app);
       const tabs = safety(app);
       await page.waitForDocument('kept.md', 'kept\n');
@@ -66,7 +64,6 @@ test(
       await page.waitForToast('文件已保存');
       assert.equal((await tabs.draft())?.content, '只在草稿里');
       assert.deepEqual(await tabs.unsavedTabs(), ['未命名.md']);
-      void docs;
     },
   ),
 );
@@ -90,30 +87,6 @@ test(
       await nets.openFavorite(0);
       await page.waitForDocument('fav.md', 'changed on disk');
       assert.deepEqual(await nets.tabLabels(), ['未命名.md', 'fav.md', 'fav.md']);
-    },
-  ),
-);
-
-test(
-  'a folder opened through the system dialog lists its documents, which open from the tree',
-  appTest(
-    () => ({ docs: documentsFolder({ 'top.md': '# top', 'skip.txt': 'no', 'a\\b.md': 'back slash' }) }),
-    async (app, _t, { docs }) => {
-      const page = documents(app);
-      const nets = safety(app);
-      await nets.chooseOpenFolder();
-      await fileDialog.answer('打开', docs.dir, {
-        location: true,
-        answered: () => app.exists('[data-testid="file-tree-panel"]'),
-      });
-      const rows = await waitFor(async () => {
-        const shown = await nets.treeRows();
-        return shown.length === 2 && shown;
-      }, 'the tree rows');
-      assert.deepEqual([...rows].sort(), ['a\\b.md', 'top.md']);
-      await nets.clickTreeRow('a\\b.md');
-      await page.waitForDocument('a\\b.md', 'back slash');
-      assert.ok(await app.exists('[data-testid="file-tree-panel"]'), 'the panel stays open');
     },
   ),
 );

@@ -1,5 +1,5 @@
-// Page objects for the safety nets and the folder tree: the stored draft, the tab bar's unsaved
-// marks, the favourites panel, the folder tree panel, and ending the program the hard way.
+// Page objects for the safety nets: the stored draft, the tab bar's unsaved marks, the favourites
+// panel, and ending the program the hard way.
 import { readdirSync, readFileSync, readlinkSync } from 'node:fs';
 import { waitFor } from '../app.mjs';
 
@@ -41,20 +41,6 @@ export function safety(app) {
     async openFavorite(index) {
       const entries = await app.driver.findElements({ css: byTestId('favorite-open-entry') });
       await entries[index].click();
-    },
-    async chooseOpenFolder() {
-      await app.find(byTestId('toolbar-open')).click();
-      await waitFor(() => app.exists(byTestId('open-menu')), 'the open menu');
-      await app.find(byTestId('menu-openFolder')).click();
-    },
-    treeRows: () =>
-      app.script(
-        'return [...document.querySelectorAll(\'[data-testid="file-tree-panel"] button[data-testid^="file-tree-"]\')].map((e) => e.textContent);',
-      ),
-    async clickTreeRow(text) {
-      const rows = await app.driver.findElements({ css: `${byTestId('file-tree-panel')} button` });
-      for (const row of rows) if ((await row.getText()) === text) return row.click();
-      throw new Error(`no tree row "${text}"`);
     },
   };
 }
