@@ -20,10 +20,14 @@ import { PreviewFeed, usePreviewSlice } from '../preview/previewSlice';
 import { useScrollSync } from '../preview/ScrollSync';
 import { OverlayLayer } from '../chrome/OverlayLayer';
 import { useChromeSlice, useContextMenuCloser } from '../chrome/useChromeSlice';
+import { useChromeCommands } from '../chrome/chromeCommands';
+import { WindowSidebar, WindowStatusBar, WindowTabBar, WindowToolbar } from '../chrome/WindowChrome';
 import { useDialogsSlice } from '../chrome/useDialogsSlice';
 import { WELCOME_DOCUMENT } from '../chrome/welcomeDocument';
 import { shellUpdaterServices } from '../chrome/shellUpdater';
 import { useSilentUpdateCheck, useUpdaterSlice } from '../chrome/useUpdaterSlice';
+import { shellExportHost } from '../export/shellExportHost';
+import { useExportCommands } from '../export/useExportCommands';
 import { shellFilesHost } from '../files/shellHost';
 import { useFilesSlice, useNativeBridge, type SaveTab } from '../files/useFilesSlice';
 import { useDraftRecovery, useSafetySlice } from '../files/useSafetySlice';
@@ -71,6 +75,13 @@ export function App() {
     confirmLeave: files.confirmLeave,
   });
   const { setContextMenu } = chrome;
+  const exports = useExportCommands({
+    host: shellExportHost,
+    tabsRef: tabs.tabsRef,
+    activeTabIdRef: tabs.activeTabIdRef,
+    showToastRef: toast.showToastRef,
+    closeContextMenu: () => setContextMenu(null),
+  });
   const { setShowCloseConfirm, onTabClosed } = files;
   useEffect(() => {
     tabs.links.current = {
@@ -110,6 +121,7 @@ export function App() {
       ...dialogs,
       ...editing.slice,
       ...find,
+      ...exports.slice,
     }),
     [
       tabs.slice,
@@ -126,6 +138,7 @@ export function App() {
       dialogs,
       editing.slice,
       find,
+      exports.slice,
     ],
   );
 
@@ -166,6 +179,7 @@ export function App() {
     setShowRecentFiles: files.slice.setShowRecentFiles,
     clearRecentFiles: files.slice.clearRecentFiles,
   });
+  useChromeCommands(chrome.slice.setSidebarOpen);
   useEditingCommands({
     ...editing.slice,
     openCompletion: editing.openCompletion,
@@ -193,12 +207,13 @@ export function App() {
         {...files.dragHandlers}
       >
         <PreviewFeed />
-        {/* Toolbar and TabBar, not in focus mode. */}
+        {!value.focusMode && <WindowToolbar />}
+        {!value.focusMode && <WindowTabBar />}
         <div className="flex flex-1 min-h-0 overflow-hidden">
-          {/* Sidebar, not in focus mode. */}
+          {!value.focusMode && <WindowSidebar />}
           <EditorPane />
         </div>
-        {/* StatusBar, not in focus mode. */}
+        {!value.focusMode && <WindowStatusBar />}
         <OverlayLayer
           getAppVersion={get_app_version}
           setContextMenu={chrome.setContextMenu}

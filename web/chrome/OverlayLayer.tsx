@@ -10,6 +10,8 @@ import { useCloseAllMenus } from './closeAllMenus';
 import { DropOverlay } from './DropOverlay';
 import { EditorContextMenu, editorMenuItems, type EditorMenuCommands } from './EditorContextMenu';
 import type { MenuPosition } from './menuPosition';
+import { TabContextMenu } from './TabContextMenu';
+import { ToolbarMenu } from './ToolbarMenu';
 import { trackedPopups, type TrackedPopupKeys } from './trackedPopups';
 import { useAppVersion } from './useAppVersion';
 import { HelpModal } from './HelpModal';
@@ -51,6 +53,21 @@ export function OverlayLayer({ getAppVersion, setContextMenu, editorMenuOffered 
       {diskChangeQuestion !== null && <DiskChangedModal fileName={diskChangeQuestion} />}
       {isDragOver && <DropOverlay darkMode={darkMode} />}
       {copyToast && <Toast />}
+      {context.showToolbarMenu && (
+        <ToolbarMenu
+          position={context.showToolbarMenu}
+          toolbarConfig={context.toolbarConfig}
+          setToolbarConfig={context.setToolbarConfig}
+          darkMode={darkMode}
+        />
+      )}
+      {context.showTabContextMenu && (
+        <TabContextMenu
+          position={context.showTabContextMenu}
+          darkMode={darkMode}
+          close={() => context.setShowTabContextMenu(null)}
+        />
+      )}
       {showRecentFiles && <RecentFilesMenu />}
       {context.showThemeSelector && context.themeAnchor && (
         <ThemeSelectorMenu

@@ -14,6 +14,7 @@ import type { DialogsSlice } from '../chrome/useDialogsSlice';
 import type { EditingSlice } from '../editor/useEditing';
 import type { FindSlice } from '../find/useFind';
 import type { UpdaterSlice } from '../chrome/useUpdaterSlice';
+import type { ExportSlice } from '../export/useExportCommands';
 
 /** The two width drags; App builds them over the settings' width setters. */
 export interface ResizeDrags {
@@ -34,7 +35,8 @@ export type AppContextValue = TabsSlice &
   DialogsSlice &
   UpdaterSlice &
   EditingSlice &
-  FindSlice;
+  FindSlice &
+  ExportSlice;
 
 // Outside App the context is an empty object; every component that reads it lives below App.
 export const AppContext = createContext<AppContextValue>({} as AppContextValue);
