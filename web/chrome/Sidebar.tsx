@@ -1,6 +1,7 @@
 import { memo, type Dispatch, type SetStateAction } from 'react';
 import { Code, Hash, History, Plus, Star, type LucideIcon } from 'lucide-react';
 import { runCommand, useCommand } from '../commands/registry';
+import { FavoritesList, HistoryList } from '../files/SafetyPanels';
 import { chromeColours } from './chromeColours';
 import type { OutlineEntry } from './documentOutline';
 import { noteRender } from './renderProbe';
@@ -92,8 +93,8 @@ const OutlinePanel = memo(function OutlinePanel({
 });
 
 /**
- * The resizable column at the left of the editing area with its four panels. Favourites, history
- * and snippets show their empty state until their own parts fill them.
+ * The resizable column at the left of the editing area with its four panels. The favourites and
+ * history lists come from the files part; snippets show their empty state until their part fills it.
  */
 export const Sidebar = memo(function Sidebar(props: SidebarProps) {
   const { width, sidebarTab, setSidebarTab, darkMode, startResizeSidebar, documentOutline, jumpToEntry } =
@@ -129,19 +130,13 @@ export const Sidebar = memo(function Sidebar(props: SidebarProps) {
         {sidebarTab === 'favorites' && (
           <div className="p-2">
             <PanelCommandButton commandId="toggleFavorite" label="添加当前文档到收藏" icon={Star} />
-            <EmptyState text="暂无收藏文档，点击上方按钮添加当前文档到收藏" muted={colours.muted} />
+            <FavoritesList darkMode={darkMode} />
           </div>
         )}
         {sidebarTab === 'outline' && (
           <OutlinePanel entries={documentOutline} jumpToEntry={jumpToEntry} darkMode={darkMode} />
         )}
-        {sidebarTab === 'history' && (
-          <EmptyState
-            text="暂无历史版本"
-            hint="自动保存开启时，每次自动保存生成版本（默认 10 秒间隔）"
-            muted={colours.muted}
-          />
-        )}
+        {sidebarTab === 'history' && <HistoryList darkMode={darkMode} />}
         {sidebarTab === 'snippets' && (
           <div className="p-2">
             <PanelCommandButton commandId="addCodeSnippet" label="新建代码片段" icon={Plus} />
