@@ -32,6 +32,7 @@ import { shellExportHost } from '../export/shellExportHost';
 import { useExportCommands } from '../export/useExportCommands';
 import { shellFilesHost } from '../files/shellHost';
 import { useFilesSlice, useNativeBridge, type SaveTab } from '../files/useFilesSlice';
+import { useDraftRecovery, useSafetySlice } from '../files/useSafetySlice';
 import { get_app_version } from '../shell';
 import { AppContext, type AppContextValue } from '../workspace/AppContext';
 import { FocusExitButton } from './FocusExitButton';
@@ -64,6 +65,12 @@ export function App() {
   const chrome = useChromeSlice();
   const dialogs = useDialogsSlice(settings.slice);
   const files = useFilesSlice({ host: shellFilesHost, tabs, showToastRef: toast.showToastRef, saveFileRef });
+  const safety = useSafetySlice({
+    tabs,
+    showToastRef: toast.showToastRef,
+    openFileFromPath: files.openFileFromPath,
+    originPathOf: files.originPathOf,
+  });
   const updater = useUpdaterSlice({
     services: shellUpdaterServices,
     showToastRef: toast.showToastRef,
@@ -128,6 +135,7 @@ export function App() {
       ...editor.slice,
       ...extras.slice,
       ...files.slice,
+      ...safety.slice,
       ...chrome.slice,
       ...updater.slice,
       ...dialogs,
@@ -145,6 +153,7 @@ export function App() {
       editor.slice,
       extras.slice,
       files.slice,
+      safety.slice,
       chrome.slice,
       updater.slice,
       dialogs,
@@ -173,6 +182,7 @@ export function App() {
   useNativeBridge(files.startBridge);
   // Version lists of earlier releases are removed; the autosave draft is reopened right after.
   useEffect(removeStoredVersions, []);
+  useDraftRecovery(safety.recoverDraft);
   useContextMenuCloser(chrome.slice.contextMenu, chrome.setContextMenu);
 
   // Every operation is a command; the one key listener runs them by the user's shortcut table.

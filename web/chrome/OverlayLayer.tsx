@@ -1,6 +1,7 @@
 import type { Dispatch, MutableRefObject, SetStateAction } from 'react';
 import { EmojiPickerLayer } from '../editor/emoji/EmojiPickerLayer';
 import { RecentFilesMenu } from '../files/RecentFilesMenu';
+import { FileTreePanel } from '../files/FileTreePanel';
 import { useAppContext, type AppContextValue } from '../workspace/AppContext';
 import { Toast } from '../workspace/Toast';
 import { AboutModal } from './AboutModal';
@@ -115,6 +116,7 @@ export function OverlayLayer({ getAppVersion, setContextMenu, editorMenuOffered 
           onClose={() => context.setShowHelpModal(false)}
         />
       )}
+      {context.fileTreeFiles.size > 0 && <FileTreePanel />}
       {showAbout && <AboutModal version={version} />}
     </>
   );

@@ -3,6 +3,7 @@ import { useAppContext } from '../workspace/AppContext';
 import { memo, type Dispatch, type SetStateAction } from 'react';
 import { Code, Hash, History, Plus, Star, type LucideIcon } from 'lucide-react';
 import { runCommand, useCommand } from '../commands/registry';
+import { FavoritesList, HistoryList } from '../files/SafetyPanels';
 import { chromeColours } from './chromeColours';
 import type { OutlineEntry } from './documentOutline';
 import { noteRender } from './renderProbe';
@@ -108,8 +109,8 @@ function StoredSnippets({ darkMode }: { darkMode: boolean }) {
 }
 
 /**
- * The resizable column at the left of the editing area with its four panels. Favourites, history
- * show their empty state until their own parts fill them.
+ * The resizable column at the left of the editing area with its four panels: the favourites and
+ * history lists of the files part, the outline, and the stored snippets.
  */
 export const Sidebar = memo(function Sidebar(props: SidebarProps) {
   const { width, sidebarTab, setSidebarTab, darkMode, startResizeSidebar, documentOutline, jumpToEntry } =
@@ -145,19 +146,13 @@ export const Sidebar = memo(function Sidebar(props: SidebarProps) {
         {sidebarTab === 'favorites' && (
           <div className="p-2">
             <PanelCommandButton commandId="toggleFavorite" label="添加当前文档到收藏" icon={Star} />
-            <EmptyState text="暂无收藏文档，点击上方按钮添加当前文档到收藏" muted={colours.muted} />
+            <FavoritesList darkMode={darkMode} />
           </div>
         )}
         {sidebarTab === 'outline' && (
           <OutlinePanel entries={documentOutline} jumpToEntry={jumpToEntry} darkMode={darkMode} />
         )}
-        {sidebarTab === 'history' && (
-          <EmptyState
-            text="暂无历史版本"
-            hint="自动保存开启时，每次自动保存生成版本（默认 10 秒间隔）"
-            muted={colours.muted}
-          />
-        )}
+        {sidebarTab === 'history' && <HistoryList darkMode={darkMode} />}
         {sidebarTab === 'snippets' && (
           <div className="p-2">
             <PanelCommandButton commandId="addCodeSnippet" label="新建代码片段" icon={Plus} />

@@ -105,7 +105,7 @@ describe('saving', () => {
     expect(files.saveDialogs).toEqual([]);
     expect(page.tab(tab.id)).toMatchObject({ currentFile: 'plan.md', initialSavedContent: 'new text' });
     expect(page.toasts).toEqual(['文件已保存']);
-    expect(page.draft).toBeNull();
+    expect(page.draftRemovedFor).toBe(tab.id);
   });
 
   it('writes an unchanged tab with a file all the same', async () => {

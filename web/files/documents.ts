@@ -60,7 +60,8 @@ export interface DocumentEnv<T extends TabRecord> {
   addRecentFile(name: string, content: string, path: string | null): void;
   closeRecentFiles(): void;
   showToast(message: string): void;
-  removeDraft(): void;
+  /** Retires the autosave draft of this tab (a draft of another tab stays). */
+  removeDraft(tabId: number): void;
   /** Asks what to do with a file (named by its base name) that another program changed. */
   askDiskChange(name: string): Promise<DiskChangeAnswer>;
 }
@@ -194,7 +195,7 @@ export function createDocumentActions<T extends TabRecord>(env: DocumentEnv<T>):
       const currentFile = chosenInDialog ? path : undefined;
       env.markSaved(tab.id, text, currentFile);
       try {
-        env.removeDraft();
+        env.removeDraft(tab.id);
       } catch {
         // The draft is only a safety copy; a storage that refuses the removal changes nothing here.
       }

@@ -16,12 +16,8 @@ import { checkTabUnsaved, type DocumentTab } from '../workspace/documentTab';
 import { removeStored, SafeStorageWrite } from '../workspace/storage';
 import type { TabsState } from '../workspace/useTabs';
 import { createCloseActions, type CloseConfirmation } from './closeProtocol';
-import {
-  AUTOSAVE_DRAFT_KEY,
-  createDocumentActions,
-  type DiskChangeAnswer,
-  type FileServices,
-} from './documents';
+import { removeDraftOf } from './autosaveDraft';
+import { createDocumentActions, type DiskChangeAnswer, type FileServices } from './documents';
 import { createDropHandlers } from './dropFiles';
 import { isDocFile } from './fileNames';
 import { startNativeBridge, type Unsubscribe } from './nativeBridge';
@@ -72,6 +68,8 @@ export interface FilesState {
     onDragLeave: (event: DragEvent) => void;
     onDrop: (event: DragEvent) => void;
   };
+  /** The full path of the file a tab was read from or last saved to. */
+  originPathOf: (tabId: number) => string | null;
   /** Forgets what the files subsystem kept about a closed tab and dismisses any pending question. */
   onTabClosed: (tabId: number) => void;
   /** Subscribes to the host's events and asks for the command-line files; returns the removal. */
@@ -190,7 +188,7 @@ export function useFilesSlice({ host, tabs, showToastRef, saveFileRef }: FilesDe
       addRecentFile: (name, content, path) => addRecentFileRef.current(name, content, path),
       closeRecentFiles: () => setShowRecentFiles(false),
       showToast: (message) => showToastRef.current(message),
-      removeDraft: () => removeStored(AUTOSAVE_DRAFT_KEY),
+      removeDraft: removeDraftOf,
       askDiskChange,
     });
   }, [live, openTab, showToastRef, askDiskChange]);
@@ -229,6 +227,8 @@ export function useFilesSlice({ host, tabs, showToastRef, saveFileRef }: FilesDe
       }),
     [host.isDesktop, openTab],
   );
+
+  const originPathOf = useCallback((tabId: number) => origins.current.get(tabId)?.path ?? null, []);
 
   const onTabClosed = useCallback(
     (tabId: number) => {
@@ -278,6 +278,7 @@ export function useFilesSlice({ host, tabs, showToastRef, saveFileRef }: FilesDe
       onDragLeave: drop.handleDragLeave,
       onDrop: drop.handleDrop,
     },
+    originPathOf,
     onTabClosed,
     startBridge,
     confirmLeave,

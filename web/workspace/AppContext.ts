@@ -9,6 +9,7 @@ import type { PreviewSlice } from '../preview/previewSlice';
 import type { EditorSlice } from '../editor/useEditorSlice';
 import type { EditorExtrasSlice } from '../editor/extras/useEditorExtras';
 import type { FilesSlice } from '../files/useFilesSlice';
+import type { SafetySlice } from '../files/useSafetySlice';
 import type { ChromeSlice } from '../chrome/useChromeSlice';
 import type { DialogsSlice } from '../chrome/useDialogsSlice';
 import type { EditingSlice } from '../editor/useEditing';
@@ -31,6 +32,7 @@ export type AppContextValue = TabsSlice &
   EditorSlice &
   EditorExtrasSlice &
   FilesSlice &
+  SafetySlice &
   ChromeSlice &
   DialogsSlice &
   UpdaterSlice &

@@ -15,30 +15,34 @@ function setItemOutcomes(error: () => unknown, ...succeeds: boolean[]) {
   });
 }
 
-it('stores the value as JSON', () => {
-  SafeStorageWrite('quillmere-recent-files', [{ name: 'a.md' }]);
+it('stores the value as JSON and says it did', () => {
+  expect(SafeStorageWrite('quillmere-recent-files', [{ name: 'a.md' }])).toBe(true);
   expect(localStorage.getItem('quillmere-recent-files')).toBe('[{"name":"a.md"}]');
 });
 
-it('makes room by removing the key when the quota is exhausted, then writes once more', () => {
-  localStorage.setItem('quillmere-favorites', '"old"');
-  const remove = vi.spyOn(Storage.prototype, 'removeItem');
+it('makes room from old version lists, never from the key itself, then writes once more', () => {
+  localStorage.setItem('quillmere-autosave-latest', '"old draft"');
+  localStorage.setItem('quillmere-versions-17', '["a"]');
+  localStorage.setItem('quillmere-recent-files', '[]');
   const warn = vi.spyOn(console, 'warn').mockImplementation(() => {});
   setItemOutcomes(quota, false, true);
-  SafeStorageWrite('quillmere-favorites', ['new']);
-  expect(remove).toHaveBeenCalledWith('quillmere-favorites');
-  expect(localStorage.getItem('quillmere-favorites')).toBe('["new"]');
+  expect(SafeStorageWrite('quillmere-autosave-latest', 'new draft')).toBe(true);
+  expect(localStorage.getItem('quillmere-autosave-latest')).toBe('"new draft"');
+  expect(localStorage.getItem('quillmere-versions-17')).toBeNull();
+  expect(localStorage.getItem('quillmere-recent-files')).toBe('[]');
   expect(warn).not.toHaveBeenCalled();
 });
 
-it('only warns when the second write fails too, leaving the key removed', () => {
-  localStorage.setItem('quillmere-favorites', '"old"');
+it('keeps the old value and answers false when the second write fails too', () => {
+  localStorage.setItem('quillmere-autosave-latest', '"old draft"');
   const warn = vi.spyOn(console, 'warn').mockImplementation(() => {});
   const setItem = setItemOutcomes(quota, false, false);
-  expect(() => SafeStorageWrite('quillmere-favorites', ['new'])).not.toThrow();
+  let written: boolean | undefined;
+  expect(() => (written = SafeStorageWrite('quillmere-autosave-latest', 'new draft'))).not.toThrow();
+  expect(written).toBe(false);
   expect(setItem).toHaveBeenCalledTimes(2);
-  expect(warn).toHaveBeenCalledWith('localStorage 配额已满，已跳过保存:', 'quillmere-favorites');
-  expect(localStorage.getItem('quillmere-favorites')).toBeNull();
+  expect(warn).toHaveBeenCalledWith('localStorage 配额已满，已跳过保存:', 'quillmere-autosave-latest');
+  expect(localStorage.getItem('quillmere-autosave-latest')).toBe('"old draft"');
 });
 
 it.each([
@@ -52,7 +56,7 @@ it.each([
   localStorage.setItem('k', '"old"');
   const warn = vi.spyOn(console, 'warn').mockImplementation(() => {});
   arrange();
-  expect(write).not.toThrow();
+  expect(write()).toBe(false);
   expect(warn).toHaveBeenCalledWith('localStorage 写入失败:', 'k', expect.anything());
   expect(localStorage.getItem('k')).toBe('"old"');
 });

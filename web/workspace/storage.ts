@@ -1,6 +1,7 @@
 // The page's one way into local storage. Storage can be missing, refuse access (private modes, a
 // broken profile) or be full; every function here turns that into "nothing stored" or "not
 // written" and never throws, so no stored value can take the page down.
+import { STORED_VERSIONS_PREFIX } from './settingsSchema';
 
 function storage(): Storage | null {
   try {
@@ -66,27 +67,31 @@ function isQuotaError(error: unknown): boolean {
 }
 
 /**
- * Stores `value` as JSON under `key`. When the quota is exhausted the key's old value is removed
- * to make room and the write is tried once more. Never throws: failures only reach the console,
- * and the key then holds its old value (or nothing, after the removal).
+ * Stores `value` as JSON under `key` and answers whether it was written. When the quota is
+ * exhausted, space that only old releases used (their version lists) is freed and the write is
+ * tried once more. The key's old value is never removed to make room: it is often the only good
+ * copy (the last draft), so a write that still does not fit leaves it in place. Never throws.
  */
-export function SafeStorageWrite(key: string, value: unknown): void {
+export function SafeStorageWrite(key: string, value: unknown): boolean {
   let text = '';
   try {
     text = JSON.stringify(value);
+    if (typeof text !== 'string') throw new TypeError('value has no JSON form');
     window.localStorage.setItem(key, text);
-    return;
+    return true;
   } catch (error) {
     if (!isQuotaError(error)) {
       console.warn('localStorage 写入失败:', key, error);
-      return;
+      return false;
     }
   }
+  removeStoredWithPrefix(STORED_VERSIONS_PREFIX);
   try {
-    window.localStorage.removeItem(key);
     window.localStorage.setItem(key, text);
+    return true;
   } catch {
     console.warn('localStorage 配额已满，已跳过保存:', key);
+    return false;
   }
 }
 

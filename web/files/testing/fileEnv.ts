@@ -62,6 +62,7 @@ export class PageState {
   toasts: string[] = [];
   recentMenuOpen = true;
   draft: string | null = 'draft';
+  draftRemovedFor: number | null = null;
   /** The answers to the question about a file changed on disk, and the names it was asked for. */
   diskChangeAnswers: DiskChangeAnswer[] = [];
   diskChangeQuestions: string[] = [];
@@ -112,7 +113,8 @@ export class PageState {
         this.recentMenuOpen = false;
       },
       showToast: (message) => this.toasts.push(message),
-      removeDraft: () => {
+      removeDraft: (tabId) => {
+        this.draftRemovedFor = tabId;
         this.draft = null;
       },
       askDiskChange: async (name) => {

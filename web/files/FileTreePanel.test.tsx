@@ -1,0 +1,52 @@
+import { fireEvent, render, screen } from '@testing-library/react';
+import { useState } from 'react';
+import { expect, it, vi } from 'vitest';
+import { AppContext, type AppContextValue } from '../workspace/AppContext';
+import { FileTreePanel } from './FileTreePanel';
+import { buildFileTree, type FileTreeEntry, type FileTreeLevel } from './folderTree';
+
+const nodes = [
+  {
+    name: 'notes',
+    path: '/r/notes',
+    children: [{ name: 'a\nb.md', path: '/r/notes/a\nb.md', children: null }],
+  },
+  { name: 'top.md', path: '/r/top.md', children: null },
+];
+
+function Page({ opened }: { opened: (entry: FileTreeEntry) => void }) {
+  const [tree, setTree] = useState<FileTreeLevel>(() => buildFileTree(nodes, '/r').root);
+  const [expanded, setExpanded] = useState<ReadonlyMap<string, boolean>>(new Map());
+  const value = {
+    darkMode: false,
+    fileTreeFiles: tree,
+    setFileTreeFiles: setTree,
+    expandedFolders: expanded,
+    toggleFolder: (key: string) => setExpanded((m) => new Map(m).set(key, !m.get(key))),
+    openFileFromTree: opened,
+  } as unknown as AppContextValue;
+  return (
+    <AppContext.Provider value={value}>
+      {tree.size > 0 && <FileTreePanel />}
+      <p>outside</p>
+    </AppContext.Provider>
+  );
+}
+
+it('opens folders on demand, opens files, and closes only through its own button', () => {
+  const opened = vi.fn();
+  render(<Page opened={opened} />);
+  const rows = () => screen.queryAllByRole('button').map((b) => b.textContent);
+  expect(rows()).toEqual(['关闭', 'notes', 'top.md']);
+
+  fireEvent.click(screen.getByText('notes'));
+  expect(rows()).toEqual(['关闭', 'notes', 'a\nb.md', 'top.md']);
+  fireEvent.click(screen.getByText('a\nb.md', { normalizer: (s) => s }));
+  expect(opened).toHaveBeenCalledWith(expect.objectContaining({ path: '/r/notes/a\nb.md' }));
+
+  fireEvent.mouseDown(screen.getByText('outside'));
+  fireEvent.click(screen.getByText('outside'));
+  expect(screen.getByTestId('file-tree-panel')).toBeTruthy();
+  fireEvent.click(screen.getByText('关闭'));
+  expect(screen.queryByTestId('file-tree-panel')).toBeNull();
+});
