@@ -3,11 +3,13 @@
 // alike), with the 2 KB and the 1 MB notes of bench/launch.mjs:
 //  - launch -> window first painted: the first framebuffer that differs from the empty screen in
 //    more than FIRST_PAINT_SHARE of its pixels;
-//  - launch -> screen settled: the last framebuffer change of more than CHANGE_SHARE of the pixels
-//    before the screen stays still for QUIET_MS. Editors paint their text (and a preview, where
-//    they show one) and then only blink a caret, which changes far fewer pixels, so this is the
-//    moment the note's first screen is complete. It needs no knowledge of any program's widgets,
-//    and holds for a program that paints its window before its text as for one that does not;
+//  - launch -> first still screen: the first change of more than CHANGE_SHARE of the pixels that
+//    is followed by STILL_MS without such a change: the first screen a user could read. A program
+//    that shows an empty window while it loads a long note is still here too, so the next row;
+//  - launch -> screen settled: the last such change before the screen stays still for QUIET_MS.
+//    Editors paint their text (and a preview, where they show one) and then only blink a caret,
+//    which changes far fewer pixels, so this is the moment the note's first screen is complete,
+//    first-run dialogs included. Neither row needs knowledge of any program's widgets;
 //  - PSS of the whole process tree PSS_DELAY_MS after the screen settled.
 //
 // The framebuffer is Xvfb's own, mapped to a file (scripts/bench starts Xvfb with -fbdir and names
@@ -15,8 +17,11 @@
 // Every run starts a fresh process with a private HOME, as launch.mjs does.
 //
 // Run through scripts/bench with PEERS=1 (make bench PEERS=1), which installs the peers from
-// Debian when they are missing. BENCH_RUNS (default 5) sets the runs per program and note.
+// Debian when they are missing. BENCH_RUNS (default 5) sets the runs per program and note;
+// BENCH_FRAMES names a folder to keep every frame that counted as a change in, as PNG, to see
+// what a program painted when.
 import { spawn, spawnSync } from 'node:child_process';
+import { deflateSync } from 'node:zlib';
 import {
   closeSync,
   fstatSync,
@@ -37,10 +42,12 @@ import { median } from '../lib/webdriver.mjs';
 const RUNS = Number(process.env.BENCH_RUNS ?? 5);
 const FIRST_PAINT_SHARE = 0.005;
 const CHANGE_SHARE = 0.001;
-const QUIET_MS = 3000;
+const STILL_MS = 500;
+const QUIET_MS = 5000;
 const PSS_DELAY_MS = 5000;
 const CAP_MS = 90_000;
 const framebufferFile = process.env.QUILLMERE_FRAMEBUFFER;
+const framesDir = process.env.BENCH_FRAMES;
 const binary = process.env.QUILLMERE_BINARY;
 if (!binary || !framebufferFile)
   throw new Error('run the side-by-side benchmark through scripts/bench with PEERS=1');
@@ -74,6 +81,56 @@ class Framebuffer {
   close() {
     closeSync(this.fd);
   }
+}
+
+const crcTable = Array.from({ length: 256 }, (_, n) => {
+  let c = n;
+  for (let k = 0; k < 8; k++) c = c & 1 ? 0xedb88320 ^ (c >>> 1) : c >>> 1;
+  return c >>> 0;
+});
+function crc32(bytes) {
+  let c = 0xffffffff;
+  for (const b of bytes) c = crcTable[(c ^ b) & 0xff] ^ (c >>> 8);
+  return (c ^ 0xffffffff) >>> 0;
+}
+
+/** An XWD frame of Xvfb's 32-bit screen as PNG bytes (for looking at, not for measuring). */
+function framePng(frame) {
+  const bytes = Buffer.from(frame.buffer, frame.byteOffset, frame.byteLength);
+  const header = bytes.readUInt32BE(0);
+  const width = bytes.readUInt32BE(16);
+  const height = bytes.readUInt32BE(20);
+  const stride = bytes.readUInt32BE(48);
+  const start = header + bytes.readUInt32BE(76) * 12;
+  const raw = Buffer.alloc(height * (width * 3 + 1));
+  for (let y = 0; y < height; y++) {
+    for (let x = 0; x < width; x++) {
+      const from = start + y * stride + x * 4;
+      const to = y * (width * 3 + 1) + 1 + x * 3;
+      raw[to] = bytes[from + 2];
+      raw[to + 1] = bytes[from + 1];
+      raw[to + 2] = bytes[from];
+    }
+  }
+  const chunk = (type, data) => {
+    const length = Buffer.alloc(4);
+    length.writeUInt32BE(data.length);
+    const body = Buffer.concat([Buffer.from(type), data]);
+    const crc = Buffer.alloc(4);
+    crc.writeUInt32BE(crc32(body));
+    return Buffer.concat([length, body, crc]);
+  };
+  const ihdr = Buffer.alloc(13);
+  ihdr.writeUInt32BE(width, 0);
+  ihdr.writeUInt32BE(height, 4);
+  ihdr[8] = 8;
+  ihdr[9] = 2;
+  return Buffer.concat([
+    Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]),
+    chunk('IHDR', ihdr),
+    chunk('IDAT', deflateSync(raw)),
+    chunk('IEND', Buffer.alloc(0)),
+  ]);
 }
 
 function differing(a, b) {
@@ -119,11 +176,17 @@ async function oneRun(program, note) {
     let previous = empty;
     let firstPaint = null;
     let lastChange = null;
+    let firstStill = null;
     for (;;) {
       const now = Date.now();
       const frame = screen.grab();
       if (firstPaint === null && differing(frame, empty) > pixels * FIRST_PAINT_SHARE) firstPaint = now;
-      if (differing(frame, previous) > pixels * CHANGE_SHARE) lastChange = now;
+      if (firstStill === null && lastChange !== null && now - lastChange >= STILL_MS) firstStill = lastChange;
+      if (differing(frame, previous) > pixels * CHANGE_SHARE) {
+        lastChange = now;
+        if (framesDir)
+          writeFileSync(join(framesDir, `${program.name}-${now - spawned}.png`), framePng(frame));
+      }
       previous = frame;
       if (child.exitCode !== null || child.signalCode !== null)
         throw new Error(`ended (${child.exitCode ?? child.signalCode}) before its screen settled`);
@@ -132,7 +195,12 @@ async function oneRun(program, note) {
       await sleep(5);
     }
     await sleep(Math.max(0, lastChange + PSS_DELAY_MS - Date.now()));
-    return { firstPaint: firstPaint - spawned, settled: lastChange - spawned, pss: treePssMiB(child.pid) };
+    return {
+      firstPaint: firstPaint - spawned,
+      firstStill: (firstStill ?? lastChange) - spawned,
+      settled: lastChange - spawned,
+      pss: treePssMiB(child.pid),
+    };
   } catch (e) {
     throw new Error(
       `${program.name}: ${e.message}${stderr ? `\n${program.name} stderr (end):\n${stderr}` : ''}`,
@@ -179,7 +247,7 @@ for (const { label, note } of notes) {
         if (!results.has(key)) results.set(key, []);
         results.get(key).push(r);
         console.log(
-          `  run ${run} ${program.name}: first paint ${r.firstPaint} ms, settled ${r.settled} ms, PSS ${r.pss.toFixed(1)} MiB`,
+          `  run ${run} ${program.name}: first paint ${r.firstPaint} ms, first still screen ${r.firstStill} ms, settled ${r.settled} ms, PSS ${r.pss.toFixed(1)} MiB`,
         );
       } catch (e) {
         failures.set(key, e.message);
@@ -191,6 +259,7 @@ for (const { label, note } of notes) {
 
 const rows = [
   { title: 'launch -> window first painted', key: 'firstPaint', unit: 'ms', digits: 0 },
+  { title: 'launch -> first still screen', key: 'firstStill', unit: 'ms', digits: 0 },
   { title: 'launch -> screen settled', key: 'settled', unit: 'ms', digits: 0 },
   { title: `PSS of the tree ${PSS_DELAY_MS / 1000} s after`, key: 'pss', unit: 'MiB', digits: 1 },
 ];
