@@ -7,7 +7,8 @@ export default defineConfig({
     include: ['web/**/*.test.{ts,tsx}'],
     environment: 'jsdom',
     setupFiles: ['./vitest.setup.ts'],
-    // Style sheets whose rules tests check through computed styles.
-    css: { include: [/previewContent\.css/] },
+    // Style sheets whose rules tests check through computed styles, and the highlight.js styles
+    // the exports embed as text.
+    css: { include: [/previewContent\.css/, /highlight\.js\/styles\//] },
   },
 });

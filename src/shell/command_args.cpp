@@ -2,6 +2,8 @@
 
 #include "platform/path_carriage.h"
 
+#include <glib.h>
+
 namespace shell {
 
 namespace {
@@ -44,6 +46,21 @@ platform::Result<std::string> path_argument(const Json& args, std::string_view c
   return std::move(*bytes);
 }
 
+namespace {
+
+// Strict base64: whole groups of four characters of the standard alphabet, "=" only as padding.
+bool is_base64(std::string_view text) {
+  if (text.size() % 4 != 0) return false;
+  const std::size_t padding = text.ends_with("==") ? 2 : text.ends_with("=") ? 1 : 0;
+  for (std::size_t i = 0; i < text.size() - padding; ++i) {
+    const char c = text[i];
+    if (!g_ascii_isalnum(c) && c != '+' && c != '/') return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 platform::Result<std::string> bytes_argument(const Json& args, std::string_view command,
                                              std::string_view name) {
   const Json* value = member(args, name);
@@ -51,6 +68,16 @@ platform::Result<std::string> bytes_argument(const Json& args, std::string_view 
   const auto invalid = [&] {
     return platform::Error{invalid_argument_error(command, name, "an array of integers 0 to 255")};
   };
+  // Large contents come as base64 text: the web view hands a string across in one piece, while
+  // an array travels number by number (about a second and a half per megabyte).
+  if (value->is_string()) {
+    const auto& text = value->get_ref<const std::string&>();
+    if (!is_base64(text)) return invalid();
+    if (text.empty()) return std::string();
+    gsize length = 0;
+    g_autofree guchar* decoded = g_base64_decode(text.c_str(), &length);
+    return std::string(reinterpret_cast<const char*>(decoded), length);
+  }
   if (!value->is_array()) return invalid();
   std::string bytes;
   bytes.reserve(value->size());

@@ -22,7 +22,6 @@ import {
   mkdtempSync,
   mkdirSync,
   readFileSync,
-  readdirSync,
   renameSync,
   writeFileSync,
   existsSync,
@@ -83,9 +82,7 @@ export async function waitFor(condition, what, { timeout = 10000, interval = 50 
 
 /** Runs the program directly (not through the driver), e.g. as a second launch. */
 export async function runProgram(home, args = [], { timeout = 15000, firstStart = false } = {}) {
-  if (!firstStart && readdirSync(home.XDG_DATA_HOME).length === 0) {
-    cpSync(await seenWelcomeData(), home.XDG_DATA_HOME, { recursive: true });
-  }
+  if (!firstStart) await seedSeenWelcome(home);
   return new Promise((resolve, reject) => {
     const child = spawn(binary, args, {
       env: { ...process.env, ...envOf(home) },
@@ -124,6 +121,13 @@ async function seenWelcomeData() {
   return welcomedDataDir;
 }
 
+/** Gives a home that the program has not used yet the page storage of one past the welcome. */
+async function seedSeenWelcome(home) {
+  const pageData = join(home.XDG_DATA_HOME, 'quillmere');
+  if (existsSync(pageData)) return;
+  cpSync(join(await seenWelcomeData(), 'quillmere'), pageData, { recursive: true });
+}
+
 export class App {
   /**
    * `firstStart` keeps a new home's page storage empty, so the welcome dialog shows; `env` adds
@@ -142,9 +146,7 @@ export class App {
     program = binary,
     launcher,
   } = {}) {
-    if (!firstStart && readdirSync(home.XDG_DATA_HOME).length === 0) {
-      cpSync(await seenWelcomeData(), home.XDG_DATA_HOME, { recursive: true });
-    }
+    if (!firstStart) await seedSeenWelcome(home);
     // The driver starts the program itself; env(1) gives this launch its own folders.
     const envArgs = Object.entries({ ...envOf(home), ...env }).map(([k, v]) => `${k}=${v}`);
     const driver = await new Builder()

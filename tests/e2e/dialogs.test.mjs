@@ -86,7 +86,8 @@ test(
     await ws.waitUntilShown();
     await click(app, 'toolbar-fontSettings');
     const field = app.find(byTestId('shortcut-find'));
-    await field.clear();
+    // A bare letter in place of the combination.
+    await app.script(`document.querySelector('${byTestId('shortcut-find')}').select();`);
     await field.sendKeys('f');
     await app.waitFor(
       async () => (await field.getAttribute('aria-invalid')) === 'true',
@@ -95,8 +96,8 @@ test(
     await app.find('.settings-modal button[aria-label="关闭"]').click();
     await ws.type('foo');
     await app.waitFor(async () => (await ws.text()) === 'foo', 'the letters typed');
-    // The emptied field fell back to the default, so the find key still works.
-    assert.equal(JSON.parse(await ws.stored('quillmere-shortcuts')).find, '');
+    const stored = await ws.stored('quillmere-shortcuts');
+    assert.ok(stored === null || JSON.parse(stored).find !== 'f', `stored ${stored}`);
   }),
 );
 

@@ -81,8 +81,9 @@ TEST(PageCommands, ArgumentErrorsComeBeforeAnyEffect) {
   const std::string bytes_error =
       "invalid argument \"content\" for command write_binary_file_by_path: expected an array of "
       "integers 0 to 255";
-  for (const Json& content : {Json::array({137, 256}), Json::array({-1}), Json::array({1.5}),
-                              Json::array({"1"}), Json("PNG")}) {
+  for (const Json& content :
+       {Json::array({137, 256}), Json::array({-1}), Json::array({1.5}), Json::array({"1"}),
+        Json("PNG"), Json("iVBO R0=="), Json("iV=BOR0="), Json(42)}) {
     SCOPED_TRACE(content.dump());
     EXPECT_EQ(error_of("write_binary_file_by_path", {{"path", fresh}, {"content", content}}),
               bytes_error);
@@ -99,6 +100,11 @@ TEST(PageCommands, WritesTextAndBytes) {
   ASSERT_TRUE(run("write_binary_file_by_path",
                   {{"path", dir / "image.png"}, {"content", {137, 80, 78, 71}}}));
   EXPECT_EQ(read_bytes(dir / "image.png"), "\x89PNG");
+  ASSERT_TRUE(
+      run("write_binary_file_by_path", {{"path", dir / "b64.png"}, {"content", "iVBORw0="}}));
+  EXPECT_EQ(read_bytes(dir / "b64.png"), "\x89PNG\x0d");
+  ASSERT_TRUE(run("write_binary_file_by_path", {{"path", dir / "empty.png"}, {"content", ""}}));
+  EXPECT_EQ(read_bytes(dir / "empty.png"), "");
 
   auto written = run("write_file_by_path",
                      {{"path", dir / "page.html"}, {"content", "<p>中文</p>\r\n"}, {"extra", 1}});

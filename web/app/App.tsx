@@ -15,15 +15,21 @@ import { useEditingCommands } from '../editor/editingCommands';
 import { useEditing } from '../editor/useEditing';
 import { useFind } from '../find/useFind';
 import { useEditorSlice } from '../editor/useEditorSlice';
+import { editorCaretAnchor, pageDocumentAccess } from '../editor/extras/pageDocumentAccess';
+import { useEditorExtras } from '../editor/extras/useEditorExtras';
 import { applyHighlightTheme } from '../preview/highlightTheme';
 import { PreviewFeed, usePreviewSlice } from '../preview/previewSlice';
 import { useScrollSync } from '../preview/ScrollSync';
 import { OverlayLayer } from '../chrome/OverlayLayer';
 import { useChromeSlice, useContextMenuCloser } from '../chrome/useChromeSlice';
+import { useChromeCommands } from '../chrome/chromeCommands';
+import { WindowSidebar, WindowStatusBar, WindowTabBar, WindowToolbar } from '../chrome/WindowChrome';
 import { useDialogsSlice } from '../chrome/useDialogsSlice';
 import { WELCOME_DOCUMENT } from '../chrome/welcomeDocument';
 import { shellUpdaterServices } from '../chrome/shellUpdater';
 import { useSilentUpdateCheck, useUpdaterSlice } from '../chrome/useUpdaterSlice';
+import { shellExportHost } from '../export/shellExportHost';
+import { useExportCommands } from '../export/useExportCommands';
 import { shellFilesHost } from '../files/shellHost';
 import { useFilesSlice, useNativeBridge, type SaveTab } from '../files/useFilesSlice';
 import { get_app_version } from '../shell';
@@ -64,14 +70,14 @@ export function App() {
     confirmLeave: files.confirmLeave,
   });
   const { setContextMenu } = chrome;
+  const exports = useExportCommands({
+    host: shellExportHost,
+    tabsRef: tabs.tabsRef,
+    activeTabIdRef: tabs.activeTabIdRef,
+    showToastRef: toast.showToastRef,
+    closeContextMenu: () => setContextMenu(null),
+  });
   const { setShowCloseConfirm, onTabClosed } = files;
-  useEffect(() => {
-    tabs.links.current = {
-      onSwitchTab: () => setContextMenu(null),
-      askToCloseTab: setShowCloseConfirm,
-      onTabClosed,
-    };
-  }, [tabs.links, setContextMenu, setShowCloseConfirm, onTabClosed]);
 
   const editingInput = {
     tabStore: tabs.slice.tabStore,
@@ -86,6 +92,30 @@ export function App() {
     setShowCloseConfirm: files.setShowCloseConfirm,
   });
   const find = useFind({ ...editingInput, showToast: toast.showToast });
+  const { handleInsert } = editing.slice;
+  const { getCurrentLineIndex } = editing;
+  const documentAccess = useMemo(
+    () =>
+      pageDocumentAccess(
+        tabs.slice,
+        editor.slice,
+        { slice: { handleInsert }, getCurrentLineIndex },
+        toast.showToast,
+      ),
+    [tabs.slice, editor.slice, handleInsert, getCurrentLineIndex, toast.showToast],
+  );
+  const extras = useEditorExtras(documentAccess, () => editorCaretAnchor(tabs.slice, editor.slice));
+  const { setShowEmojiPicker } = extras.slice;
+  useEffect(() => {
+    tabs.links.current = {
+      onSwitchTab: () => {
+        setContextMenu(null);
+        setShowEmojiPicker(false);
+      },
+      askToCloseTab: setShowCloseConfirm,
+      onTabClosed,
+    };
+  }, [tabs.links, setContextMenu, setShowEmojiPicker, setShowCloseConfirm, onTabClosed]);
 
   const value: AppContextValue = useMemo(
     () => ({
@@ -96,12 +126,14 @@ export function App() {
       ...toast.slice,
       ...preview.slice,
       ...editor.slice,
+      ...extras.slice,
       ...files.slice,
       ...chrome.slice,
       ...updater.slice,
       ...dialogs,
       ...editing.slice,
       ...find,
+      ...exports.slice,
     }),
     [
       tabs.slice,
@@ -111,12 +143,14 @@ export function App() {
       toast.slice,
       preview.slice,
       editor.slice,
+      extras.slice,
       files.slice,
       chrome.slice,
       updater.slice,
       dialogs,
       editing.slice,
       find,
+      exports.slice,
     ],
   );
 
@@ -156,6 +190,7 @@ export function App() {
     setShowRecentFiles: files.slice.setShowRecentFiles,
     clearRecentFiles: files.slice.clearRecentFiles,
   });
+  useChromeCommands(chrome.slice.setSidebarOpen);
   useEditingCommands({
     ...editing.slice,
     openCompletion: editing.openCompletion,
@@ -183,12 +218,13 @@ export function App() {
         {...files.dragHandlers}
       >
         <PreviewFeed />
-        {/* Toolbar and TabBar, not in focus mode. */}
+        {!value.focusMode && <WindowToolbar />}
+        {!value.focusMode && <WindowTabBar />}
         <div className="flex flex-1 min-h-0 overflow-hidden">
-          {/* Sidebar, not in focus mode. */}
+          {!value.focusMode && <WindowSidebar />}
           <EditorPane />
         </div>
-        {/* StatusBar, not in focus mode. */}
+        {!value.focusMode && <WindowStatusBar />}
         <OverlayLayer
           getAppVersion={get_app_version}
           setContextMenu={chrome.setContextMenu}

@@ -1,4 +1,5 @@
 import type { Dispatch, MutableRefObject, SetStateAction } from 'react';
+import { EmojiPickerLayer } from '../editor/emoji/EmojiPickerLayer';
 import { RecentFilesMenu } from '../files/RecentFilesMenu';
 import { useAppContext, type AppContextValue } from '../workspace/AppContext';
 import { Toast } from '../workspace/Toast';
@@ -9,6 +10,8 @@ import { useCloseAllMenus } from './closeAllMenus';
 import { DropOverlay } from './DropOverlay';
 import { EditorContextMenu, editorMenuItems, type EditorMenuCommands } from './EditorContextMenu';
 import type { MenuPosition } from './menuPosition';
+import { TabContextMenu } from './TabContextMenu';
+import { ToolbarMenu } from './ToolbarMenu';
 import { trackedPopups, type TrackedPopupKeys } from './trackedPopups';
 import { useAppVersion } from './useAppVersion';
 import { HelpModal } from './HelpModal';
@@ -43,6 +46,12 @@ export function OverlayLayer({ getAppVersion, setContextMenu, editorMenuOffered 
 
   return (
     <>
+      <EmojiPickerLayer
+        showEmojiPicker={context.showEmojiPicker}
+        emojiAnchor={context.emojiAnchor}
+        handleEmojiSelect={context.handleEmojiSelect}
+        darkMode={darkMode}
+      />
       {contextMenu && menuItems.length > 0 && (
         <EditorContextMenu position={contextMenu} items={menuItems} darkMode={darkMode} />
       )}
@@ -50,6 +59,21 @@ export function OverlayLayer({ getAppVersion, setContextMenu, editorMenuOffered 
       {diskChangeQuestion !== null && <DiskChangedModal fileName={diskChangeQuestion} />}
       {isDragOver && <DropOverlay darkMode={darkMode} />}
       {copyToast && <Toast />}
+      {context.showToolbarMenu && (
+        <ToolbarMenu
+          position={context.showToolbarMenu}
+          toolbarConfig={context.toolbarConfig}
+          setToolbarConfig={context.setToolbarConfig}
+          darkMode={darkMode}
+        />
+      )}
+      {context.showTabContextMenu && (
+        <TabContextMenu
+          position={context.showTabContextMenu}
+          darkMode={darkMode}
+          close={() => context.setShowTabContextMenu(null)}
+        />
+      )}
       {showRecentFiles && <RecentFilesMenu />}
       {context.showThemeSelector && context.themeAnchor && (
         <ThemeSelectorMenu

@@ -1,6 +1,7 @@
 import {
   useCallback,
   useEffect,
+  useMemo,
   useRef,
   useState,
   type Dispatch,
@@ -9,6 +10,7 @@ import {
   type SetStateAction,
 } from 'react';
 import type { MenuPosition } from './menuPosition';
+import type { SidebarTab } from './Sidebar';
 
 export interface ChromeSlice {
   showAbout: boolean;
@@ -16,6 +18,18 @@ export interface ChromeSlice {
   contextMenu: MenuPosition | null;
   /** The text area's context-menu handler: replaces the web view's own menu with the editor's. */
   handleContextMenu: (event: MouseEvent) => void;
+  showOpenMenu: boolean;
+  setShowOpenMenu: Dispatch<SetStateAction<boolean>>;
+  showSaveMenu: boolean;
+  setShowSaveMenu: Dispatch<SetStateAction<boolean>>;
+  showToolbarMenu: MenuPosition | null;
+  setShowToolbarMenu: Dispatch<SetStateAction<MenuPosition | null>>;
+  showTabContextMenu: MenuPosition | null;
+  setShowTabContextMenu: Dispatch<SetStateAction<MenuPosition | null>>;
+  sidebarOpen: boolean;
+  setSidebarOpen: Dispatch<SetStateAction<boolean>>;
+  sidebarTab: SidebarTab;
+  setSidebarTab: Dispatch<SetStateAction<SidebarTab>>;
 }
 
 export interface ChromeState {
@@ -29,6 +43,12 @@ export function useChromeSlice(): ChromeState {
   const [showAbout, setShowAbout] = useState(false);
   const [contextMenu, setContextMenu] = useState<MenuPosition | null>(null);
   const editorMenuOffered = useRef(false);
+  const [showOpenMenu, setShowOpenMenu] = useState(false);
+  const [showSaveMenu, setShowSaveMenu] = useState(false);
+  const [showToolbarMenu, setShowToolbarMenu] = useState<MenuPosition | null>(null);
+  const [showTabContextMenu, setShowTabContextMenu] = useState<MenuPosition | null>(null);
+  const [sidebarOpen, setSidebarOpen] = useState(false);
+  const [sidebarTab, setSidebarTab] = useState<SidebarTab>('favorites');
 
   // With none of the menu's operations on the page, the web view's own menu is left in place
   // rather than replaced by an empty one.
@@ -38,8 +58,39 @@ export function useChromeSlice(): ChromeState {
     setContextMenu({ x: event.clientX, y: event.clientY });
   }, []);
 
+  const slice = useMemo(
+    () => ({
+      showAbout,
+      setShowAbout,
+      contextMenu,
+      handleContextMenu,
+      showOpenMenu,
+      setShowOpenMenu,
+      showSaveMenu,
+      setShowSaveMenu,
+      showToolbarMenu,
+      setShowToolbarMenu,
+      showTabContextMenu,
+      setShowTabContextMenu,
+      sidebarOpen,
+      setSidebarOpen,
+      sidebarTab,
+      setSidebarTab,
+    }),
+    [
+      showAbout,
+      contextMenu,
+      handleContextMenu,
+      showOpenMenu,
+      showSaveMenu,
+      showToolbarMenu,
+      showTabContextMenu,
+      sidebarOpen,
+      sidebarTab,
+    ],
+  );
   return {
-    slice: { showAbout, setShowAbout, contextMenu, handleContextMenu },
+    slice,
     setContextMenu,
     editorMenuOffered,
   };

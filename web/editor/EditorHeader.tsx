@@ -24,7 +24,7 @@ export function EditorHeader() {
       <span data-testid="editor-file-name" className="text-gray-500 truncate min-w-0 flex-1">
         {fileName}
       </span>
-      {handleCopySource && (
+      {handleCopySource !== undefined && (
         <CopyButton onClick={copySource} copied={sourceCopied} darkMode={darkMode} title={copyTitle} />
       )}
       {handleClearContent && (

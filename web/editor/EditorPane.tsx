@@ -40,7 +40,7 @@ export function EditorPane() {
   const view = choosePaneView(readingMode, useActiveTabReadOnly());
   // The pane owns the rich-copy flag, so the badge survives a change between its views.
   const [richCopied, copyRich] = useCopyFlag(handleCopyRichText);
-  const richCopy = { richCopied, onCopyRich: handleCopyRichText ? copyRich : undefined };
+  const richCopy = { richCopied, onCopyRich: handleCopyRichText !== undefined ? copyRich : undefined };
   if (view !== 'split') {
     return (
       <div data-testid="editor-pane" className="flex flex-1 min-w-0 min-h-0 h-full">

@@ -56,7 +56,7 @@ export interface EditingState {
 }
 
 /** Below the caret's line in the editor, for the completion menu opened without a button. */
-function caretAnchor(
+export function caretAnchor(
   editor: EditorTextHandle,
   scroller: HTMLElement | undefined,
   lineHeight: number,

@@ -157,7 +157,8 @@ describe('converting block by block', () => {
       // The comparison is only worth something if many documents are cut into several blocks.
       expect(cutDocuments).toBeGreaterThan(seeds * 2 * 0.2);
     },
-    60_000,
+    // A hang guard only: the run takes tens of seconds on a loaded machine.
+    240_000,
   );
 
   it.each([

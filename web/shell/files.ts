@@ -1,4 +1,5 @@
 import { invoke } from './bridge';
+import { bytesToBase64 } from './bytes';
 
 /**
  * The whole file as text: UTF-8 with a leading byte-order mark dropped and invalid bytes shown as
@@ -15,5 +16,5 @@ export async function save_text_file(path: string, text: string): Promise<void> 
 
 /** Writes bytes through the shell's file service. The program does not grant it to the page. */
 export async function save_binary_file(path: string, bytes: Uint8Array): Promise<void> {
-  await invoke('fs:write_file', { path, content: Array.from(bytes) });
+  await invoke('fs:write_file', { path, content: bytesToBase64(bytes) });
 }

@@ -61,7 +61,7 @@ describe('calls', () => {
       'save_binary_file',
       () => save_binary_file('/d/a.png', new Uint8Array([137, 80, 78, 71])),
       'fs:write_file',
-      { path: '/d/a.png', content: [137, 80, 78, 71] },
+      { path: '/d/a.png', content: 'iVBORw==' },
     ],
     [
       'pick_open_paths',

@@ -7,12 +7,14 @@ import type { FocusModeSlice } from './useFocusMode';
 import type { ToastSlice } from './useToast';
 import type { PreviewSlice } from '../preview/previewSlice';
 import type { EditorSlice } from '../editor/useEditorSlice';
+import type { EditorExtrasSlice } from '../editor/extras/useEditorExtras';
 import type { FilesSlice } from '../files/useFilesSlice';
 import type { ChromeSlice } from '../chrome/useChromeSlice';
 import type { DialogsSlice } from '../chrome/useDialogsSlice';
 import type { EditingSlice } from '../editor/useEditing';
 import type { FindSlice } from '../find/useFind';
 import type { UpdaterSlice } from '../chrome/useUpdaterSlice';
+import type { ExportSlice } from '../export/useExportCommands';
 
 /** The two width drags; App builds them over the settings' width setters. */
 export interface ResizeDrags {
@@ -27,12 +29,14 @@ export type AppContextValue = TabsSlice &
   ToastSlice &
   PreviewSlice &
   EditorSlice &
+  EditorExtrasSlice &
   FilesSlice &
   ChromeSlice &
   DialogsSlice &
   UpdaterSlice &
   EditingSlice &
-  FindSlice;
+  FindSlice &
+  ExportSlice;
 
 // Outside App the context is an empty object; every component that reads it lives below App.
 export const AppContext = createContext<AppContextValue>({} as AppContextValue);

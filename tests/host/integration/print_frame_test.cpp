@@ -1,0 +1,124 @@
+// What the print and PDF exports rely on in WebKitGTK: a page that prints a hidden frame sandboxed
+// without scripts gets GTK's print dialog for that frame alone, the frame's scripts stay inert,
+// and the dialog's file printer ("Print to File") writes the frame as PDF. The dialog is preset to
+// the file printer and confirmed in-process, as a user would choose it and press "Print".
+//
+// The page's part runs in the real program's end-to-end tests; the print call itself cannot run
+// there, because WebKit ignores the print requests of a view that WebDriver controls.
+#include <gtk/gtk.h>
+#include <gtk/gtkunixprint.h>
+#include <webkit2/webkit2.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "program_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using program_test::wait_until;
+
+// What the page does for a print: a hidden frame sandboxed without scripts, its document written
+// by the page, then the frame's print call.
+constexpr const char* kPage = R"(<!DOCTYPE html><html><body><p>WINDOW TEXT</p><script>
+const frame = document.createElement('iframe');
+frame.setAttribute('sandbox', 'allow-same-origin allow-modals');
+frame.style.cssText = 'position:fixed;right:0;bottom:0;width:0;height:0;border:0';
+document.body.appendChild(frame);
+const doc = frame.contentDocument;
+doc.open();
+doc.write('<!DOCTYPE html><html><head><title>plan.md</title></head><body><h1>Printed heading</h1>' +
+  '<p>Printed paragraph</p><script>document.body.append("SCRIPT RAN")<\/script></body></html>');
+doc.close();
+setTimeout(() => frame.contentWindow.print(), 400);
+</script></body></html>)";
+
+// GTK's file printer is virtual and takes PDF; its name is translated, so it is found by kind.
+gboolean find_file_printer(GtkPrinter* printer, gpointer data) {
+  auto* found = static_cast<std::string*>(data);
+  if (gtk_printer_is_virtual(printer) && gtk_printer_accepts_pdf(printer)) {
+    *found = gtk_printer_get_name(printer);
+    return TRUE;
+  }
+  return FALSE;
+}
+
+// Presets the dialog WebKit is about to show (returning FALSE lets WebKit show it for the frame
+// that asked; printing the operation directly would print the top frame instead).
+gboolean preset_file_printer(WebKitWebView*, WebKitPrintOperation* operation, gpointer data) {
+  const auto* pdf = static_cast<const fs::path*>(data);
+  std::string printer;
+  gtk_enumerate_printers(find_file_printer, &printer, nullptr, TRUE);
+  g_autoptr(GtkPrintSettings) settings = gtk_print_settings_new();
+  if (!printer.empty()) gtk_print_settings_set_printer(settings, printer.c_str());
+  g_autofree char* uri = g_filename_to_uri(pdf->c_str(), nullptr, nullptr);
+  gtk_print_settings_set(settings, GTK_PRINT_SETTINGS_OUTPUT_URI, uri);
+  gtk_print_settings_set(settings, GTK_PRINT_SETTINGS_OUTPUT_FILE_FORMAT, "pdf");
+  webkit_print_operation_set_print_settings(operation, settings);
+  return FALSE;
+}
+
+// Presses "Print" once the dialog shows the preset printer.
+gboolean confirm_print_dialog(gpointer) {
+  GList* toplevels = gtk_window_list_toplevels();
+  for (GList* item = toplevels; item; item = item->next) {
+    if (!GTK_IS_PRINT_UNIX_DIALOG(item->data)) continue;
+    auto* dialog = GTK_PRINT_UNIX_DIALOG(item->data);
+    GtkPrinter* printer = gtk_print_unix_dialog_get_selected_printer(dialog);
+    if (printer && gtk_printer_is_virtual(printer))
+      gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_OK);
+  }
+  g_list_free(toplevels);
+  return G_SOURCE_CONTINUE;
+}
+
+std::string pdf_text(const fs::path& pdf) {
+  const std::string command = "pdftotext '" + pdf.string() + "' - 2>/dev/null";
+  std::string text;
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    char buffer[4096];
+    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) text.append(buffer, n);
+    pclose(pipe);
+  }
+  return text;
+}
+
+TEST(PrintFrame, TheDialogPrintsTheScriptlessFrameAloneAsPdf) {
+  setenv("DISPLAY", program_test::Display::name().c_str(), 1);
+  setenv("GSETTINGS_BACKEND", "memory", 1);
+  ASSERT_TRUE(gtk_init_check(nullptr, nullptr));
+  program_test::Profile profile;
+  const fs::path pdf = profile.root() / "printed.pdf";
+
+  WebKitWebContext* context = webkit_web_context_new();
+  webkit_web_context_set_sandbox_enabled(context, TRUE);
+  GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, nullptr));
+  gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(view));
+  g_signal_connect(view, "print", G_CALLBACK(preset_file_printer), const_cast<fs::path*>(&pdf));
+  const guint confirm = g_timeout_add(100, confirm_print_dialog, nullptr);
+  webkit_web_view_load_html(view, kPage, "about:blank");
+  gtk_widget_show_all(window);
+
+  std::string text;
+  const bool printed = wait_until(
+      [&] {
+        while (gtk_events_pending()) gtk_main_iteration();
+        text = fs::exists(pdf) ? pdf_text(pdf) : "";
+        return text.find("Printed paragraph") != std::string::npos;
+      },
+      std::chrono::seconds(30));
+  g_source_remove(confirm);
+  gtk_widget_destroy(window);
+  g_object_unref(context);
+
+  ASSERT_TRUE(printed) << "no PDF with the frame's text at " << pdf;
+  EXPECT_NE(text.find("Printed heading"), std::string::npos);
+  EXPECT_EQ(text.find("WINDOW TEXT"), std::string::npos) << "the whole window was printed";
+  EXPECT_EQ(text.find("SCRIPT RAN"), std::string::npos) << "a script ran in the print frame";
+}
+
+}  // namespace

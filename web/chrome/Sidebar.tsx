@@ -1,0 +1,175 @@
+import { SnippetsPanel } from '../editor/snippets/SnippetsPanel';
+import { useAppContext } from '../workspace/AppContext';
+import { memo, type Dispatch, type SetStateAction } from 'react';
+import { Code, Hash, History, Plus, Star, type LucideIcon } from 'lucide-react';
+import { runCommand, useCommand } from '../commands/registry';
+import { chromeColours } from './chromeColours';
+import type { OutlineEntry } from './documentOutline';
+import { noteRender } from './renderProbe';
+
+export type SidebarTab = 'favorites' | 'outline' | 'history' | 'snippets';
+
+const PANELS: readonly [SidebarTab, string, LucideIcon][] = [
+  ['favorites', '收藏', Star],
+  ['outline', '大纲', Hash],
+  ['history', '历史', History],
+  ['snippets', '片段', Code],
+];
+
+export interface SidebarProps {
+  width: number;
+  sidebarTab: SidebarTab;
+  setSidebarTab: Dispatch<SetStateAction<SidebarTab>>;
+  darkMode: boolean;
+  startResizeSidebar: (event: { preventDefault(): void }) => void;
+  documentOutline: readonly OutlineEntry[];
+  /** Runs the outline jump for the entry at this position of the list. */
+  jumpToEntry: (entryIndex: number) => void;
+}
+
+function EmptyState({ text, hint, muted }: { text: string; hint?: string; muted: string }) {
+  return (
+    <div data-testid="sidebar-empty" className={`px-3 py-6 text-sm text-center ${muted}`}>
+      <div>{text}</div>
+      {hint && <div className="mt-1 text-xs">{hint}</div>}
+    </div>
+  );
+}
+
+/** A full-width blue button at the top of a panel, drawn while its command is registered. */
+function PanelCommandButton({
+  commandId,
+  label,
+  icon: Icon,
+}: {
+  commandId: string;
+  label: string;
+  icon: LucideIcon;
+}) {
+  if (!useCommand(commandId)) return null;
+  return (
+    <button
+      type="button"
+      data-testid={`sidebar-${commandId}`}
+      className="w-full flex items-center justify-center gap-2 px-3 py-1.5 rounded bg-blue-500 hover:bg-blue-600 text-white text-sm"
+      onClick={() => runCommand(commandId)}
+    >
+      <Icon size={14} />
+      {label}
+    </button>
+  );
+}
+
+const OutlinePanel = memo(function OutlinePanel({
+  entries,
+  jumpToEntry,
+  darkMode,
+}: {
+  entries: readonly OutlineEntry[];
+  jumpToEntry: (entryIndex: number) => void;
+  darkMode: boolean;
+}) {
+  noteRender('OutlinePanel');
+  const colours = chromeColours(darkMode);
+  if (entries.length === 0)
+    return <EmptyState text="暂无标题" hint="使用 # 标题 语法来创建大纲" muted={colours.muted} />;
+  return (
+    <div className="py-1">
+      {entries.map((entry, index) => (
+        <button
+          key={entry.id}
+          type="button"
+          data-testid="outline-entry"
+          className={`w-full flex items-baseline gap-1.5 pr-3 py-1 text-sm text-left ${colours.hover}`}
+          style={{ paddingLeft: (entry.level - 1) * 12 + 12 }}
+          title={entry.text}
+          onClick={() => jumpToEntry(index)}
+        >
+          <span className={`shrink-0 text-xs ${colours.muted}`}>{'#'.repeat(entry.level)}</span>
+          <span className="truncate">{entry.text}</span>
+        </button>
+      ))}
+    </div>
+  );
+});
+
+/** The stored code snippets, with their operations from the page's context (none outside it). */
+function StoredSnippets({ darkMode }: { darkMode: boolean }) {
+  const { codeSnippets, insertCodeSnippet, deleteCodeSnippet, updateCodeSnippet } = useAppContext();
+  return (
+    <SnippetsPanel
+      codeSnippets={codeSnippets ?? []}
+      insertCodeSnippet={insertCodeSnippet}
+      deleteCodeSnippet={deleteCodeSnippet}
+      updateCodeSnippet={updateCodeSnippet}
+      darkMode={darkMode}
+    />
+  );
+}
+
+/**
+ * The resizable column at the left of the editing area with its four panels. Favourites, history
+ * show their empty state until their own parts fill them.
+ */
+export const Sidebar = memo(function Sidebar(props: SidebarProps) {
+  const { width, sidebarTab, setSidebarTab, darkMode, startResizeSidebar, documentOutline, jumpToEntry } =
+    props;
+  const colours = chromeColours(darkMode);
+  return (
+    <div
+      data-testid="sidebar"
+      className={`relative shrink-0 flex flex-col border-r ${colours.band} ${colours.border}`}
+      style={{ width }}
+    >
+      <div className={`flex border-b ${colours.border}`}>
+        {PANELS.map(([tab, label, Icon]) => {
+          const selected = tab === sidebarTab;
+          return (
+            <button
+              key={tab}
+              type="button"
+              data-testid={`sidebar-tab-${tab}`}
+              aria-pressed={selected}
+              className={`flex-1 flex items-center justify-center gap-1 py-2 text-xs border-b-2 ${
+                selected ? 'text-blue-500 border-blue-500' : `border-transparent ${colours.hover}`
+              }`}
+              onClick={() => setSidebarTab(tab)}
+            >
+              <Icon size={14} />
+              {label}
+            </button>
+          );
+        })}
+      </div>
+      <div data-testid={`sidebar-panel-${sidebarTab}`} className="flex-1 min-h-0 overflow-y-auto">
+        {sidebarTab === 'favorites' && (
+          <div className="p-2">
+            <PanelCommandButton commandId="toggleFavorite" label="添加当前文档到收藏" icon={Star} />
+            <EmptyState text="暂无收藏文档，点击上方按钮添加当前文档到收藏" muted={colours.muted} />
+          </div>
+        )}
+        {sidebarTab === 'outline' && (
+          <OutlinePanel entries={documentOutline} jumpToEntry={jumpToEntry} darkMode={darkMode} />
+        )}
+        {sidebarTab === 'history' && (
+          <EmptyState
+            text="暂无历史版本"
+            hint="自动保存开启时，每次自动保存生成版本（默认 10 秒间隔）"
+            muted={colours.muted}
+          />
+        )}
+        {sidebarTab === 'snippets' && (
+          <div className="p-2">
+            <PanelCommandButton commandId="addCodeSnippet" label="新建代码片段" icon={Plus} />
+            <StoredSnippets darkMode={darkMode} />
+          </div>
+        )}
+      </div>
+      <div
+        data-testid="sidebar-resize"
+        className="absolute top-0 right-0 h-full w-1 cursor-col-resize hover:bg-blue-500"
+        onMouseDown={startResizeSidebar}
+      />
+    </div>
+  );
+});

@@ -1,0 +1,119 @@
+import { memo, type Dispatch, type MouseEvent, type SetStateAction } from 'react';
+import { FileText, Plus, X } from 'lucide-react';
+import { runCommand, useCommand } from '../commands/registry';
+import { chromeColours } from './chromeColours';
+import type { MenuPosition } from './menuPosition';
+import { noteRender } from './renderProbe';
+import type { TabSummary } from '../workspace/tabStore';
+
+export interface TabBarProps {
+  entries: readonly TabSummary[];
+  activeTabId: number;
+  darkMode: boolean;
+  switchTab: (id: number) => void;
+  handleCloseTab: (id: number, event?: { stopPropagation(): void }) => void;
+  setShowTabContextMenu: Dispatch<SetStateAction<MenuPosition | null>>;
+}
+
+interface TabButtonProps {
+  entry: TabSummary;
+  active: boolean;
+  darkMode: boolean;
+  switchTab: (id: number) => void;
+  handleCloseTab: (id: number, event?: { stopPropagation(): void }) => void;
+}
+
+const TabButton = memo(function TabButton({
+  entry,
+  active,
+  darkMode,
+  switchTab,
+  handleCloseTab,
+}: TabButtonProps) {
+  noteRender('TabButton');
+  const look = active
+    ? darkMode
+      ? 'bg-gray-950 text-gray-100'
+      : 'bg-white text-gray-900'
+    : darkMode
+      ? 'text-gray-400 hover:bg-gray-700'
+      : 'text-gray-500 hover:bg-gray-200';
+  return (
+    <div
+      role="tab"
+      aria-selected={active}
+      data-testid="tab"
+      data-tab-id={entry.id}
+      className={`shrink-0 flex items-center gap-1.5 px-3 py-1.5 rounded-t text-sm cursor-pointer select-none ${look}`}
+      onClick={() => switchTab(entry.id)}
+    >
+      <FileText size={14} className={`shrink-0 ${active ? 'text-blue-500' : ''}`} />
+      {/* The name is text: a file name may hold "<", "]", "\" or a line break. */}
+      <span data-testid="tab-label" className="truncate" style={{ maxWidth: 150 }} title={entry.name}>
+        {entry.name}
+      </span>
+      {entry.unsaved && (
+        <span data-testid="tab-unsaved" className="text-yellow-500">
+          •
+        </span>
+      )}
+      <button
+        type="button"
+        data-testid="tab-close"
+        title="关闭标签"
+        aria-label="关闭标签"
+        className="shrink-0 rounded opacity-60 hover:opacity-100"
+        onClick={(event) => {
+          // Closing a tab must not also select it.
+          event.stopPropagation();
+          handleCloseTab(entry.id, event);
+        }}
+      >
+        <X size={12} />
+      </button>
+    </div>
+  );
+});
+
+/** One entry per open document, then the new-tab button; a right click opens the tab menu. */
+export const TabBar = memo(function TabBar(props: TabBarProps) {
+  const { entries, activeTabId, darkMode, switchTab, handleCloseTab, setShowTabContextMenu } = props;
+  const colours = chromeColours(darkMode);
+  const canCreate = useCommand('newFile') !== undefined;
+  const onContextMenu = (event: MouseEvent) => {
+    event.preventDefault();
+    setShowTabContextMenu({ x: event.clientX, y: event.clientY });
+  };
+  return (
+    <div
+      role="tablist"
+      data-testid="tab-bar"
+      className={`shrink-0 flex items-end gap-0.5 px-2 pt-1 overflow-x-auto overflow-y-hidden border-b ${colours.band} ${colours.border}`}
+      style={{ minHeight: 34 }}
+      onContextMenu={onContextMenu}
+    >
+      {entries.map((entry) => (
+        <TabButton
+          key={entry.id}
+          entry={entry}
+          active={entry.id === activeTabId}
+          darkMode={darkMode}
+          switchTab={switchTab}
+          handleCloseTab={handleCloseTab}
+        />
+      ))}
+      {canCreate && (
+        <button
+          type="button"
+          data-testid="tab-new"
+          title="新建标签页"
+          aria-label="新建标签页"
+          className={`shrink-0 self-center p-1 rounded ${colours.hover}`}
+          onClick={() => runCommand('newFile')}
+        >
+          <Plus size={14} />
+        </button>
+      )}
+    </div>
+  );
+});
