@@ -18,8 +18,10 @@ run: build
 test: bootstrap
 	@bash scripts/test
 
+# `make bench PEERS=1` measures this program side by side with ghostwriter and apostrophe
+# (installed from Debian when missing) instead of running bench/*.mjs.
 bench: build
-	@bash scripts/bench
+	@PEERS=$(PEERS) bash scripts/bench
 
 # Each libFuzzer harness for FUZZ_SECONDS (default 60).
 fuzz: bootstrap

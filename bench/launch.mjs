@@ -6,7 +6,9 @@
 //  2. memory: PSS of the whole process tree (the program, WebKit's web and network processes and
 //     the sandbox around them) once the page has been quiet for a while;
 //  3. on the large notes, a burst of 100 real key presses: how long after the last key the page
-//     is idle (a 0-delay timer answers within a frame and keeps doing so), and its longest stall.
+//     is idle (a 0-delay timer answers within a frame and keeps doing so), and its longest stall;
+//  4. on the large notes, memory after typing: 260 more keys (360 typed in all), then the PSS of
+//     the tree once the page is quiet again and 10 s later, against the PSS at rest of item 2.
 //
 // The program is started directly, as a user starts it, not through WebDriver: under automation
 // it makes its window only when the session asks, which would put the driver's handshake into
@@ -22,24 +24,20 @@
 // BENCH_RUNS (default 7) sets the runs per note; BENCH_KEY_DELAY (default 10) the milliseconds
 // between the keys of the burst.
 import { spawn, spawnSync, execFileSync } from 'node:child_process';
-import {
-  existsSync,
-  mkdtempSync,
-  mkdirSync,
-  readdirSync,
-  readFileSync,
-  rmSync,
-  writeFileSync,
-} from 'node:fs';
+import { existsSync, mkdtempSync, mkdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { generateNote } from './lib/notes.mjs';
+import { generateNote, noteOfBytes } from './lib/notes.mjs';
+import { pssOfTree, treePssMiB } from './lib/processTree.mjs';
+import { startSessionBus } from './lib/sessionBus.mjs';
 import { median } from './lib/webdriver.mjs';
 
 const RUNS = Number(process.env.BENCH_RUNS ?? 7);
 const KEY_DELAY = Number(process.env.BENCH_KEY_DELAY ?? 10);
 const BURST_KEYS = 100;
+const TYPED_KEYS = 360;
+const LATER_MS = 10_000;
 const binary = process.env.QUILLMERE_BINARY;
 if (!binary || !process.env.DISPLAY) throw new Error('run the benchmarks through scripts/bench');
 const here = fileURLToPath(new URL('.', import.meta.url));
@@ -150,47 +148,16 @@ function probeScript(config) {
     },
     true,
   );
+  document.addEventListener(
+    'keydown',
+    () => {
+      if (keys !== config.typed.length + 1) return;
+      // The keys after the burst: once they are all in and the page is quiet, memory is measured.
+      whenQuiet(50, config.quietMs, 60000, (r) => post({ type: 'typed', keys, at: wall(), ...r }));
+    },
+    true,
+  );
 })();`;
-}
-
-/** Process ids of `root` and all its descendants. */
-function processTree(root) {
-  const children = new Map();
-  for (const name of readdirSync('/proc')) {
-    if (!/^\d+$/.test(name)) continue;
-    try {
-      const stat = readFileSync(`/proc/${name}/stat`, 'utf8');
-      const ppid = Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]);
-      if (!children.has(ppid)) children.set(ppid, []);
-      children.get(ppid).push(Number(name));
-    } catch {
-      // The process ended while the table was read.
-    }
-  }
-  const tree = [];
-  const stack = [root];
-  while (stack.length) {
-    const pid = stack.pop();
-    tree.push(pid);
-    stack.push(...(children.get(pid) ?? []));
-  }
-  return tree;
-}
-
-/** PSS in KiB per process of the tree, keyed by "name pid". */
-function pssOfTree(root) {
-  const out = {};
-  for (const pid of processTree(root)) {
-    try {
-      const rollup = readFileSync(`/proc/${pid}/smaps_rollup`, 'utf8');
-      const kib = Number(/^Pss:\s+(\d+) kB/m.exec(rollup)?.[1] ?? 0);
-      const name = readFileSync(`/proc/${pid}/comm`, 'utf8').trim();
-      out[`${name} ${pid}`] = kib;
-    } catch {
-      // Gone, or a kernel thread without memory of its own.
-    }
-  }
-  return out;
 }
 
 class Probe {
@@ -255,11 +222,16 @@ async function oneRun(probeModule, note, { burst }) {
   for (const dir of ['config', 'data', 'cache']) mkdirSync(join(root, dir));
   mkdirSync(env.XDG_RUNTIME_DIR, { mode: 0o700 });
   const typed = 'a burst of fast typing '.repeat(5).slice(0, BURST_KEYS);
+  const more = 'and more typing. '.repeat(20).slice(0, TYPED_KEYS - BURST_KEYS);
   const notePath = join(root, 'note.md');
   writeFileSync(notePath, note);
   writeFileSync(
     env.QUILLMERE_PROBE_SCRIPT,
-    probeScript({ firstLine: note.slice(0, note.indexOf('\n')), typed, quietMs: 3000 }),
+    probeScript({
+      firstLine: note.slice(0, note.indexOf('\n')),
+      typed,
+      quietMs: 3000,
+    }),
   );
 
   const probe = new Probe(env.QUILLMERE_PROBE_OUT);
@@ -297,6 +269,18 @@ async function oneRun(probeModule, note, { burst }) {
       result.burstMeasures = r.measures
         .slice(idle.measures.length)
         .map(([name, start, duration]) => ({ name, start: start - lastSent, duration }));
+      await typeBurst(child.pid, more);
+      const afterTyping = await probe.waitFor('typed', child, 90000);
+      // Under load xdotool now and then loses a key of a long run; the memory figure stands, the
+      // count is printed with it.
+      result.typedKeys = afterTyping.keys;
+      result.pssTyped = treePssMiB(child.pid);
+      result.pssGrowth = (result.pssTyped / result.pss - 1) * 100;
+      // Garbage of the typing that the engine has not collected or returned yet shows in the
+      // first figure; a second one, later, tells it from memory that stays.
+      await new Promise((r) => setTimeout(r, LATER_MS));
+      result.pssLater = treePssMiB(child.pid);
+      result.pssLaterGrowth = (result.pssLater / result.pss - 1) * 100;
     }
     return result;
   } catch (e) {
@@ -312,12 +296,6 @@ async function oneRun(probeModule, note, { burst }) {
     );
     rmSync(root, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
   }
-}
-
-function noteOfBytes(bytes) {
-  let lines = 10;
-  while (Buffer.byteLength(generateNote({ lines })) < bytes) lines = Math.ceil(lines * 1.05);
-  return generateNote({ lines });
 }
 
 // The page's own performance measures, as "name at start for duration" from the spawn.
@@ -346,27 +324,6 @@ const notes = [
 ];
 const only = process.env.BENCH_NOTES?.split(',');
 
-// A desktop session has a session bus, and WebKit and GLib look for one at start (without it
-// GLib tries to launch one on every start); the benchmark gives the program a private bus.
-function startSessionBus(home) {
-  const bus = spawn('dbus-daemon', ['--session', '--nofork', '--print-address=1'], {
-    env: { ...process.env, HOME: home, XDG_RUNTIME_DIR: home, XDG_CACHE_HOME: home },
-    stdio: ['ignore', 'pipe', 'ignore'],
-  });
-  return new Promise((resolve, reject) => {
-    let out = '';
-    bus.on('error', reject);
-    bus.stdout.on('data', (d) => {
-      out += d;
-      if (!out.includes('\n')) return;
-      // The pipe must not keep the benchmark alive once it is done.
-      bus.stdout.destroy();
-      bus.unref();
-      resolve({ address: out.trim(), stop: () => bus.kill() });
-    });
-  });
-}
-
 const probeModule = buildProbe();
 const busHome = mkdtempSync(join(tmpdir(), 'quillmere-bus-'));
 const bus = await startSessionBus(busHome);
@@ -384,7 +341,7 @@ for (const { label, note, paintTarget, pssTarget, burst } of notes) {
     const r = await oneRun(probeModule, note, { burst });
     results.push(r);
     const burstText = burst
-      ? `, burst idle after ${r.idleAfterBurst.toFixed(0)} ms (longest stall ${r.maxStall.toFixed(0)} ms)\n         after the last key: ${breakdown(r.burstMeasures)}`
+      ? `, burst idle after ${r.idleAfterBurst.toFixed(0)} ms (longest stall ${r.maxStall.toFixed(0)} ms), PSS after typing ${r.pssTyped.toFixed(1)} MiB (${r.typedKeys} keys arrived), ${r.pssLater.toFixed(1)} MiB ${LATER_MS / 1000} s later\n         after the last key: ${breakdown(r.burstMeasures)}`
       : '';
     console.log(
       `  run ${i}: ${breakdown(r.measures)}\n         GTK ready ${r.gtkInit.toFixed(0)} ms, web view ${r.view.toFixed(0)} ms, navigation ${r.navigation.toFixed(0)} ms, text held ${r.held.toFixed(0)} ms, painted ${r.painted.toFixed(0)} ms, PSS ${r.pss.toFixed(1)} MiB${burstText}`,
@@ -411,5 +368,11 @@ for (const { label, note, paintTarget, pssTarget, burst } of notes) {
       `  ${BURST_KEYS} keys (${KEY_DELAY} ms apart) -> idle ${spread(pick('idleAfterBurst'))} ms after the last key (target <= 1000 ms)`,
     );
     console.log(`    longest stall during and after the burst ${spread(pick('maxStall'))} ms`);
+    console.log(
+      `  PSS after typing ${TYPED_KEYS} characters  ${spread(pick('pssTyped'), 1)} MiB, ${spread(pick('pssGrowth'), 1)} % above rest (target <= 10 %)`,
+    );
+    console.log(
+      `    ${LATER_MS / 1000} s later                      ${spread(pick('pssLater'), 1)} MiB, ${spread(pick('pssLaterGrowth'), 1)} % above rest`,
+    );
   }
 }

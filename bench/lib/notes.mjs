@@ -71,3 +71,10 @@ export function generateNote({ lines, images = 0, imageBytes = 100_000 }) {
   }
   return out.join('\n');
 }
+
+/** The smallest generated note of at least `bytes` bytes. */
+export function noteOfBytes(bytes) {
+  let lines = 10;
+  while (Buffer.byteLength(generateNote({ lines })) < bytes) lines = Math.ceil(lines * 1.05);
+  return generateNote({ lines });
+}

@@ -59,6 +59,23 @@ describe('RenderCache', () => {
     expect(cache.lookup('t0', 2)).toBeUndefined();
   });
 
+  it('holds no more HTML than its budget, dropping the oldest first but never the newest', () => {
+    const cache = new RenderCache(50, 30_000, 10);
+    cache.store('old', '<p>1</p>', 0);
+    cache.store('mid', '<p>2</p>', 0);
+    expect([cache.lookup('old', 1), cache.lookup('mid', 1)]).toEqual([undefined, '<p>2</p>']);
+    cache.store('mid', '<p>22</p>', 1);
+    cache.store('big', '<p>far too long</p>', 2);
+    expect(cache.size).toBe(1);
+    expect(cache.lookup('big', 3)).toBe('<p>far too long</p>');
+    // A re-stored key older than the rest is kept over them.
+    const again = new RenderCache(50, 30_000, 20);
+    again.store('a', '<p>a</p>', 0);
+    again.store('b', '<p>b</p>', 0);
+    again.store('a', '<p>a, longer</p>', 1);
+    expect([again.lookup('a', 2), again.lookup('b', 2)]).toEqual(['<p>a, longer</p>', undefined]);
+  });
+
   it('never answers one text with the HTML of another whose key collides', () => {
     // 33 × 'a' + 'z' = 33 × 'b' + 'Y'
     expect(renderCacheKey('az')).toBe(renderCacheKey('bY'));

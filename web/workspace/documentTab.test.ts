@@ -4,7 +4,9 @@ import {
   applyEdit,
   checkTabUnsaved,
   closeTab,
+  changeBetween,
   createTab,
+  historyText,
   isHtmlFile,
   stepRedo,
   stepUndo,
@@ -16,6 +18,8 @@ import {
 function edit(tab: DocumentTab, ...texts: string[]): DocumentTab {
   return texts.reduce(applyEdit, tab);
 }
+
+const historyTexts = (tab: DocumentTab) => tab.history.map((_, i) => historyText(tab, i));
 
 function undoAll(tab: DocumentTab): { tab: DocumentTab; steps: number } {
   let steps = 0;
@@ -31,7 +35,7 @@ describe('undo history', () => {
     const texts = Array.from({ length: 250 }, (_, i) => `text ${i + 1}`);
     const tab = edit(createTab('start'), ...texts);
     expect(tab.history).toHaveLength(HISTORY_LIMIT);
-    expect(tab.history[0]).toBe('text 51');
+    expect(historyText(tab, 0)).toBe('text 51');
     expect(tab.historyIndex).toBe(199);
 
     const { tab: oldest, steps } = undoAll(tab);
@@ -45,15 +49,69 @@ describe('undo history', () => {
     tab = stepUndo(stepUndo(tab) as DocumentTab) as DocumentTab;
     expect(tab.content).toBe('b');
     tab = applyEdit(tab, 'x');
-    expect(tab.history).toEqual(['a', 'b', 'x']);
+    expect(historyTexts(tab)).toEqual(['a', 'b', 'x']);
     expect(stepRedo(tab)).toBe(false);
   });
 
   it('adds an entry even when the text does not change, and redo walks forward again', () => {
     let tab = edit(createTab('a'), 'a');
-    expect(tab.history).toEqual(['a', 'a']);
+    expect(historyTexts(tab)).toEqual(['a', 'a']);
     tab = stepUndo(tab) as DocumentTab;
     expect(stepRedo(tab)).toMatchObject({ historyIndex: 1, content: 'a' });
+  });
+
+  it.each([
+    ['typing inside a run of the same letter', 'aaaa', 'aaaaa'],
+    ['deleting at the start', 'hello', 'ello'],
+    ['replacing the middle', 'one two three', 'one 2 three'],
+    ['emptying the text', 'gone', ''],
+    ['filling an empty text', '', 'new'],
+    ['cutting a surrogate pair apart', 'a😀b', 'a\ud83db'],
+    ['no change at all', 'same', 'same'],
+  ])('a change found by %s takes the text there and back exactly', (_, before, after) => {
+    const change = changeBetween(before, after);
+    expect(
+      before.slice(0, change.at) + change.inserted + before.slice(change.at + change.removed.length),
+    ).toBe(after);
+    const tab = edit(createTab(before), after);
+    expect((stepUndo(tab) as DocumentTab).content).toBe(before);
+    expect((stepRedo(stepUndo(tab) as DocumentTab) as DocumentTab).content).toBe(after);
+  });
+
+  it('keeps only what was typed of a large note, and undo and redo walk every version back and forth', () => {
+    const line = '中文 and **bold** text on a line of the note\n';
+    const base = line.repeat(5_000);
+    const versions = [base];
+    let tab = createTab(base);
+    for (let i = 0; i < 300; i++) {
+      const previous = versions[versions.length - 1];
+      const at = (i * 7919) % previous.length;
+      const next =
+        i % 3 === 2
+          ? previous.slice(0, at) + previous.slice(at + 2)
+          : previous.slice(0, at) + 'x' + previous.slice(at);
+      versions.push(next);
+      tab = applyEdit(tab, next);
+    }
+    expect(tab.history).toHaveLength(HISTORY_LIMIT);
+    const stored = tab.history.reduce(
+      (sum, entry) => sum + (entry ? entry.removed.length + entry.inserted.length : 0),
+      0,
+    );
+    expect(stored).toBeLessThan(HISTORY_LIMIT * 3);
+
+    const kept = versions.slice(-HISTORY_LIMIT);
+    let walked = tab;
+    for (let i = kept.length - 2; i >= 0; i--) {
+      walked = stepUndo(walked) as DocumentTab;
+      expect(walked.content === kept[i]).toBe(true);
+    }
+    expect(stepUndo(walked)).toBe(false);
+    for (let i = 1; i < kept.length; i++) {
+      walked = stepRedo(walked) as DocumentTab;
+      expect(walked.content === kept[i]).toBe(true);
+    }
+    expect(stepRedo(walked)).toBe(false);
   });
 
   it.each([

@@ -2,11 +2,27 @@
 // record (or list) and never mutates its input, so React state updates can be computed from
 // whatever state is current when they apply.
 
+/**
+ * How one text became the next: `removed` at `at` was replaced by `inserted`. Both hold only the
+ * changed stretch, never a whole note, so a long history of a large note costs what was typed.
+ */
+export interface TextChange {
+  at: number;
+  removed: string;
+  inserted: string;
+}
+
+/**
+ * One undo entry. Entry i holds the change from entry i - 1's text to its own; the oldest entry
+ * has nothing before it. Only `content` is a whole text: undo and redo walk the changes from it.
+ */
+export type HistoryEntry = TextChange | null;
+
 export interface DocumentTab {
   id: number;
   content: string;
   currentFile: string | null;
-  history: string[];
+  history: HistoryEntry[];
   historyIndex: number;
   initialSavedContent: string;
   readOnly: boolean;
@@ -42,33 +58,95 @@ export function createTab(content: string, currentFile: string | null = null, re
     id: newTabId(),
     content,
     currentFile,
-    history: [content],
+    history: [null],
     historyIndex: 0,
     initialSavedContent: content,
     readOnly,
   };
 }
 
-/** An ordinary edit: drops the redo tail, appends the text, keeps the newest HISTORY_LIMIT entries. */
+// JavaScript engines answer a long slice with a view into the string it was cut from, which would
+// keep that whole version of the note alive as long as the slice. A trip through JSON builds the
+// stretch anew (lone surrogates included) from a text that is itself only as long as the stretch;
+// short slices are copies anyway.
+function ownCopy(text: string): string {
+  return text.length < 16 ? text : (JSON.parse(JSON.stringify(text)) as string);
+}
+
+/** Characters two texts share at their start, compared a block at a time before the last block. */
+function commonPrefix(a: string, b: string, limit: number): number {
+  let n = 0;
+  for (let block = 4096; block >= 1; block >>= 3) {
+    while (n + block <= limit && a.slice(n, n + block) === b.slice(n, n + block)) n += block;
+  }
+  return n;
+}
+
+/** Characters two texts share at their end, not reaching into the first `skip` of either. */
+function commonSuffix(a: string, b: string, skip: number): number {
+  const limit = Math.min(a.length, b.length) - skip;
+  let n = 0;
+  for (let block = 4096; block >= 1; block >>= 3) {
+    while (
+      n + block <= limit &&
+      a.slice(a.length - n - block, a.length - n) === b.slice(b.length - n - block, b.length - n)
+    )
+      n += block;
+  }
+  return n;
+}
+
+/** The smallest single-stretch change that turns `before` into `after`. */
+export function changeBetween(before: string, after: string): TextChange {
+  const prefix = commonPrefix(before, after, Math.min(before.length, after.length));
+  const suffix = commonSuffix(before, after, prefix);
+  return {
+    at: prefix,
+    removed: ownCopy(before.slice(prefix, before.length - suffix)),
+    inserted: ownCopy(after.slice(prefix, after.length - suffix)),
+  };
+}
+
+function redoChange(text: string, change: TextChange): string {
+  return text.slice(0, change.at) + change.inserted + text.slice(change.at + change.removed.length);
+}
+
+function undoChange(text: string, change: TextChange): string {
+  return text.slice(0, change.at) + change.removed + text.slice(change.at + change.inserted.length);
+}
+
+/** An ordinary edit: drops the redo tail, appends the change, keeps the newest HISTORY_LIMIT entries. */
 export function applyEdit(tab: DocumentTab, text: string): DocumentTab {
   const history = tab.history.slice(0, tab.historyIndex + 1);
-  history.push(text);
-  if (history.length > HISTORY_LIMIT) history.splice(0, history.length - HISTORY_LIMIT);
+  history.push(changeBetween(tab.content, text));
+  if (history.length > HISTORY_LIMIT) {
+    history.splice(0, history.length - HISTORY_LIMIT);
+    // The oldest kept entry is now where undo stops; the change that led to it is not needed.
+    history[0] = null;
+  }
   return { ...tab, content: text, history, historyIndex: history.length - 1 };
 }
 
 /** One step back in the history, or false at the oldest entry. */
 export function stepUndo(tab: DocumentTab): DocumentTab | false {
-  if (tab.historyIndex <= 0) return false;
-  const historyIndex = tab.historyIndex - 1;
-  return { ...tab, historyIndex, content: tab.history[historyIndex] };
+  const change = tab.history[tab.historyIndex];
+  if (tab.historyIndex <= 0 || !change) return false;
+  return { ...tab, historyIndex: tab.historyIndex - 1, content: undoChange(tab.content, change) };
 }
 
 /** One step forward in the history, or false at the newest entry. */
 export function stepRedo(tab: DocumentTab): DocumentTab | false {
-  if (tab.historyIndex >= tab.history.length - 1) return false;
-  const historyIndex = tab.historyIndex + 1;
-  return { ...tab, historyIndex, content: tab.history[historyIndex] };
+  const change = tab.history[tab.historyIndex + 1];
+  if (!change) return false;
+  return { ...tab, historyIndex: tab.historyIndex + 1, content: redoChange(tab.content, change) };
+}
+
+/** The text of history entry `index`, rebuilt from the current text by walking the changes. */
+export function historyText(tab: DocumentTab, index: number): string {
+  let text = tab.content;
+  for (let i = tab.historyIndex; i > index; i--) text = undoChange(text, tab.history[i]!);
+  for (let i = tab.historyIndex + 1; i <= index; i++) text = redoChange(text, tab.history[i]!);
+  return text;
 }
 
 /** The one unsaved test: the tab bar's dot, the toolbar's mark and every close question use it. */

@@ -1,5 +1,6 @@
 import { act, renderHook } from '@testing-library/react';
 import { describe, expect, it, vi } from 'vitest';
+import { historyText } from './documentTab';
 import { tabsView } from './testing/tabsView';
 import { useTabs } from './useTabs';
 
@@ -113,7 +114,11 @@ describe('applyEditToTab', () => {
     const tab = view(result).tabs.find((t) => t.id === id)!;
     expect(tab.content).toBe('formatted');
     // One undo step takes it back.
-    expect(tab.history.slice(tab.historyIndex - 1)).toEqual(['start', 'formatted']);
+    expect(tab.historyIndex).toBe(tab.history.length - 1);
+    expect([historyText(tab, tab.historyIndex - 1), historyText(tab, tab.historyIndex)]).toEqual([
+      'start',
+      'formatted',
+    ]);
     expect(view(result).activeTab?.content).toBe('other');
   });
 });

@@ -1,0 +1,48 @@
+// Memory of a program as the whole tree of processes it started (its web, network or render
+// helpers included), read from /proc.
+import { readdirSync, readFileSync } from 'node:fs';
+
+/** Process ids of `root` and all its descendants. */
+export function processTree(root) {
+  const children = new Map();
+  for (const name of readdirSync('/proc')) {
+    if (!/^\d+$/.test(name)) continue;
+    try {
+      const stat = readFileSync(`/proc/${name}/stat`, 'utf8');
+      const ppid = Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]);
+      if (!children.has(ppid)) children.set(ppid, []);
+      children.get(ppid).push(Number(name));
+    } catch {
+      // The process ended while the table was read.
+    }
+  }
+  const tree = [];
+  const stack = [root];
+  while (stack.length) {
+    const pid = stack.pop();
+    tree.push(pid);
+    stack.push(...(children.get(pid) ?? []));
+  }
+  return tree;
+}
+
+/** PSS in KiB per process of the tree, keyed by "name pid". */
+export function pssOfTree(root) {
+  const out = {};
+  for (const pid of processTree(root)) {
+    try {
+      const rollup = readFileSync(`/proc/${pid}/smaps_rollup`, 'utf8');
+      const kib = Number(/^Pss:\s+(\d+) kB/m.exec(rollup)?.[1] ?? 0);
+      const name = readFileSync(`/proc/${pid}/comm`, 'utf8').trim();
+      out[`${name} ${pid}`] = kib;
+    } catch {
+      // Gone, or a kernel thread without memory of its own.
+    }
+  }
+  return out;
+}
+
+/** PSS of the whole tree in MiB. */
+export function treePssMiB(root) {
+  return Object.values(pssOfTree(root)).reduce((a, b) => a + b, 0) / 1024;
+}
