@@ -16,6 +16,8 @@ import { CopyButton } from '../ui/CopyButton';
 import { EditorPane } from './EditorPane';
 import { useCopyFlag } from '../ui/useCopyFlag';
 import { useEditorSlice } from './useEditorSlice';
+import { PLAIN_LINE_LENGTH } from './plainDrawing';
+import { MARGIN_CHARACTERS } from './textSlice';
 
 const IMG_A = '![a](data:image/png;base64,AAAA)';
 const IMG_B = '![b](data:image/png;base64,BBBB)';
@@ -468,6 +470,43 @@ describe('layers', () => {
     expect(cards[0].style.top).toBe(`${8 + 80 * 24}px`);
     expect(cards[0].textContent).toContain('81');
     expect(cards[0].textContent).toContain('📷 a');
+  });
+});
+
+describe('very long lines', () => {
+  const rows = () => screen.getByTestId('editor-highlight').firstElementChild!.children;
+
+  it('draws a line too long to highlight plainly in the text area, and colours again once it is gone', () => {
+    const huge = 'word '.repeat(PLAIN_LINE_LENGTH / 5 + 1);
+    openDocument(['# title', huge, 'tail']);
+    expect(textArea().hasAttribute('data-plain')).toBe(true);
+    expect(textArea().style.color).not.toBe('transparent');
+    expect(rows()).toHaveLength(0);
+    // Typing still lands in the real line, and undo takes it back.
+    select('# title\n'.length);
+    type('X');
+    expect(content()).toBe(`# title\nX${huge}\ntail`);
+    act(() => void runCommand('undo'));
+    expect(content()).toBe(`# title\n${huge}\ntail`);
+    // Cut down below the limit, the line is highlighted again.
+    select('# title\n'.length, '# title\n'.length + huge.length - 10);
+    type('');
+    expect(textArea().hasAttribute('data-plain')).toBe(false);
+    expect(textArea().style.color).toBe('transparent');
+    expect(rows()).toHaveLength(3);
+  });
+
+  it('keeps the text area to the lines in view when each line is thousands of characters long', () => {
+    const row = '|' + ' x |'.repeat(1_000);
+    openDocument(Array.from({ length: 500 }, () => row));
+    const held = textArea().value.split('\n').length;
+    // The drawn window (45 lines before measuring) and no more than the margin budget allows.
+    expect(held).toBeLessThanOrEqual(45 + Math.floor(MARGIN_CHARACTERS / row.length) + 1);
+    expect(held).toBeGreaterThanOrEqual(45);
+    select(5);
+    type('Q');
+    expect(content()!.split('\n')[0]).toBe(row.slice(0, 5) + 'Q' + row.slice(5));
+    expect(content()!.split('\n')).toHaveLength(500);
   });
 });
 

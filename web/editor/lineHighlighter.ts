@@ -21,7 +21,18 @@ const INLINE_RULES: ReadonlyArray<[RegExp, string]> = [
   [/\[图片: [^\]]*\]/g, 'md-image-ref'],
 ];
 
+/**
+ * Lines longer than this are highlighted up to here and drawn plainly after it. Every span is a
+ * box the web view lays out again when the row changes, so a line of tens of thousands of marks
+ * would cost a key its frame; nobody reads the colours that far along a line.
+ */
+export const HIGHLIGHT_LIMIT = 2_000;
+
 const ESCAPES: Record<string, string> = { '&': '&amp;', '<': '&lt;', '>': '&gt;', '\u00a0': '&nbsp;' };
+
+function escapeText(text: string): string {
+  return text.replace(/[&<>\u00a0]/g, (c) => ESCAPES[c]);
+}
 
 function span(className: string, html: string): string {
   return `<span class="${className}">${html}</span>`;
@@ -36,7 +47,7 @@ export class LineHighlighter {
   escape(text: string): string {
     const cached = this.escapeCache.get(text);
     if (cached !== undefined) return cached;
-    const escaped = text.replace(/[&<>\u00a0]/g, (c) => ESCAPES[c]);
+    const escaped = escapeText(text);
     this.escapeCache.set(text, escaped);
     return escaped;
   }
@@ -54,6 +65,10 @@ export class LineHighlighter {
   }
 
   highlight(line: string): string {
+    // Not cached: a long line is a new string on every key, and each look-up would hash all of it.
+    if (line.length > HIGHLIGHT_LIMIT) {
+      return this.classify(line.slice(0, HIGHLIGHT_LIMIT)) + escapeText(line.slice(HIGHLIGHT_LIMIT));
+    }
     const cached = this.lineCache.get(line);
     if (cached !== undefined) return cached;
     const html = this.classify(line);

@@ -24,19 +24,64 @@ function covers(slice: LineRange, need: LineRange, lineCount: number): boolean {
 }
 
 /**
+ * Characters the margins of a slice may hold together. The web view lays out everything the text
+ * area holds on every key, so margins of lines thousands of characters long would cost each key
+ * far more than the lines in view; such lines get fewer margin lines, down to none.
+ */
+export const MARGIN_CHARACTERS = 20_000;
+
+/** Lines [wanted) widened by up to SLICE_MARGIN lines on either side, within the budget. */
+function withMargins(
+  wanted: LineRange,
+  lineCount: number,
+  lengthOf: ((index: number) => number) | undefined,
+): LineRange {
+  if (!lengthOf) {
+    return {
+      first: Math.max(0, wanted.first - SLICE_MARGIN),
+      end: Math.min(lineCount, wanted.end + SLICE_MARGIN),
+    };
+  }
+  let { first, end } = wanted;
+  let budget = MARGIN_CHARACTERS;
+  for (let step = 0; step < SLICE_MARGIN; step++) {
+    let grew = false;
+    if (first > 0 && lengthOf(first - 1) + 1 <= budget) {
+      first--;
+      budget -= lengthOf(first) + 1;
+      grew = true;
+    }
+    if (end < lineCount && lengthOf(end) + 1 <= budget) {
+      budget -= lengthOf(end) + 1;
+      end++;
+      grew = true;
+    }
+    if (!grew) break;
+  }
+  return { first, end };
+}
+
+/**
  * The slice for the lines that must be in the text area (the drawn lines and the selection's
  * lines); the current slice when it still serves, so the text area is not rewritten needlessly.
+ * With `lengthOf` (a line's length by index) the margins keep within MARGIN_CHARACTERS.
  */
-export function chooseSlice(current: LineRange | null, need: LineRange, lineCount: number): LineRange {
+export function chooseSlice(
+  current: LineRange | null,
+  need: LineRange,
+  lineCount: number,
+  lengthOf?: (index: number) => number,
+): LineRange {
   const wanted = {
     first: Math.max(0, need.first),
     end: Math.min(lineCount, Math.max(need.end, need.first + 1)),
   };
   if (current && covers(current, wanted, lineCount)) return current;
-  return {
-    first: Math.max(0, wanted.first - SLICE_MARGIN),
-    end: Math.min(lineCount, wanted.end + SLICE_MARGIN),
-  };
+  const next = withMargins(wanted, lineCount, lengthOf);
+  // Margins narrower than the slack never "cover": the same lines chosen again are kept as they
+  // are, or every render would set a new slice and render again.
+  if (current && current.first === next.first && current.end === next.end) return current;
+  return next;
 }
 
 /**

@@ -149,7 +149,9 @@ export function useTextSlice({
   modelAhead,
   tabId,
 }: TextSliceInput): TextSlice {
-  const [wanted, setWanted] = useState<LineRange>(() => chooseSlice(null, drawn, lines.length));
+  const [wanted, setWanted] = useState<LineRange>(() =>
+    chooseSlice(null, drawn, lines.length, (i) => lines[i].length),
+  );
   const slice = clampRange(wanted, lines.length);
 
   const held = useRef<HeldSlice | null>(null);
@@ -225,7 +227,7 @@ export function useTextSlice({
         if (union) need = union;
         else if (pinned.current && !asideSelection.current && within(range, s)) need = range;
       }
-      const next = chooseSlice(s, need, l.length);
+      const next = chooseSlice(s, need, l.length, (i) => l[i].length);
       if (next !== s) {
         pendingSelection.current = selection;
         setWanted(next);
@@ -300,7 +302,7 @@ export function useTextSlice({
     if (!selection) return;
     pinned.current = true;
     const { model: m, lines: l } = current.current;
-    const range = chooseSlice(null, linesOf(m, selection), l.length);
+    const range = chooseSlice(null, linesOf(m, selection), l.length, (i) => l[i].length);
     write(range, selection, m);
     setWanted(range);
   }, [current, write]);
@@ -377,7 +379,7 @@ export function useTextSlice({
       }
       pinned.current = true;
       pendingSelection.current = selection;
-      setWanted(chooseSlice(null, nearUnion(view(), range) ?? range, l.length));
+      setWanted(chooseSlice(null, nearUnion(view(), range) ?? range, l.length, (i) => l[i].length));
     };
     return {
       get element() {
