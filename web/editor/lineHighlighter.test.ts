@@ -68,6 +68,7 @@ describe('LineHighlighter', () => {
     ['a heading', '# ' + 'x **y** '.repeat(HIGHLIGHT_LIMIT)],
     ['markup to escape', '<b>&'.repeat(HIGHLIGHT_LIMIT)],
     ['a surrogate pair on the limit', 'a'.repeat(HIGHLIGHT_LIMIT - 1) + '😀*b*'],
+    ['a list item', '- ' + '*i* '.repeat(HIGHLIGHT_LIMIT)],
   ])('highlights a line of %s only up to the limit and keeps every character', (_name, line) => {
     const highlighter = new LineHighlighter();
     const html = highlighter.highlight(line);
@@ -82,6 +83,18 @@ describe('LineHighlighter', () => {
     }
     // A line that long is a new string on every key: it is not kept.
     expect(highlighter.lineCache.size).toBe(0);
+  });
+
+  it.each<[string, string]>([
+    ['md-code-block', '```' + '*x* '.repeat(HIGHLIGHT_LIMIT)],
+    ['md-code-content', '    ' + '<a> '.repeat(HIGHLIGHT_LIMIT)],
+    ['md-hr', '-'.repeat(HIGHLIGHT_LIMIT * 2)],
+  ])('draws a long line of a whole-line kind as one %s span', (className, line) => {
+    const box = document.createElement('div');
+    box.innerHTML = new LineHighlighter().highlight(line);
+    expect(box.childNodes).toHaveLength(1);
+    expect((box.firstChild as HTMLElement).className).toBe(className);
+    expect(box.textContent).toBe(line);
   });
 
   it('highlights a line of exactly the limit in full', () => {
