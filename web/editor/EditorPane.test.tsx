@@ -18,6 +18,7 @@ import { useCopyFlag } from '../ui/useCopyFlag';
 import { useEditorSlice } from './useEditorSlice';
 import { PLAIN_LINE_LENGTH } from './plainDrawing';
 import { MARGIN_CHARACTERS } from './textSlice';
+import { HELD_OVERSCAN_CHARACTERS } from './visibleWindow';
 
 const IMG_A = '![a](data:image/png;base64,AAAA)';
 const IMG_B = '![b](data:image/png;base64,BBBB)';
@@ -500,9 +501,13 @@ describe('very long lines', () => {
     const row = '|' + ' x |'.repeat(1_000);
     openDocument(Array.from({ length: 500 }, () => row));
     const held = textArea().value.split('\n').length;
-    // The drawn window (45 lines before measuring) and no more than the margin budget allows.
-    expect(held).toBeLessThanOrEqual(45 + Math.floor(MARGIN_CHARACTERS / row.length) + 1);
-    expect(held).toBeGreaterThanOrEqual(45);
+    // Before measuring, 34 lines of an 800 px window are in view; overscan and margins each get
+    // what their budgets allow, far fewer than the 46 drawn lines and 30 margin lines.
+    const budgetLines = Math.floor(HELD_OVERSCAN_CHARACTERS / (row.length + 1));
+    const marginLines = Math.floor(MARGIN_CHARACTERS / (row.length + 1));
+    expect(held).toBeGreaterThanOrEqual(34);
+    expect(held).toBeLessThanOrEqual(34 + budgetLines + marginLines);
+    expect(screen.getByTestId('editor-highlight').firstElementChild!.children).toHaveLength(46);
     select(5);
     type('Q');
     expect(content()!.split('\n')[0]).toBe(row.slice(0, 5) + 'Q' + row.slice(5));

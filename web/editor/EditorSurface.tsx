@@ -27,7 +27,7 @@ import { useDisplayModel, type ModelForText } from './useDisplayModel';
 import { useHandleInsert } from './useHandleInsert';
 import { useTextSlice } from './useTextSlice';
 import { useVisibleWindow } from './useVisibleWindow';
-import { drawnRange, GUTTER_WIDTH_PX, scrolledWindow, textAreaLines } from './visibleWindow';
+import { drawnRange, GUTTER_WIDTH_PX, heldRange, scrolledWindow, textAreaLines } from './visibleWindow';
 
 function textAreaStyle(base: CSSProperties, darkMode: boolean, plain: boolean): CSSProperties {
   return {
@@ -105,17 +105,20 @@ export function EditorSurface() {
   const highlightInner = useRef<HTMLDivElement>(null);
   const { visible, onScroll } = useVisibleWindow(scrollRef, activeTab);
   const drawn = drawnRange(visible, lineHeightPx, lines.length);
+  const lengthOf = (index: number) => lines[index].length;
+  const held = heldRange(visible, lineHeightPx, lines.length, lengthOf);
   const viewNow = () => {
     const el = scrollRef.current;
-    if (!el) return drawn;
-    return drawnRange(scrolledWindow(visible, el.scrollTop, el.clientHeight), lineHeightPx, lines.length);
+    if (!el) return held;
+    const now = scrolledWindow(visible, el.scrollTop, el.clientHeight);
+    return heldRange(now, lineHeightPx, lines.length, lengthOf);
   };
   const text = useTextSlice({
     areaRef,
     lines,
     content,
     model,
-    drawn,
+    drawn: held,
     viewNow,
     handleContentChange,
     modelAhead,

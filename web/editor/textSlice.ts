@@ -30,29 +30,32 @@ function covers(slice: LineRange, need: LineRange, lineCount: number): boolean {
  */
 export const MARGIN_CHARACTERS = 20_000;
 
-/** Lines [wanted) widened by up to SLICE_MARGIN lines on either side, within the budget. */
-function withMargins(
-  wanted: LineRange,
+/**
+ * Lines [range) widened by up to `lines` lines on either side, one line a side at a time, while
+ * the added lines hold no more than `budget` characters together (each with its line break).
+ * Without `lengthOf` every line counts as empty.
+ */
+export function widenWithin(
+  range: LineRange,
   lineCount: number,
-  lengthOf: ((index: number) => number) | undefined,
+  lines: number,
+  budget: number,
+  lengthOf?: (index: number) => number,
 ): LineRange {
-  if (!lengthOf) {
-    return {
-      first: Math.max(0, wanted.first - SLICE_MARGIN),
-      end: Math.min(lineCount, wanted.end + SLICE_MARGIN),
-    };
-  }
-  let { first, end } = wanted;
-  let budget = MARGIN_CHARACTERS;
-  for (let step = 0; step < SLICE_MARGIN; step++) {
+  const length = lengthOf ?? (() => 0);
+  // A range from a scroll position past the end of a shorter text starts beyond its last line.
+  let first = Math.min(range.first, lineCount);
+  let end = Math.max(first, Math.min(range.end, lineCount));
+  let left = budget;
+  for (let step = 0; step < lines; step++) {
     let grew = false;
-    if (first > 0 && lengthOf(first - 1) + 1 <= budget) {
+    if (first > 0 && length(first - 1) + 1 <= left) {
       first--;
-      budget -= lengthOf(first) + 1;
+      left -= length(first) + 1;
       grew = true;
     }
-    if (end < lineCount && lengthOf(end) + 1 <= budget) {
-      budget -= lengthOf(end) + 1;
+    if (end < lineCount && length(end) + 1 <= left) {
+      left -= length(end) + 1;
       end++;
       grew = true;
     }
@@ -77,7 +80,12 @@ export function chooseSlice(
     end: Math.min(lineCount, Math.max(need.end, need.first + 1)),
   };
   if (current && covers(current, wanted, lineCount)) return current;
-  const next = withMargins(wanted, lineCount, lengthOf);
+  const next = lengthOf
+    ? widenWithin(wanted, lineCount, SLICE_MARGIN, MARGIN_CHARACTERS, lengthOf)
+    : {
+        first: Math.max(0, wanted.first - SLICE_MARGIN),
+        end: Math.min(lineCount, wanted.end + SLICE_MARGIN),
+      };
   // Margins narrower than the slack never "cover": the same lines chosen again are kept as they
   // are, or every render would set a new slice and render again.
   if (current && current.first === next.first && current.end === next.end) return current;

@@ -1,7 +1,8 @@
 // Keeps the text area holding the right slice of the display text and turns its changes into
 // changes of the whole document.
 //
-// The slice always holds the drawn lines. It also holds the selection while the view is at or
+// The slice always holds the lines in view and their overscan (less of it for lines thousands of
+// characters long). It also holds the selection while the view is at or
 // near it, however many lines it spans; a selection the user scrolled away from is kept aside in
 // whole-text offsets and written back into the text area the moment the user acts on it with a
 // key, so typing, moving the caret and copying always start from the user's own selection.
@@ -58,7 +59,7 @@ export interface TextSliceInput {
   lines: string[];
   content: string;
   model: DisplayModel;
-  /** The lines drawn by the layers: the first slice holds them. */
+  /** The lines in view with their overscan: the first slice holds them. */
   drawn: LineRange;
   /**
    * The lines in view with their overscan, read from the scroll container at the moment of the
