@@ -1,7 +1,7 @@
 // Hostile documents: each is generated here, opened from the command line as a user would, and
 // the page must keep answering. The bounds are hang guards well above what was measured on this
 // machine (three keys answered within 60-300 ms and no gap of the page over 700 ms on most; on the
-// 1,000 by 1,000 table each key still holds the page about 400 ms, the web view laying out the
+// 1,000 by 1,000 table each key still holds the page 200-450 ms, the web view laying out the
 // thousands of characters of every line the text area holds); the figures of each run are
 // printed as diagnostics, and `make bench` times keys on the hardest documents.
 import { test } from 'node:test';
