@@ -1,8 +1,9 @@
 // Hostile documents: each is generated here, opened from the command line as a user would, and
 // the page must keep answering. The bounds are hang guards well above what was measured on this
-// machine (three keys answered within 60-300 ms and no gap of the page over 700 ms on most; 3-4 s
-// per key on the 1,000 by 1,000 table, whose every key holds the editor about 2 s); the figures of
-// each run are printed as diagnostics.
+// machine (three keys answered within 60-300 ms and no gap of the page over 700 ms on most; on the
+// 1,000 by 1,000 table each key still holds the page 200-450 ms, the web view laying out the
+// thousands of characters of every line the text area holds); the figures of each run are
+// printed as diagnostics, and `make bench` times keys on the hardest documents.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { randomBytes } from 'node:crypto';
@@ -31,8 +32,9 @@ const DOCUMENTS = [
   [
     'a 10 MB single line',
     () => 'word '.repeat(2_000_000) + '\n',
-    // The preview refuses it at once by its size; the editor itself holds the page about 30 s
-    // while it opens the line and 11 s on the first key.
+    // The preview refuses it at once by its size and the editor draws the line plainly; later
+    // keys answer within about 100 ms, but the web view still lays the whole line out while it
+    // opens (13-19 s) and on the first edit (6-9 s).
     { todo: 'the editor freezes on a 10 MB line' },
   ],
   [

@@ -16,6 +16,9 @@ import { CopyButton } from '../ui/CopyButton';
 import { EditorPane } from './EditorPane';
 import { useCopyFlag } from '../ui/useCopyFlag';
 import { useEditorSlice } from './useEditorSlice';
+import { PLAIN_LINE_LENGTH } from './plainDrawing';
+import { MARGIN_CHARACTERS } from './textSlice';
+import { HELD_OVERSCAN_CHARACTERS } from './visibleWindow';
 
 const IMG_A = '![a](data:image/png;base64,AAAA)';
 const IMG_B = '![b](data:image/png;base64,BBBB)';
@@ -468,6 +471,47 @@ describe('layers', () => {
     expect(cards[0].style.top).toBe(`${8 + 80 * 24}px`);
     expect(cards[0].textContent).toContain('81');
     expect(cards[0].textContent).toContain('📷 a');
+  });
+});
+
+describe('very long lines', () => {
+  const rows = () => screen.getByTestId('editor-highlight').firstElementChild!.children;
+
+  it('draws a line too long to highlight plainly in the text area, and colours again once it is gone', () => {
+    const huge = 'word '.repeat(PLAIN_LINE_LENGTH / 5 + 1);
+    openDocument(['# title', huge, 'tail']);
+    expect(textArea().hasAttribute('data-plain')).toBe(true);
+    expect(textArea().style.color).not.toBe('transparent');
+    expect(rows()).toHaveLength(0);
+    // Typing still lands in the real line, and undo takes it back.
+    select('# title\n'.length);
+    type('X');
+    expect(content()).toBe(`# title\nX${huge}\ntail`);
+    act(() => void runCommand('undo'));
+    expect(content()).toBe(`# title\n${huge}\ntail`);
+    // Cut down below the limit, the line is highlighted again.
+    select('# title\n'.length, '# title\n'.length + huge.length - 10);
+    type('');
+    expect(textArea().hasAttribute('data-plain')).toBe(false);
+    expect(textArea().style.color).toBe('transparent');
+    expect(rows()).toHaveLength(3);
+  });
+
+  it('keeps the text area to the lines in view when each line is thousands of characters long', () => {
+    const row = '|' + ' x |'.repeat(1_000);
+    openDocument(Array.from({ length: 500 }, () => row));
+    const held = textArea().value.split('\n').length;
+    // Before measuring, 34 lines of an 800 px window are in view; overscan and margins each get
+    // what their budgets allow, far fewer than the 46 drawn lines and 30 margin lines.
+    const budgetLines = Math.floor(HELD_OVERSCAN_CHARACTERS / (row.length + 1));
+    const marginLines = Math.floor(MARGIN_CHARACTERS / (row.length + 1));
+    expect(held).toBeGreaterThanOrEqual(34);
+    expect(held).toBeLessThanOrEqual(34 + budgetLines + marginLines);
+    expect(screen.getByTestId('editor-highlight').firstElementChild!.children).toHaveLength(46);
+    select(5);
+    type('Q');
+    expect(content()!.split('\n')[0]).toBe(row.slice(0, 5) + 'Q' + row.slice(5));
+    expect(content()!.split('\n')).toHaveLength(500);
   });
 });
 

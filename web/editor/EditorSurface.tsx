@@ -22,13 +22,14 @@ import type { EditorTextHandle } from './editorTextHandle';
 import { ImageCards } from './ImageCards';
 import { Gutter, HighlightLayer } from './LineLayers';
 import { usePaneContext } from './paneContext';
+import { drawsPlainly } from './plainDrawing';
 import { useDisplayModel, type ModelForText } from './useDisplayModel';
 import { useHandleInsert } from './useHandleInsert';
 import { useTextSlice } from './useTextSlice';
 import { useVisibleWindow } from './useVisibleWindow';
-import { drawnRange, GUTTER_WIDTH_PX, scrolledWindow, textAreaLines } from './visibleWindow';
+import { drawnRange, GUTTER_WIDTH_PX, heldRange, scrolledWindow, textAreaLines } from './visibleWindow';
 
-function textAreaStyle(base: CSSProperties, darkMode: boolean): CSSProperties {
+function textAreaStyle(base: CSSProperties, darkMode: boolean, plain: boolean): CSSProperties {
   return {
     ...base,
     position: 'absolute',
@@ -45,7 +46,8 @@ function textAreaStyle(base: CSSProperties, darkMode: boolean): CSSProperties {
     whiteSpace: 'pre',
     overflowWrap: 'normal',
     background: 'transparent',
-    color: 'transparent',
+    // Plainly drawn, the text area shows its own characters in the editor's text colour.
+    color: plain ? (darkMode ? '#f3f4f6' : '#111827') : 'transparent',
     caretColor: darkMode ? '#e5e7eb' : '#374151',
   };
 }
@@ -103,17 +105,20 @@ export function EditorSurface() {
   const highlightInner = useRef<HTMLDivElement>(null);
   const { visible, onScroll } = useVisibleWindow(scrollRef, activeTab);
   const drawn = drawnRange(visible, lineHeightPx, lines.length);
+  const lengthOf = (index: number) => lines[index].length;
+  const held = heldRange(visible, lineHeightPx, lines.length, lengthOf);
   const viewNow = () => {
     const el = scrollRef.current;
-    if (!el) return drawn;
-    return drawnRange(scrolledWindow(visible, el.scrollTop, el.clientHeight), lineHeightPx, lines.length);
+    if (!el) return held;
+    const now = scrolledWindow(visible, el.scrollTop, el.clientHeight);
+    return heldRange(now, lineHeightPx, lines.length, lengthOf);
   };
   const text = useTextSlice({
     areaRef,
     lines,
     content,
     model,
-    drawn,
+    drawn: held,
     viewNow,
     handleContentChange,
     modelAhead,
@@ -204,8 +209,9 @@ export function EditorSurface() {
     () => ({ fontFamily: editorFont, fontSize: editorFontSize, lineHeight: `${lineHeightPx}px` }),
     [editorFont, editorFontSize, lineHeightPx],
   );
-  const areaStyle = useMemo(() => textAreaStyle(textStyle, darkMode), [textStyle, darkMode]);
   const { first, end } = text.slice;
+  const plain = drawsPlainly(lines, text.slice) || drawsPlainly(lines, drawn);
+  const areaStyle = useMemo(() => textAreaStyle(textStyle, darkMode, plain), [textStyle, darkMode, plain]);
   // The text area starts at its first held line and reaches down past its last one (a spare
   // line leaves room for a sideways scroll bar), or to the bottom of the content when it holds
   // the end of the text.
@@ -234,7 +240,7 @@ export function EditorSurface() {
         <HighlightLayer
           lines={lines}
           first={drawn.first}
-          end={drawn.end}
+          end={plain ? drawn.first : drawn.end}
           lineHeight={lineHeightPx}
           textStyle={textStyle}
           innerRef={highlightInner}
@@ -250,6 +256,7 @@ export function EditorSurface() {
         <textarea
           ref={areaRef}
           data-testid="editor-textarea"
+          data-plain={plain || undefined}
           {...EDITOR_KEY_SCOPE}
           wrap="off"
           spellCheck={false}

@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { displayLine } from './imageRef';
-import { LineHighlighter } from './lineHighlighter';
+import { HIGHLIGHT_LIMIT, LineHighlighter } from './lineHighlighter';
 
 const IMAGE = '![a](data:image/png;base64,AAAA)';
 
@@ -61,6 +61,45 @@ describe('LineHighlighter', () => {
     for (const [line] of cases) {
       expect(visibleText(highlighter.highlight(line))).toBe(line);
     }
+  });
+
+  it.each<[string, string]>([
+    ['emphasis', '*a'.repeat(HIGHLIGHT_LIMIT)],
+    ['a heading', '# ' + 'x **y** '.repeat(HIGHLIGHT_LIMIT)],
+    ['markup to escape', '<b>&'.repeat(HIGHLIGHT_LIMIT)],
+    ['a surrogate pair on the limit', 'a'.repeat(HIGHLIGHT_LIMIT - 1) + '😀*b*'],
+    ['a list item', '- ' + '*i* '.repeat(HIGHLIGHT_LIMIT)],
+  ])('highlights a line of %s only up to the limit and keeps every character', (_name, line) => {
+    const highlighter = new LineHighlighter();
+    const html = highlighter.highlight(line);
+    expect(visibleText(html)).toBe(line);
+    const box = document.createElement('div');
+    box.innerHTML = html;
+    // No mark starts past the limit.
+    let before = 0;
+    for (const node of Array.from(box.childNodes)) {
+      if (node.nodeType === Node.ELEMENT_NODE) expect(before).toBeLessThan(HIGHLIGHT_LIMIT);
+      before += node.textContent?.length ?? 0;
+    }
+    // A line that long is a new string on every key: it is not kept.
+    expect(highlighter.lineCache.size).toBe(0);
+  });
+
+  it.each<[string, string]>([
+    ['md-code-block', '```' + '*x* '.repeat(HIGHLIGHT_LIMIT)],
+    ['md-code-content', '    ' + '<a> '.repeat(HIGHLIGHT_LIMIT)],
+    ['md-hr', '-'.repeat(HIGHLIGHT_LIMIT * 2)],
+  ])('draws a long line of a whole-line kind as one %s span', (className, line) => {
+    const box = document.createElement('div');
+    box.innerHTML = new LineHighlighter().highlight(line);
+    expect(box.childNodes).toHaveLength(1);
+    expect((box.firstChild as HTMLElement).className).toBe(className);
+    expect(box.textContent).toBe(line);
+  });
+
+  it('highlights a line of exactly the limit in full', () => {
+    const line = 'x'.repeat(HIGHLIGHT_LIMIT - 3) + '*i*';
+    expect(new LineHighlighter().highlight(line)).toMatch(/<span class="md-italic">\*i\*<\/span>$/);
   });
 
   it('classifies each line alone: a heading between fence lines is a heading', () => {

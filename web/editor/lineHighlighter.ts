@@ -21,7 +21,18 @@ const INLINE_RULES: ReadonlyArray<[RegExp, string]> = [
   [/\[图片: [^\]]*\]/g, 'md-image-ref'],
 ];
 
+/**
+ * Lines longer than this are highlighted up to here and drawn plainly after it. Every span is a
+ * box the web view lays out again when the row changes, so a line of tens of thousands of marks
+ * would cost a key its frame; nobody reads the colours that far along a line.
+ */
+export const HIGHLIGHT_LIMIT = 2_000;
+
 const ESCAPES: Record<string, string> = { '&': '&amp;', '<': '&lt;', '>': '&gt;', '\u00a0': '&nbsp;' };
+
+function escapeText(text: string): string {
+  return text.replace(/[&<>\u00a0]/g, (c) => ESCAPES[c]);
+}
 
 function span(className: string, html: string): string {
   return `<span class="${className}">${html}</span>`;
@@ -36,7 +47,7 @@ export class LineHighlighter {
   escape(text: string): string {
     const cached = this.escapeCache.get(text);
     if (cached !== undefined) return cached;
-    const escaped = text.replace(/[&<>\u00a0]/g, (c) => ESCAPES[c]);
+    const escaped = escapeText(text);
     this.escapeCache.set(text, escaped);
     return escaped;
   }
@@ -54,28 +65,43 @@ export class LineHighlighter {
   }
 
   highlight(line: string): string {
+    // Not cached: a long line is a new string on every key, and each look-up would hash all of it.
+    if (line.length > HIGHLIGHT_LIMIT) return this.classify(line, true);
     const cached = this.lineCache.get(line);
     if (cached !== undefined) return cached;
-    const html = this.classify(line);
+    const html = this.classify(line, false);
     this.lineCache.set(line, html);
     return html;
   }
 
-  private classify(line: string): string {
-    if (line.startsWith('    ')) return span('md-code-content', this.escape(line));
-    if (line.startsWith('```')) return span('md-code-block', this.escape(line));
+  /** Inline marks for a fragment that starts at column `at` of a line longer than the limit:
+   * marked up to the limit, plain after it. */
+  private cappedInline(fragment: string, at: number): string {
+    const room = Math.max(0, HIGHLIGHT_LIMIT - at);
+    if (fragment.length <= room) return this.inline(fragment);
+    return this.inline(fragment.slice(0, room)) + escapeText(fragment.slice(room));
+  }
+
+  private classify(line: string, long: boolean): string {
+    // Whole-line kinds are one span however long the line is (a code fence's span is a block, so
+    // text drawn after it would fall to the next row).
+    const escape = (text: string) => (long ? escapeText(text) : this.escape(text));
+    if (line.startsWith('    ')) return span('md-code-content', escape(line));
+    if (line.startsWith('```')) return span('md-code-block', escape(line));
+    const inline = (fragment: string, at: number) =>
+      long ? this.cappedInline(fragment, at) : this.inline(fragment);
     let m = HEADING.exec(line);
     if (m) {
       // The marker keeps the whitespace the line has, so the heading text stays aligned.
-      const marker = span(`md-heading md-h${m[1].length}`, this.escape(m[1] + m[2]));
-      return marker + this.inline(m[3]);
+      const marker = span(`md-heading md-h${m[1].length}`, escape(m[1] + m[2]));
+      return marker + inline(m[3], m[1].length + m[2].length);
     }
     m = QUOTE.exec(line);
-    if (m) return span('md-quote', this.escape(m[1])) + this.inline(m[2]);
+    if (m) return span('md-quote', escape(m[1])) + inline(m[2], m[1].length);
     m = BULLET.exec(line) ?? NUMBER.exec(line);
-    if (m) return span('md-list-mark', this.escape(m[1])) + this.inline(m[2]);
-    if (RULE.test(line)) return span('md-hr', this.escape(line));
-    return this.inline(line);
+    if (m) return span('md-list-mark', escape(m[1])) + inline(m[2], m[1].length);
+    if (RULE.test(line)) return span('md-hr', escape(line));
+    return inline(line, 0);
   }
 }
 

@@ -5,6 +5,7 @@ import {
   lineStarts,
   replaceRange,
   textAround,
+  MARGIN_CHARACTERS,
   SLICE_MARGIN,
   SLICE_SLACK,
   type LineRange,
@@ -48,6 +49,50 @@ describe('choosing the slice the text area holds', () => {
     const chosen = chooseSlice(current, need, lines);
     if (expected === 'same') expect(chosen).toBe(current);
     else expect(chosen).toEqual(expected);
+  });
+});
+
+describe('the margins of a slice of long lines', () => {
+  const count = 2_000;
+  const need = { first: 1_000, end: 1_040 };
+  // Every line `length` characters long, except those given.
+  const lengths =
+    (length: number, others: Record<number, number> = {}) =>
+    (index: number) =>
+      others[index] ?? length;
+
+  it.each<[string, (index: number) => number, LineRange]>([
+    [
+      'short lines get the whole margin',
+      lengths(80),
+      { first: 1_000 - SLICE_MARGIN, end: 1_040 + SLICE_MARGIN },
+    ],
+    // 4,000 characters and a break: two lines on each side fit the budget.
+    ['table rows get a few lines', lengths(4_000), { first: 998, end: 1_042 }],
+    ['lines longer than the budget get none', lengths(MARGIN_CHARACTERS), need],
+    [
+      'one huge line stops that side only',
+      lengths(10, { 997: 10_000_000 }),
+      { first: 998, end: 1_040 + SLICE_MARGIN },
+    ],
+    // The line below would fit alone, but not after the first line above took its share.
+    [
+      'the budget counts both sides together',
+      lengths(10, { 1_040: MARGIN_CHARACTERS - 11 }),
+      { first: 1_000 - SLICE_MARGIN, end: 1_040 },
+    ],
+  ])('%s', (_name, lengthOf, expected) => {
+    expect(chooseSlice(null, need, count, lengthOf)).toEqual(expected);
+  });
+
+  it('keeps a slice whose margins are narrower than the slack, so a render sets no new one', () => {
+    const lengthOf = lengths(MARGIN_CHARACTERS);
+    const first = chooseSlice(null, need, count, lengthOf);
+    expect(chooseSlice(first, need, count, lengthOf)).toBe(first);
+    expect(chooseSlice(first, { first: 1_001, end: 1_041 }, count, lengthOf)).toEqual({
+      first: 1_001,
+      end: 1_041,
+    });
   });
 });
 

@@ -24,19 +24,72 @@ function covers(slice: LineRange, need: LineRange, lineCount: number): boolean {
 }
 
 /**
+ * Characters the margins of a slice may hold together. The web view lays out everything the text
+ * area holds on every key, so margins of lines thousands of characters long would cost each key
+ * far more than the lines in view; such lines get fewer margin lines, down to none.
+ */
+export const MARGIN_CHARACTERS = 20_000;
+
+/**
+ * Lines [range) widened by up to `lines` lines on either side, one line a side at a time, while
+ * the added lines hold no more than `budget` characters together (each with its line break).
+ * Without `lengthOf` every line counts as empty.
+ */
+export function widenWithin(
+  range: LineRange,
+  lineCount: number,
+  lines: number,
+  budget: number,
+  lengthOf?: (index: number) => number,
+): LineRange {
+  const length = lengthOf ?? (() => 0);
+  // A range from a scroll position past the end of a shorter text starts beyond its last line.
+  let first = Math.min(range.first, lineCount);
+  let end = Math.max(first, Math.min(range.end, lineCount));
+  let left = budget;
+  for (let step = 0; step < lines; step++) {
+    let grew = false;
+    if (first > 0 && length(first - 1) + 1 <= left) {
+      first--;
+      left -= length(first) + 1;
+      grew = true;
+    }
+    if (end < lineCount && length(end) + 1 <= left) {
+      left -= length(end) + 1;
+      end++;
+      grew = true;
+    }
+    if (!grew) break;
+  }
+  return { first, end };
+}
+
+/**
  * The slice for the lines that must be in the text area (the drawn lines and the selection's
  * lines); the current slice when it still serves, so the text area is not rewritten needlessly.
+ * With `lengthOf` (a line's length by index) the margins keep within MARGIN_CHARACTERS.
  */
-export function chooseSlice(current: LineRange | null, need: LineRange, lineCount: number): LineRange {
+export function chooseSlice(
+  current: LineRange | null,
+  need: LineRange,
+  lineCount: number,
+  lengthOf?: (index: number) => number,
+): LineRange {
   const wanted = {
     first: Math.max(0, need.first),
     end: Math.min(lineCount, Math.max(need.end, need.first + 1)),
   };
   if (current && covers(current, wanted, lineCount)) return current;
-  return {
-    first: Math.max(0, wanted.first - SLICE_MARGIN),
-    end: Math.min(lineCount, wanted.end + SLICE_MARGIN),
-  };
+  const next = lengthOf
+    ? widenWithin(wanted, lineCount, SLICE_MARGIN, MARGIN_CHARACTERS, lengthOf)
+    : {
+        first: Math.max(0, wanted.first - SLICE_MARGIN),
+        end: Math.min(lineCount, wanted.end + SLICE_MARGIN),
+      };
+  // Margins narrower than the slack never "cover": the same lines chosen again are kept as they
+  // are, or every render would set a new slice and render again.
+  if (current && current.first === next.first && current.end === next.end) return current;
+  return next;
 }
 
 /**

@@ -1,7 +1,8 @@
 // Keeps the text area holding the right slice of the display text and turns its changes into
 // changes of the whole document.
 //
-// The slice always holds the drawn lines. It also holds the selection while the view is at or
+// The slice always holds the lines in view and their overscan (less of it for lines thousands of
+// characters long). It also holds the selection while the view is at or
 // near it, however many lines it spans; a selection the user scrolled away from is kept aside in
 // whole-text offsets and written back into the text area the moment the user acts on it with a
 // key, so typing, moving the caret and copying always start from the user's own selection.
@@ -58,7 +59,7 @@ export interface TextSliceInput {
   lines: string[];
   content: string;
   model: DisplayModel;
-  /** The lines drawn by the layers: the first slice holds them. */
+  /** The lines in view with their overscan: the first slice holds them. */
   drawn: LineRange;
   /**
    * The lines in view with their overscan, read from the scroll container at the moment of the
@@ -149,7 +150,9 @@ export function useTextSlice({
   modelAhead,
   tabId,
 }: TextSliceInput): TextSlice {
-  const [wanted, setWanted] = useState<LineRange>(() => chooseSlice(null, drawn, lines.length));
+  const [wanted, setWanted] = useState<LineRange>(() =>
+    chooseSlice(null, drawn, lines.length, (i) => lines[i].length),
+  );
   const slice = clampRange(wanted, lines.length);
 
   const held = useRef<HeldSlice | null>(null);
@@ -225,7 +228,7 @@ export function useTextSlice({
         if (union) need = union;
         else if (pinned.current && !asideSelection.current && within(range, s)) need = range;
       }
-      const next = chooseSlice(s, need, l.length);
+      const next = chooseSlice(s, need, l.length, (i) => l[i].length);
       if (next !== s) {
         pendingSelection.current = selection;
         setWanted(next);
@@ -300,7 +303,7 @@ export function useTextSlice({
     if (!selection) return;
     pinned.current = true;
     const { model: m, lines: l } = current.current;
-    const range = chooseSlice(null, linesOf(m, selection), l.length);
+    const range = chooseSlice(null, linesOf(m, selection), l.length, (i) => l[i].length);
     write(range, selection, m);
     setWanted(range);
   }, [current, write]);
@@ -377,7 +380,7 @@ export function useTextSlice({
       }
       pinned.current = true;
       pendingSelection.current = selection;
-      setWanted(chooseSlice(null, nearUnion(view(), range) ?? range, l.length));
+      setWanted(chooseSlice(null, nearUnion(view(), range) ?? range, l.length, (i) => l[i].length));
     };
     return {
       get element() {

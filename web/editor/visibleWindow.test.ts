@@ -1,5 +1,13 @@
 import { describe, expect, it } from 'vitest';
-import { drawnRange, lineHeightFor, scrolledWindow, textAreaLines } from './visibleWindow';
+import {
+  drawnRange,
+  HELD_OVERSCAN_CHARACTERS,
+  heldRange,
+  lineHeightFor,
+  OVERSCAN_LINES,
+  scrolledWindow,
+  textAreaLines,
+} from './visibleWindow';
 
 describe('editor geometry', () => {
   it.each([
@@ -27,6 +35,30 @@ describe('editor geometry', () => {
     ['a fractional scroll position', { top: 23.5, height: 600 }, 24, 1000, { first: 0, end: 38 }],
   ])('%s', (_name, window, lineHeight, lines, range) => {
     expect(drawnRange(window, lineHeight, lines)).toEqual(range);
+  });
+
+  // A 600 px window scrolled to line 100 of 24 px lines shows lines [100, 125).
+  it.each<[string, (index: number) => number, { first: number; end: number }]>([
+    [
+      'short lines keep the whole overscan',
+      () => 80,
+      { first: 100 - OVERSCAN_LINES, end: 125 + OVERSCAN_LINES },
+    ],
+    ['table rows keep a few lines', () => 4_000, { first: 98, end: 127 }],
+    ['lines longer than the budget keep none', () => HELD_OVERSCAN_CHARACTERS, { first: 100, end: 125 }],
+  ])('the text area holds the lines in view: %s', (_name, lengthOf, range) => {
+    expect(heldRange({ top: 2_400, height: 600 }, 24, 1_000, lengthOf)).toEqual(range);
+  });
+
+  it('holds what is drawn when the lines are short, at either end of the text', () => {
+    for (const [top, lines] of [
+      [0, 1_000],
+      [1_000, 60],
+      [0, 3],
+    ]) {
+      const window = { top, height: 600 };
+      expect(heldRange(window, 24, lines, () => 10)).toEqual(drawnRange(window, 24, lines));
+    }
   });
 
   it('moves the window only for a pixel or more, or a new height', () => {

@@ -1,5 +1,7 @@
 // Geometry of the editor's lines and the window of lines that is drawn.
 
+import { widenWithin, type LineRange } from './textSlice';
+
 /** Width of the line-number gutter; the text, the highlighted copy and the image cards start after it. */
 export const GUTTER_WIDTH_PX = 48;
 
@@ -27,10 +29,29 @@ export function drawnRange(
   window: VisibleWindow,
   lineHeight: number,
   lineCount: number,
-): { first: number; end: number } {
-  const first = Math.max(0, Math.floor(window.top / lineHeight) - OVERSCAN_LINES);
-  const end = Math.min(lineCount, Math.ceil((window.top + window.height) / lineHeight) + OVERSCAN_LINES);
+  overscan = OVERSCAN_LINES,
+): LineRange {
+  const first = Math.max(0, Math.floor(window.top / lineHeight) - overscan);
+  const end = Math.min(lineCount, Math.ceil((window.top + window.height) / lineHeight) + overscan);
   return { first, end };
+}
+
+/**
+ * Characters the overscan lines of the text area may hold together. The web view lays out all
+ * the text area holds on every key, so lines thousands of characters long get fewer overscan
+ * lines there; the highlighted layer draws its full overscan, which costs a key nothing.
+ */
+export const HELD_OVERSCAN_CHARACTERS = 20_000;
+
+/** The lines the text area must hold: those in view and their overscan, within the budget. */
+export function heldRange(
+  window: VisibleWindow,
+  lineHeight: number,
+  lineCount: number,
+  lengthOf: (index: number) => number,
+): LineRange {
+  const inView = drawnRange(window, lineHeight, lineCount, 0);
+  return widenWithin(inView, lineCount, OVERSCAN_LINES, HELD_OVERSCAN_CHARACTERS, lengthOf);
 }
 
 /** The window after a scroll, or the same object when it moved less than a pixel. */
