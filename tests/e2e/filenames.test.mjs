@@ -63,9 +63,14 @@ test('a note named in Latin-1 opens from the command line and saves back', async
 test('a note named in Latin-1 handed over by a second launch opens and saves back', async (t) => {
   const note = latin1Note('handed over');
   const home = makeHome();
-  const app = await App.launch({ home });
+  // A hand-over that arrives before the page listens is lost, as the page has not started yet; a
+  // first document shown tells that the page is listening.
+  const first = join(note.dir, '..', `first-${Date.now()}.md`);
+  writeFileSync(first, 'first');
+  folders.push(first);
+  const app = await App.launch({ home, args: [first] });
   try {
-    await waitFor(() => app.log().includes('window init ok'), 'the first window');
+    await waitFor(async () => (await documents(app).text()) === 'first', 'the first document');
     const program = process.env.QUILLMERE_BINARY;
     const code = await new Promise((resolve, reject) => {
       const child = spawn(launcherWithName(note), [program], {
