@@ -54,9 +54,6 @@ const DOCUMENTS = [
   [
     'a 50 MB note',
     () => repeat(500_000, (i) => `line ${i} with *some* text and \`code\` ${'.'.repeat(60)}\n`),
-    // The editor shows it, but the preview keeps the previous note's empty result until the next
-    // change, and only then shows its "too large" notice (a 6 MB note shows it at once, 12 MB not).
-    { todo: 'the preview of a note over about 10 MB shows its notice only after the next change' },
   ],
 ];
 

@@ -24,6 +24,9 @@ export function useDebouncedValue<T>(value: T, delay: number, resetKey: unknown,
     if (!Object.is(effectKey.current, resetKey)) {
       effectKey.current = resetKey;
       lastOutputAt.current = Date.now();
+      // The value passed with the new key in the render; one that changed again before this
+      // effect ran passes too, or it would wait for the next change.
+      setOutput(value);
       return undefined;
     }
     if (maxWait > 0 && Date.now() - lastOutputAt.current! > maxWait) {
