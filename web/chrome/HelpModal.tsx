@@ -47,6 +47,20 @@ function Section({ title, border, children }: { title: string; border: string; c
   );
 }
 
+/** Bulleted lines of a bold lead and its text. */
+function LeadList({ entries }: { entries: readonly (readonly [string, string])[] }) {
+  return (
+    <ul className="text-sm space-y-1">
+      {entries.map(([lead, text]) => (
+        <li key={lead}>
+          • <strong>{lead}</strong>
+          {text}
+        </li>
+      ))}
+    </ul>
+  );
+}
+
 function SyntaxCard({ title, card, children }: { title: string; card: string; children: ReactNode }) {
   return (
     <div className={`p-3 rounded-lg ${card}`}>
@@ -100,14 +114,7 @@ export function HelpModal({ darkMode, shortcuts, onClose }: HelpModalProps) {
           </div>
         </Section>
         <Section title="🖱️ 鼠标操作" border={border}>
-          <ul className="text-sm space-y-1">
-            {MOUSE_ACTIONS.map(([lead, text]) => (
-              <li key={lead}>
-                • <strong>{lead}</strong>
-                {text}
-              </li>
-            ))}
-          </ul>
+          <LeadList entries={MOUSE_ACTIONS} />
         </Section>
         <Section title="📝 Markdown 语法速查" border={border}>
           <div className="grid grid-cols-1 md:grid-cols-2 gap-3">
@@ -153,14 +160,7 @@ export function HelpModal({ darkMode, shortcuts, onClose }: HelpModalProps) {
           </ul>
         </Section>
         <Section title="💡 使用技巧" border={border}>
-          <ul className="text-sm space-y-1">
-            {TIPS.map(([lead, text]) => (
-              <li key={lead}>
-                • <strong>{lead}</strong>
-                {text}
-              </li>
-            ))}
-          </ul>
+          <LeadList entries={TIPS} />
         </Section>
       </div>
     </ModalFrame>
