@@ -23,16 +23,9 @@ import { TabBar } from './TabBar';
 import { Toolbar } from './Toolbar';
 import { useDocumentOutline } from './useDocumentOutline';
 
-/** Values some later parts add to the page state; absent until they do. */
-interface LaterState {
-  autoSaveStatus?: string;
-  updaterState?: string;
-}
-
 export function WindowToolbar() {
   noteRender('Toolbar');
   const context = useAppContext();
-  const later = context as typeof context & LaterState;
   const anyUnsaved = useAnyUnsaved();
   return (
     <Toolbar
@@ -43,8 +36,8 @@ export function WindowToolbar() {
       sidebarOpen={context.sidebarOpen}
       focusMode={context.focusMode}
       anyUnsaved={anyUnsaved}
-      autoSaveStatus={later.autoSaveStatus}
-      updaterState={later.updaterState}
+      autoSaveStatus={context.autoSaveStatus}
+      updaterState={context.updaterState}
       recentFileCount={context.recentFiles.length}
       showOpenMenu={context.showOpenMenu}
       showSaveMenu={context.showSaveMenu}

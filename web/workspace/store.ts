@@ -40,7 +40,7 @@ export function shallowEqual<T extends object>(a: T, b: T): boolean {
 }
 
 /**
- * The part of a store's value that `select` picks. The component re-renders only when that part
+ * The piece of a store's value that `select` picks. The component re-renders only when that piece
  * changes by `equal` (identity unless given), so a selector may build a fresh object or list as
  * long as an `equal` that compares its contents comes with it.
  */

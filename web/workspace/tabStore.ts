@@ -1,7 +1,7 @@
 // The open documents as an external store, and the hooks components read them by.
 //
-// The tab list changes on every keystroke. Components select the part they show (the active
-// tab's text, its unsaved flag, the names in the tab bar) and re-render only when that part
+// The tab list changes on every keystroke. Components select the piece they show (the active
+// tab's text, its unsaved flag, the names in the tab bar) and re-render only when that piece
 // changes; nothing at the top of the page re-renders for a keystroke.
 import { useMemo } from 'react';
 import { useAppContext } from './AppContext';
@@ -67,7 +67,7 @@ function useTabStore(): TabStore {
   return useAppContext().tabStore;
 }
 
-/** Any part of the tab list, re-rendering only when that part changes (by `equal`). */
+/** Any piece of the tab list, re-rendering only when that piece changes (by `equal`). */
 export function useTabsSelector<S>(select: (list: TabList) => S, equal?: (a: S, b: S) => boolean): S {
   return useStoreSelector(useTabStore(), select, equal);
 }
