@@ -8,6 +8,7 @@ import { Key } from 'selenium-webdriver';
 import { App, waitFor } from '../tests/e2e/app.mjs';
 import { chrome } from '../tests/e2e/pages/chrome.mjs';
 import { editor } from '../tests/e2e/pages/editor.mjs';
+import { caretToLine } from './lib/editorCaret.mjs';
 import { generateNote } from './lib/notes.mjs';
 
 const KEYSTROKES = 200;
@@ -27,31 +28,6 @@ const INSTALL_PROBE = `
     const start = event.timeStamp > 0 && event.timeStamp <= now && now - event.timeStamp < 1000 ? event.timeStamp : now;
     requestAnimationFrame(() => setTimeout(() => window.__keyFrames.push(performance.now() - start), 0));
   }, true);`;
-
-// Scrolls display line `line` into the middle of the view and puts the caret at its start.
-async function caretToLine(app, line) {
-  await app.script(
-    `const area = document.querySelector('[data-testid="editor-textarea"]');
-     const scroll = document.querySelector('[data-testid="editor-scroll"]');
-     scroll.scrollTop = arguments[0] * parseFloat(getComputedStyle(area).lineHeight) - scroll.clientHeight / 2;`,
-    line,
-  );
-  return waitFor(
-    () =>
-      app.script(
-        `const area = document.querySelector('[data-testid="editor-textarea"]');
-         const first = Math.round(parseFloat(area.style.top) / parseFloat(getComputedStyle(area).lineHeight));
-         const lines = area.value.split('\\n');
-         if (first > arguments[0] || first + lines.length <= arguments[0]) return false;
-         const offset = lines.slice(0, arguments[0] - first).join('\\n').length + (arguments[0] > first ? 1 : 0);
-         area.focus();
-         area.setSelectionRange(offset, offset);
-         return true;`,
-        line,
-      ),
-    'the text area to hold the middle of the note',
-  );
-}
 
 async function oneRun(note, lineCount, imageCount) {
   const app = await App.launch();

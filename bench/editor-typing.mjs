@@ -9,6 +9,7 @@
 import { Key } from 'selenium-webdriver';
 import { App, waitFor } from '../tests/e2e/app.mjs';
 import { editor } from '../tests/e2e/pages/editor.mjs';
+import { caretToLine } from './lib/editorCaret.mjs';
 import { generateNote } from './lib/notes.mjs';
 
 const KEYSTROKES = 200;
@@ -48,32 +49,6 @@ const HIDE_PREVIEW = `
     stack.push(fiber.child, fiber.sibling);
   }
   return false;`;
-
-// Puts the caret at the start of display line `line`: scrolls it to the middle of the view, lets
-// the text area take up the lines around it, then places the caret there.
-async function caretToLine(app, line) {
-  await app.script(
-    `const area = document.querySelector('[data-testid="editor-textarea"]');
-     const scroll = document.querySelector('[data-testid="editor-scroll"]');
-     scroll.scrollTop = arguments[0] * parseFloat(getComputedStyle(area).lineHeight) - scroll.clientHeight / 2;`,
-    line,
-  );
-  return waitFor(
-    () =>
-      app.script(
-        `const area = document.querySelector('[data-testid="editor-textarea"]');
-         const first = Math.round(parseFloat(area.style.top) / parseFloat(getComputedStyle(area).lineHeight));
-         const lines = area.value.split('\\n');
-         if (first > arguments[0] || first + lines.length <= arguments[0]) return false;
-         const offset = lines.slice(0, arguments[0] - first).join('\\n').length + (arguments[0] > first ? 1 : 0);
-         area.focus();
-         area.setSelectionRange(offset, offset);
-         return true;`,
-        line,
-      ),
-    'the text area to hold the middle of the note',
-  );
-}
 
 async function oneRun(note, lineCount) {
   const app = await App.launch();
