@@ -1,5 +1,7 @@
 #include "platform/path_carriage.h"
 
+#include <glib.h>
+
 #include "platform/text_codec.h"
 
 namespace platform {
@@ -12,13 +14,6 @@ void carry_byte(std::string& out, unsigned char byte) {
   out += '\0';
   out += kHex[byte >> 4];
   out += kHex[byte & 0x0F];
-}
-
-int hex_value(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
 }
 
 }  // namespace
@@ -56,8 +51,8 @@ std::optional<std::string> uncarry_path(std::string_view text) {
       continue;
     }
     if (text.size() - i < 3) return std::nullopt;
-    const int high = hex_value(text[i + 1]);
-    const int low = hex_value(text[i + 2]);
+    const int high = g_ascii_xdigit_value(text[i + 1]);
+    const int low = g_ascii_xdigit_value(text[i + 2]);
     if (high < 0 || low < 0) return std::nullopt;
     out += static_cast<char>(high * 16 + low);
     i += 2;
