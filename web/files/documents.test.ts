@@ -58,6 +58,25 @@ describe('opening', () => {
     });
   });
 
+  it('opens paths named together in the order they were named, whichever read finishes first', async () => {
+    const finish = new Map<string, () => void>();
+    vi.spyOn(files, 'loadTextFile').mockImplementation(
+      (path) =>
+        new Promise((resolve, reject) => {
+          finish.set(path, () => (path.endsWith('gone.md') ? reject(new Error('gone')) : resolve(path)));
+        }),
+    );
+    const opened = ['/d/a.md', '/d/gone.md', '/d/b.md', '/d/c.md'].map((p) => actions.openFileFromPath(p));
+    for (const path of ['/d/c.md', '/d/b.md', '/d/gone.md', '/d/a.md']) {
+      finish.get(path)!();
+      await new Promise((settle) => setTimeout(settle, 0));
+    }
+    expect(await Promise.all(opened)).toEqual([true, false, true, true]);
+    expect(page.tabs.slice(1).map((t) => t.currentFile)).toEqual(['a.md', 'b.md', 'c.md']);
+    expect(page.activeId).toBe(page.tabs[3].id);
+    expect(page.toasts).toEqual(['打开文件失败: /d/gone.md']);
+  });
+
   it('says once, on opening, that a file that is not UTF-8 will be saved as a new file', async () => {
     files.disk.set('/d/photo.png', '\uFFFDPNG\uFFFD');
     await actions.openFileFromPath('/d/photo.png');

@@ -135,16 +135,24 @@ export function createDocumentActions<T extends TabRecord>(env: DocumentEnv<T>):
     }
   }
 
+  // Files named together (a drop, the command line) are read at once, but their tabs follow the
+  // order they were named in, not the order the reads happen to finish.
+  let previousOpen: Promise<unknown> = Promise.resolve();
+
   async function openFileFromPath(path: string) {
-    let text: string;
-    try {
-      text = await readDocument(path);
-    } catch (error) {
-      console.error('按路径打开文件失败:', path, error);
+    const reading = readDocument(path).then(
+      (text) => ({ ok: true as const, text }),
+      (error: unknown) => ({ ok: false as const, error }),
+    );
+    const turn = previousOpen.then(() => reading);
+    previousOpen = turn;
+    const read = await turn;
+    if (!read.ok) {
+      console.error('按路径打开文件失败:', path, read.error);
       env.showToast(`打开文件失败: ${path}`);
       return false;
     }
-    openFromDisk(path, text);
+    openFromDisk(path, read.text);
     return true;
   }
 
