@@ -22,14 +22,14 @@
 //
 // Run through scripts/bench (it starts the display): scripts/bench build bench/launch.mjs
 // BENCH_RUNS (default 7) sets the runs per note; BENCH_KEY_DELAY (default 10) the milliseconds
-// between the keys of the burst.
+// between the keys of the burst; BENCH_BURST=0 measures only start-up and memory at rest.
 import { spawn, spawnSync, execFileSync } from 'node:child_process';
 import { existsSync, mkdtempSync, mkdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { generateNote, noteOfBytes } from './lib/notes.mjs';
-import { pssOfTree, treePssMiB } from './lib/processTree.mjs';
+import { pssOfTree } from './lib/processTree.mjs';
 import { startSessionBus } from './lib/sessionBus.mjs';
 import { median } from './lib/webdriver.mjs';
 
@@ -111,8 +111,27 @@ function probeScript(config) {
   post({ type: 'start', timeOrigin: performance.timeOrigin, at: wall() });
   document.addEventListener('DOMContentLoaded', () => post({ type: 'dom', at: wall() }));
 
+  // Where the page's part of the start-up goes: the document and script arrivals, the end of the
+  // script's run (DOMContentLoaded waits for module scripts) and React's first commit into #root.
+  let firstCommit = null;
+  const loadSteps = () => {
+    const nav = performance.getEntriesByType('navigation')[0];
+    const at = (t) => (t ? Math.round(performance.timeOrigin + t) : null);
+    const scripts = performance
+      .getEntriesByType('resource')
+      .filter((r) => r.initiatorType === 'script' || r.name.endsWith('.js'));
+    const lastScript = scripts.length ? Math.max(...scripts.map((r) => r.responseEnd)) : null;
+    return {
+      documentArrived: at(nav?.responseEnd),
+      scriptsArrived: at(lastScript),
+      scriptsRun: at(nav?.domContentLoadedEventStart),
+      firstCommit,
+    };
+  };
+
   let seen = false;
   const observer = new MutationObserver(() => {
+    if (firstCommit === null && document.getElementById('root')?.firstChild) firstCommit = wall();
     if (seen || !holdsFirstLine()) return;
     seen = true;
     observer.disconnect();
@@ -121,7 +140,7 @@ function probeScript(config) {
     // its animation frame callback runs after that.
     requestAnimationFrame(() =>
       setTimeout(() => {
-        post({ type: 'painted', held, at: wall() });
+        post({ type: 'painted', held, at: wall(), steps: loadSteps() });
         const a = area();
         a.focus();
         a.setSelectionRange(0, 0);
@@ -253,6 +272,10 @@ async function oneRun(probeModule, note, { burst }) {
       view: view.at - spawned,
       navigation: start.timeOrigin - spawned,
       held: painted.held - spawned,
+      documentArrived: painted.steps.documentArrived - spawned,
+      scriptsArrived: painted.steps.scriptsArrived - spawned,
+      scriptsRun: painted.steps.scriptsRun - spawned,
+      firstCommit: painted.steps.firstCommit - spawned,
       painted: painted.at - spawned,
       pss: Object.values(pss).reduce((a, b) => a + b, 0) / 1024,
       pssByProcess: pss,
@@ -274,12 +297,14 @@ async function oneRun(probeModule, note, { burst }) {
       // Under load xdotool now and then loses a key of a long run; the memory figure stands, the
       // count is printed with it.
       result.typedKeys = afterTyping.keys;
-      result.pssTyped = treePssMiB(child.pid);
+      result.pssTypedByProcess = pssOfTree(child.pid);
+      result.pssTyped = Object.values(result.pssTypedByProcess).reduce((a, b) => a + b, 0) / 1024;
       result.pssGrowth = (result.pssTyped / result.pss - 1) * 100;
       // Garbage of the typing that the engine has not collected or returned yet shows in the
       // first figure; a second one, later, tells it from memory that stays.
       await new Promise((r) => setTimeout(r, LATER_MS));
-      result.pssLater = treePssMiB(child.pid);
+      result.pssLaterByProcess = pssOfTree(child.pid);
+      result.pssLater = Object.values(result.pssLaterByProcess).reduce((a, b) => a + b, 0) / 1024;
       result.pssLaterGrowth = (result.pssLater / result.pss - 1) * 100;
     }
     return result;
@@ -306,6 +331,17 @@ const breakdown = (measures) =>
         .map((m) => `${m.name.replace(/^quillmere:/, '')} at ${m.start} for ${m.duration} ms`)
         .join(', ');
 
+// The processes that hold real memory (the sandbox's helpers hold almost none), at rest, after
+// typing and later, in MiB: which process grows with the typing.
+const byProcessGrowth = (r) =>
+  Object.keys(r.pssByProcess)
+    .filter((key) => r.pssByProcess[key] > 10 * 1024)
+    .map((key) => {
+      const mib = (table) => ((table[key] ?? 0) / 1024).toFixed(1);
+      return `${key.replace(/ \d+$/, '')} ${mib(r.pssByProcess)} / ${mib(r.pssTypedByProcess)} / ${mib(r.pssLaterByProcess)}`;
+    })
+    .join(', ');
+
 const spread = (values, digits = 0) => {
   const sorted = [...values].sort((a, b) => a - b);
   return `median ${median(sorted).toFixed(digits)} (${sorted[0].toFixed(digits)}-${sorted[sorted.length - 1].toFixed(digits)})`;
@@ -323,6 +359,7 @@ const notes = [
   { label: '1 MB', note: noteOfBytes(1 << 20), paintTarget: 750, pssTarget: 300, burst: true },
 ];
 const only = process.env.BENCH_NOTES?.split(',');
+const withBurst = process.env.BENCH_BURST !== '0';
 
 const probeModule = buildProbe();
 const busHome = mkdtempSync(join(tmpdir(), 'quillmere-bus-'));
@@ -338,19 +375,29 @@ for (const { label, note, paintTarget, pssTarget, burst } of notes) {
   console.log(`launch: ${label} note (${Buffer.byteLength(note)} bytes, ${lines} lines), ${RUNS} runs`);
   const results = [];
   for (let i = 1; i <= RUNS; i++) {
-    const r = await oneRun(probeModule, note, { burst });
+    const r = await oneRun(probeModule, note, { burst: withBurst && burst });
     results.push(r);
-    const burstText = burst
-      ? `, burst idle after ${r.idleAfterBurst.toFixed(0)} ms (longest stall ${r.maxStall.toFixed(0)} ms), PSS after typing ${r.pssTyped.toFixed(1)} MiB (${r.typedKeys} keys arrived), ${r.pssLater.toFixed(1)} MiB ${LATER_MS / 1000} s later\n         after the last key: ${breakdown(r.burstMeasures)}`
-      : '';
+    const burstText =
+      r.pssTyped !== undefined
+        ? `, burst idle after ${r.idleAfterBurst.toFixed(0)} ms (longest stall ${r.maxStall.toFixed(0)} ms), PSS after typing ${r.pssTyped.toFixed(1)} MiB (${r.typedKeys} keys arrived), ${r.pssLater.toFixed(1)} MiB ${LATER_MS / 1000} s later\n         after the last key: ${breakdown(r.burstMeasures)}`
+        : '';
+    const memoryText =
+      r.pssTyped !== undefined
+        ? `\n         by process at rest / after typing / later: ${byProcessGrowth(r)}`
+        : '';
     console.log(
-      `  run ${i}: ${breakdown(r.measures)}\n         GTK ready ${r.gtkInit.toFixed(0)} ms, web view ${r.view.toFixed(0)} ms, navigation ${r.navigation.toFixed(0)} ms, text held ${r.held.toFixed(0)} ms, painted ${r.painted.toFixed(0)} ms, PSS ${r.pss.toFixed(1)} MiB${burstText}`,
+      `  run ${i}: ${breakdown(r.measures)}\n         GTK ready ${r.gtkInit.toFixed(0)} ms, web view ${r.view.toFixed(0)} ms, navigation ${r.navigation.toFixed(0)} ms, page ${r.documentArrived.toFixed(0)} ms, scripts ${r.scriptsArrived.toFixed(0)} ms, scripts run ${r.scriptsRun.toFixed(0)} ms, first commit ${r.firstCommit.toFixed(0)} ms, text held ${r.held.toFixed(0)} ms, painted ${r.painted.toFixed(0)} ms, PSS ${r.pss.toFixed(1)} MiB${burstText}${memoryText}`,
     );
   }
   const pick = (key) => results.map((r) => r[key]);
   console.log(`  spawn -> GTK initialised          ${spread(pick('gtkInit'))} ms`);
   console.log(`  spawn -> web view made            ${spread(pick('view'))} ms`);
   console.log(`  spawn -> page navigation starts   ${spread(pick('navigation'))} ms`);
+  console.log(`  spawn -> page document arrived    ${spread(pick('documentArrived'))} ms`);
+  console.log(`  spawn -> scripts arrived          ${spread(pick('scriptsArrived'))} ms`);
+  console.log(`  spawn -> scripts run (DOM ready)  ${spread(pick('scriptsRun'))} ms`);
+  console.log(`  spawn -> first React commit       ${spread(pick('firstCommit'))} ms`);
+  console.log(`  spawn -> editor text in the page  ${spread(pick('held'))} ms`);
   console.log(
     `  spawn -> editor text painted      ${spread(pick('painted'))} ms (target <= ${paintTarget} ms)`,
   );
@@ -363,7 +410,7 @@ for (const { label, note, paintTarget, pssTarget, burst } of notes) {
       .map(([name, kib]) => `${name.replace(/ \d+$/, '')} ${(kib / 1024).toFixed(1)}`)
       .join(', ')} MiB`,
   );
-  if (burst) {
+  if (withBurst && burst) {
     console.log(
       `  ${BURST_KEYS} keys (${KEY_DELAY} ms apart) -> idle ${spread(pick('idleAfterBurst'))} ms after the last key (target <= 1000 ms)`,
     );

@@ -1,6 +1,7 @@
 #include "host/app_main.h"
 
 #include <algorithm>
+#include <future>
 #include <memory>
 
 #include "host/cli_files.h"
@@ -9,6 +10,7 @@
 #include "host/instance_guard.h"
 #include "host/log.h"
 #include "host/page_commands.h"
+#include "host/startup_documents.h"
 #include "package/package_context.h"
 #include "platform/data_dir.h"
 #include "platform/path_carriage.h"
@@ -96,6 +98,19 @@ void app_main() {
     platform::exit_process(0);
   }
 
+  // The documents are read while GTK and WebKit start, and handed to the page's first load.
+  // Without them (no thread, a failed read) the page reads the documents itself, as it always can.
+  std::shared_future<std::string> startup_documents;
+  if (!cli_files.empty()) {
+    try {
+      startup_documents = std::async(std::launch::async, [files = cli_files] {
+        return read_startup_documents(files, package::PermissionSet::build());
+      });
+    } catch (const std::exception&) {
+      startup_documents = {};
+    }
+  }
+
   ShellHandleSlot slot = make_shell_handle_slot();
   ShellHandleSlot server_slot = slot;
   (void)pending_files();
@@ -127,7 +142,17 @@ void app_main() {
     platform::exit_process(101);
   }
 
-  shell::set_run_options({.automation = has_option("--automation")});
+  shell::RunOptions options;
+  options.automation = has_option("--automation");
+  if (startup_documents.valid())
+    options.startup_documents = [startup_documents]() -> std::string {
+      try {
+        return startup_documents.get();
+      } catch (const std::exception&) {
+        return {};
+      }
+    };
+  shell::set_run_options(std::move(options));
   auto app = shell::build_shell_app(
       std::move(builder), std::make_unique<package::PackageContext>(std::move(context->value())));
   if (!app) {

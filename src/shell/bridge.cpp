@@ -42,9 +42,47 @@ Bridge::Bridge(WebKitUserContentManager* manager, WebKitWebView* view, std::stri
 Bridge::~Bridge() {
   // Disconnect first so no message arrives while the rest is torn down.
   g_signal_handler_disconnect(m_manager, m_handler_id);
+  withdraw_startup_documents();
   const std::string name(kBridgeHandlerName);
   webkit_user_content_manager_unregister_script_message_handler(m_manager, name.c_str());
   g_object_unref(m_manager);
+}
+
+void Bridge::offer_startup_documents(const std::string& documents_json) {
+  withdraw_startup_documents();
+  // JSON is a JavaScript expression, so the array lands in the page without a parse step of
+  // its own; the property can be deleted once the page has taken the documents.
+  const std::string script =
+      "Object.defineProperty(window, '__quillmereStartupDocuments', "
+      "{ value: " +
+      documents_json + ", writable: true, configurable: true, enumerable: false });\n";
+  m_startup_documents =
+      webkit_user_script_new(script.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                             WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+  webkit_user_content_manager_add_script(m_manager, m_startup_documents);
+  // The view is held until the script is withdrawn, so the handler can always be disconnected.
+  m_load_view = WEBKIT_WEB_VIEW(g_object_ref(m_view));
+  m_load_changed_id =
+      g_signal_connect(m_load_view, "load-changed", G_CALLBACK(&Bridge::on_load_changed), this);
+}
+
+void Bridge::on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer self) {
+  // The script ran when the document was made; later loads must not see the same texts again.
+  if (event == WEBKIT_LOAD_FINISHED)
+    guard_entry("load-changed", [&] { static_cast<Bridge*>(self)->withdraw_startup_documents(); });
+}
+
+void Bridge::withdraw_startup_documents() {
+  if (m_load_view) {
+    g_signal_handler_disconnect(m_load_view, m_load_changed_id);
+    g_object_unref(m_load_view);
+    m_load_view = nullptr;
+    m_load_changed_id = 0;
+  }
+  if (!m_startup_documents) return;
+  webkit_user_content_manager_remove_script(m_manager, m_startup_documents);
+  webkit_user_script_unref(m_startup_documents);
+  m_startup_documents = nullptr;
 }
 
 gboolean Bridge::on_message(WebKitUserContentManager*, JSCValue* message,

@@ -71,14 +71,17 @@ MainWindow::MainWindow(WebKitWebContext* context, const package::WindowConfig& c
   g_signal_connect(m_view, "decide-policy", G_CALLBACK(on_decide_policy), this);
   g_signal_connect(m_view, "create", G_CALLBACK(on_create), nullptr);
 
-  if (config.visible) gtk_widget_show_all(m_window);
+  m_visible = config.visible;
 }
 
 void MainWindow::load() {
   if (m_loaded || !m_view) return;
   m_loaded = true;
   m_expecting_load = true;
+  // The load starts the web process; showing the window afterwards lets GTK lay it out and map
+  // it while that process starts instead of before.
   webkit_web_view_load_uri(m_view, m_url.c_str());
+  if (m_visible) gtk_widget_show_all(m_window);
 }
 
 MainWindow::~MainWindow() {

@@ -32,7 +32,11 @@ class MainWindow {
   MainWindow& operator=(const MainWindow&) = delete;
 
   WebKitWebView* view() const { return m_view; }
-  // Starts loading the window's page; later calls do nothing.
+  // Hands the command-line documents to the page's first load; call before load().
+  void offer_startup_documents(const std::string& documents_json) {
+    m_bridge->offer_startup_documents(documents_json);
+  }
+  // Starts loading the window's page, then shows the window; later calls do nothing.
   void load();
   // Asks the window to close, as its close button does.
   void close();
@@ -52,6 +56,7 @@ class MainWindow {
   std::string m_label;
   std::string m_url;
   bool m_loaded = false;
+  bool m_visible = false;
   bool m_expecting_load = false;  // the page's own first load is on its way
   Hooks m_hooks;
   GtkWidget* m_window = nullptr;

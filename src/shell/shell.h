@@ -138,6 +138,10 @@ class ShellBuilder {
 // Options that come from the command line of the program rather than from the package.
 struct RunOptions {
   bool automation = false;  // let WebKitWebDriver drive the window
+  // The command-line documents as a JSON array for the page's first load (see
+  // host/startup_documents.h). Called once, when the window is made, so the reads can run while
+  // GTK and WebKit start; empty when there is nothing to hand over.
+  std::function<std::string()> startup_documents;
 };
 void set_run_options(RunOptions options);
 

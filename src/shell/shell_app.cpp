@@ -81,7 +81,14 @@ void ShellApp::Impl::create_windows() {
         std::make_unique<MainWindow>(context, config, package->window_icon, options.automation,
                                      std::move(router), run_key, hooks);
     // Events reach the page of the first window, the program's one window.
-    if (windows.empty()) events->attach(window->view());
+    if (windows.empty()) {
+      events->attach(window->view());
+      if (options.startup_documents) {
+        const std::string documents = options.startup_documents();
+        options.startup_documents = nullptr;
+        if (!documents.empty()) window->offer_startup_documents(documents);
+      }
+    }
     if (config.drag_drop_enabled) attach_file_drop(window->view(), handle);
     window->load();
     windows.emplace(config.label, std::move(window));

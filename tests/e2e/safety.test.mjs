@@ -42,6 +42,34 @@ test('a draft typed before the program is killed comes back, unsaved, at the nex
   }
 });
 
+test('a restored draft opens before the documents named on the command line, which keep their order', async () => {
+  const home = makeHome();
+  const first = await App.launch({ home });
+  try {
+    await documents(first).typeAtEnd('先于命令行');
+    await safety(first).waitForDraft('先于命令行');
+    process.kill(programPid(home), 'SIGKILL');
+    await waitFor(() => first.programEnded(), 'the killed program to be gone');
+  } finally {
+    await first.driver.quit().catch(() => undefined);
+  }
+
+  const docs = documentsFolder({ 'a.md': '# A', 'b.md': '# B' });
+  const missing = `${docs.dir}/missing.md`;
+  const again = await App.launch({ home, args: [docs['a.md'], missing, docs['b.md']] });
+  try {
+    const page = documents(again);
+    await page.waitForDocument('b.md', '# B');
+    await page.waitForToast(`打开文件失败: ${missing}`);
+    const labels = await safety(again).tabLabels();
+    assert.deepEqual(labels.slice(-3), ['草稿-未命名.md', 'a.md', 'b.md']);
+    await safety(again).clickTab(labels.length - 2);
+    await page.waitForDocument('a.md', '# A');
+  } finally {
+    await again.quit();
+  }
+});
+
 test(
   "saving one tab leaves another tab's draft in place",
   appTest(

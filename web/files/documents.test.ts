@@ -77,6 +77,34 @@ describe('opening', () => {
     expect(page.toasts).toEqual(['打开文件失败: /d/gone.md']);
   });
 
+  it('opens a text already read without reading it again, in turn with paths still being read', async () => {
+    let finishSlow!: () => void;
+    vi.spyOn(files, 'loadTextFile').mockImplementation(
+      (path) => new Promise((resolve) => (finishSlow = () => resolve(`read ${path}`))),
+    );
+    const opened = [
+      actions.openFileFromPath('/d/slow.md'),
+      actions.openFileFromPath('/d/known.md', '# known'),
+      // A text handed over with a path that is not absolute goes the ordinary way and is refused.
+      actions.openFileFromPath('known.md', 'never opened'),
+    ];
+    await new Promise((settle) => setTimeout(settle, 0));
+    expect(page.tabs).toHaveLength(1);
+    finishSlow();
+    expect(await Promise.all(opened)).toEqual([true, true, false]);
+    expect(files.loadTextFile).toHaveBeenCalledTimes(1);
+    expect(page.tabs.slice(1).map((t) => [t.currentFile, t.content])).toEqual([
+      ['slow.md', 'read /d/slow.md'],
+      ['known.md', '# known'],
+    ]);
+    expect(page.origins.get(page.tabs[2].id)).toEqual({
+      path: '/d/known.md',
+      faithful: true,
+      diskText: '# known',
+    });
+    expect(page.toasts).toEqual(['打开文件失败: known.md']);
+  });
+
   it('says once, on opening, that a file that is not UTF-8 will be saved as a new file', async () => {
     files.disk.set('/d/photo.png', '\uFFFDPNG\uFFFD');
     await actions.openFileFromPath('/d/photo.png');

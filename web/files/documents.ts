@@ -68,7 +68,8 @@ export interface DocumentEnv<T extends TabRecord> {
 
 export interface DocumentActions<T extends TabRecord> {
   handleOpenFile(): Promise<void>;
-  openFileFromPath(path: string): Promise<boolean>;
+  /** Opens a file into a new tab; `knownText` is its text when the caller already read it. */
+  openFileFromPath(path: string, knownText?: string): Promise<boolean>;
   openRecentFile(entry: RecentFile): Promise<void>;
   handleSaveFile(tab?: T): Promise<boolean>;
 }
@@ -139,8 +140,10 @@ export function createDocumentActions<T extends TabRecord>(env: DocumentEnv<T>):
   // order they were named in, not the order the reads happen to finish.
   let previousOpen: Promise<unknown> = Promise.resolve();
 
-  async function openFileFromPath(path: string) {
-    const reading = readDocument(path).then(
+  async function openFileFromPath(path: string, knownText?: string) {
+    const text =
+      knownText !== undefined && isAbsolutePath(path) ? Promise.resolve(knownText) : readDocument(path);
+    const reading = text.then(
       (text) => ({ ok: true as const, text }),
       (error: unknown) => ({ ok: false as const, error }),
     );

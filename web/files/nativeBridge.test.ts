@@ -1,5 +1,6 @@
 import { beforeEach, describe, expect, it } from 'vitest';
 import { pathsOfHandOver, startNativeBridge, type BridgeEnv } from './nativeBridge';
+import type { StartupDocument } from '../shell';
 
 // A host whose subscriptions and commands complete when the test says so, so the order of the
 // wiring and its removal can be observed step by step.
@@ -8,6 +9,7 @@ class Host {
   handlers = new Map<string, (payload: unknown) => void>();
   private pending: (() => void)[] = [];
   cliFiles: unknown = ['/d/a.md', '', '/d/b.md'];
+  startup: StartupDocument[] | null = null;
 
   env(isDesktop = true): BridgeEnv {
     return {
@@ -20,7 +22,13 @@ class Host {
           if (command === 'get_cli_files') return this.cliFiles;
           return null;
         }),
-      openFileFromPath: (path) => this.log.push(`open ${path}`),
+      startupDocuments: () => this.startup,
+      forgetStartupDocuments: () => {
+        this.log.push('forget startup documents');
+        this.startup = null;
+      },
+      openFileFromPath: (path, knownText) =>
+        this.log.push(knownText === undefined ? `open ${path}` : `open ${path} with ${knownText}`),
       onCloseRequested: () => this.log.push('close requested'),
     };
   }
@@ -103,6 +111,39 @@ describe('startNativeBridge', () => {
     startNativeBridge(host.env(false));
     await host.settle();
     expect(host.log).toEqual([]);
+  });
+
+  it('opens the documents handed to the page in order, without asking for the command line', async () => {
+    host.startup = [
+      { path: '/d/a.md', content: '# A' },
+      { path: '/d/big.md' },
+      { path: '/d/c.md', content: '' },
+    ];
+    startNativeBridge(host.env());
+    // Nothing opens within the start itself: a restored draft, reopened right after, comes first.
+    expect(host.log).toEqual([]);
+    await host.settle();
+    expect(host.log).toEqual([
+      'subscribed file-drop',
+      'subscribed open-file-from-instance',
+      'subscribed close-requested',
+      'forget startup documents',
+      'open /d/a.md with # A',
+      'open /d/big.md',
+      'open /d/c.md with ',
+      'call frontend_ready',
+    ]);
+  });
+
+  it('removed before the handed documents open: opens none and leaves them for the next start', async () => {
+    host.startup = [{ path: '/d/a.md', content: '# A' }];
+    startNativeBridge(host.env())();
+    await host.settle();
+    expect(host.log.filter((l) => l.startsWith('open') || l.startsWith('forget'))).toEqual([]);
+    // The page's next start (React's second mount under StrictMode) opens them once.
+    startNativeBridge(host.env());
+    await host.settle();
+    expect(host.log.filter((l) => l.startsWith('open'))).toEqual(['open /d/a.md with # A']);
   });
 
   it('ignores a command-line answer that is not a list', async () => {

@@ -1,6 +1,8 @@
 // The page's side of the host: files handed over by drops, a second launch and the command line,
 // and the close request. Started once when the page mounts; the returned function removes it.
 
+import type { StartupDocument } from '../shell';
+
 export type Unsubscribe = () => unknown;
 
 export interface BridgeEnv {
@@ -9,7 +11,11 @@ export interface BridgeEnv {
   onFileDrop(handler: (payload: unknown) => void): Promise<Unsubscribe>;
   onEvent(event: string, handler: (payload: unknown) => void): Promise<Unsubscribe>;
   callHost(command: string): Promise<unknown>;
-  openFileFromPath(path: string): unknown;
+  /** The command-line documents the host handed to this load, or null to ask `get_cli_files`. */
+  startupDocuments(): StartupDocument[] | null;
+  forgetStartupDocuments(): void;
+  /** Opens a file into a tab; `knownText` is its text when it was already read. */
+  openFileFromPath(path: string, knownText?: string): unknown;
   onCloseRequested(): void;
 }
 
@@ -61,13 +67,25 @@ export function startNativeBridge(env: BridgeEnv): () => void {
       })
       .then(keep);
 
-    env.callHost('get_cli_files').then(
-      (answer) => {
-        if (removed || !Array.isArray(answer)) return;
-        for (const path of answer) if (typeof path === 'string' && path !== '') env.openFileFromPath(path);
-      },
-      () => undefined,
-    );
+    // The host hands the command-line documents to the page's first load, most of them already
+    // read; they open a step later, like an answer of `get_cli_files`, so a restored draft's tab
+    // still comes first.
+    const startup = env.startupDocuments();
+    if (startup) {
+      void Promise.resolve().then(() => {
+        if (removed) return;
+        env.forgetStartupDocuments();
+        for (const document of startup) env.openFileFromPath(document.path, document.content);
+      });
+    } else {
+      env.callHost('get_cli_files').then(
+        (answer) => {
+          if (removed || !Array.isArray(answer)) return;
+          for (const path of answer) if (typeof path === 'string' && path !== '') env.openFileFromPath(path);
+        },
+        () => undefined,
+      );
+    }
 
     // The host holds back closes only after frontend_ready, so it is sent only once this page
     // can hear "close-requested".

@@ -1,11 +1,13 @@
 // The desktop program as the files subsystem uses it, through the shell's page library.
 import {
   call_host,
+  forget_startup_documents,
   isDesktop,
   load_text_file,
   pick_open_paths,
   pick_save_path,
   save_text_file,
+  startup_documents,
   subscribe_event,
   window_file_drop,
 } from '../shell';
@@ -14,6 +16,8 @@ import type { FilesHost } from './useFilesSlice';
 export const shellFilesHost: FilesHost = {
   isDesktop: isDesktop(),
   callHost: (command) => call_host(command),
+  startupDocuments: startup_documents,
+  forgetStartupDocuments: forget_startup_documents,
   onEvent: (event, handler) => subscribe_event(event, handler),
   onFileDrop: (handler) => window_file_drop(handler),
   pickOpenPaths: (options) => pick_open_paths(options),

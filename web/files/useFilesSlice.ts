@@ -23,11 +23,15 @@ import { isDocFile } from './fileNames';
 import { startNativeBridge, type Unsubscribe } from './nativeBridge';
 import { readRecentFiles, RECENT_FILES_KEY, withRecentFile, type RecentFile } from './recentFiles';
 import type { FileOrigin } from './saveTarget';
+import type { StartupDocument } from '../shell';
 
 /** What the files subsystem needs from the desktop program. */
 export interface FilesHost extends FileServices {
   isDesktop: boolean;
   callHost(command: string): Promise<unknown>;
+  /** The command-line documents handed to the page's first load (see web/shell/startupDocuments.ts). */
+  startupDocuments?(): StartupDocument[] | null;
+  forgetStartupDocuments?(): void;
   onEvent(event: string, handler: (payload: unknown) => void): Promise<Unsubscribe>;
   onFileDrop(handler: (payload: unknown) => void): Promise<Unsubscribe>;
 }
@@ -245,7 +249,9 @@ export function useFilesSlice({ host, tabs, showToastRef, saveFileRef }: FilesDe
         onFileDrop: (handler) => live.current.host.onFileDrop(handler),
         onEvent: (event, handler) => live.current.host.onEvent(event, handler),
         callHost: (command) => live.current.host.callHost(command),
-        openFileFromPath: (path) => documents.openFileFromPath(path as string),
+        startupDocuments: () => live.current.host.startupDocuments?.() ?? null,
+        forgetStartupDocuments: () => live.current.host.forgetStartupDocuments?.(),
+        openFileFromPath: (path, knownText) => documents.openFileFromPath(path, knownText),
         onCloseRequested: close.onCloseRequested,
       }),
     [live, documents, close],

@@ -5,6 +5,8 @@ export { call_host } from './commands';
 export { subscribe_event, unsubscribe_event, window_file_drop, FILE_DROP_EVENT } from './events';
 export type { Unsubscribe, FileDropPayload } from './events';
 export { load_text_file, save_text_file, save_binary_file } from './files';
+export { startup_documents, forget_startup_documents } from './startupDocuments';
+export type { StartupDocument } from './startupDocuments';
 export { pick_open_paths, pick_save_path } from './dialogs';
 export type { DialogFilter, OpenDialogOptions, SaveDialogOptions } from './dialogs';
 export { get_app_version, relaunch_app } from './app';
