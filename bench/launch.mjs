@@ -111,19 +111,15 @@ function probeScript(config) {
   post({ type: 'start', timeOrigin: performance.timeOrigin, at: wall() });
   document.addEventListener('DOMContentLoaded', () => post({ type: 'dom', at: wall() }));
 
-  // Where the page's part of the start-up goes: the document and script arrivals, the end of the
-  // script's run (DOMContentLoaded waits for module scripts) and React's first commit into #root.
+  // Where the page's part of the start-up goes: the document's arrival, the end of the scripts'
+  // run (DOMContentLoaded waits for module scripts) and React's first commit into #root. WebKit
+  // keeps no resource timing for the program's own scheme, so the scripts' arrival is not seen.
   let firstCommit = null;
   const loadSteps = () => {
     const nav = performance.getEntriesByType('navigation')[0];
     const at = (t) => (t ? Math.round(performance.timeOrigin + t) : null);
-    const scripts = performance
-      .getEntriesByType('resource')
-      .filter((r) => r.initiatorType === 'script' || r.name.endsWith('.js'));
-    const lastScript = scripts.length ? Math.max(...scripts.map((r) => r.responseEnd)) : null;
     return {
       documentArrived: at(nav?.responseEnd),
-      scriptsArrived: at(lastScript),
       scriptsRun: at(nav?.domContentLoadedEventStart),
       firstCommit,
     };
@@ -273,7 +269,6 @@ async function oneRun(probeModule, note, { burst }) {
       navigation: start.timeOrigin - spawned,
       held: painted.held - spawned,
       documentArrived: painted.steps.documentArrived - spawned,
-      scriptsArrived: painted.steps.scriptsArrived - spawned,
       scriptsRun: painted.steps.scriptsRun - spawned,
       firstCommit: painted.steps.firstCommit - spawned,
       painted: painted.at - spawned,
@@ -386,7 +381,7 @@ for (const { label, note, paintTarget, pssTarget, burst } of notes) {
         ? `\n         by process at rest / after typing / later: ${byProcessGrowth(r)}`
         : '';
     console.log(
-      `  run ${i}: ${breakdown(r.measures)}\n         GTK ready ${r.gtkInit.toFixed(0)} ms, web view ${r.view.toFixed(0)} ms, navigation ${r.navigation.toFixed(0)} ms, page ${r.documentArrived.toFixed(0)} ms, scripts ${r.scriptsArrived.toFixed(0)} ms, scripts run ${r.scriptsRun.toFixed(0)} ms, first commit ${r.firstCommit.toFixed(0)} ms, text held ${r.held.toFixed(0)} ms, painted ${r.painted.toFixed(0)} ms, PSS ${r.pss.toFixed(1)} MiB${burstText}${memoryText}`,
+      `  run ${i}: ${breakdown(r.measures)}\n         GTK ready ${r.gtkInit.toFixed(0)} ms, web view ${r.view.toFixed(0)} ms, navigation ${r.navigation.toFixed(0)} ms, page ${r.documentArrived.toFixed(0)} ms, scripts run ${r.scriptsRun.toFixed(0)} ms, first commit ${r.firstCommit.toFixed(0)} ms, text held ${r.held.toFixed(0)} ms, painted ${r.painted.toFixed(0)} ms, PSS ${r.pss.toFixed(1)} MiB${burstText}${memoryText}`,
     );
   }
   const pick = (key) => results.map((r) => r[key]);
@@ -394,7 +389,6 @@ for (const { label, note, paintTarget, pssTarget, burst } of notes) {
   console.log(`  spawn -> web view made            ${spread(pick('view'))} ms`);
   console.log(`  spawn -> page navigation starts   ${spread(pick('navigation'))} ms`);
   console.log(`  spawn -> page document arrived    ${spread(pick('documentArrived'))} ms`);
-  console.log(`  spawn -> scripts arrived          ${spread(pick('scriptsArrived'))} ms`);
   console.log(`  spawn -> scripts run (DOM ready)  ${spread(pick('scriptsRun'))} ms`);
   console.log(`  spawn -> first React commit       ${spread(pick('firstCommit'))} ms`);
   console.log(`  spawn -> editor text in the page  ${spread(pick('held'))} ms`);
