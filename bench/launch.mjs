@@ -29,7 +29,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { generateNote, noteOfBytes } from './lib/notes.mjs';
-import { pssOfTree } from './lib/processTree.mjs';
+import { pssOfTree, treeAnonMiB } from './lib/processTree.mjs';
 import { startSessionBus } from './lib/sessionBus.mjs';
 import { median } from './lib/webdriver.mjs';
 
@@ -259,6 +259,7 @@ async function oneRun(probeModule, note, { burst }) {
     const painted = await probe.waitFor('painted', child, 60000);
     await probe.waitFor('idle', child, 90000);
     const pss = pssOfTree(child.pid);
+    const anon = treeAnonMiB(child.pid);
     const gtkInit = await probe.waitFor('gtk-init', child, 0);
     const view = await probe.waitFor('view', child, 0);
     const idle = await probe.waitFor('idle', child, 0);
@@ -274,6 +275,7 @@ async function oneRun(probeModule, note, { burst }) {
       painted: painted.at - spawned,
       pss: Object.values(pss).reduce((a, b) => a + b, 0) / 1024,
       pssByProcess: pss,
+      anon,
     };
     if (burst) {
       const lastSent = await typeBurst(child.pid, typed);
@@ -295,12 +297,14 @@ async function oneRun(probeModule, note, { burst }) {
       result.pssTypedByProcess = pssOfTree(child.pid);
       result.pssTyped = Object.values(result.pssTypedByProcess).reduce((a, b) => a + b, 0) / 1024;
       result.pssGrowth = (result.pssTyped / result.pss - 1) * 100;
+      result.anonGrowth = (treeAnonMiB(child.pid) / result.anon - 1) * 100;
       // Garbage of the typing that the engine has not collected or returned yet shows in the
       // first figure; a second one, later, tells it from memory that stays.
       await new Promise((r) => setTimeout(r, LATER_MS));
       result.pssLaterByProcess = pssOfTree(child.pid);
       result.pssLater = Object.values(result.pssLaterByProcess).reduce((a, b) => a + b, 0) / 1024;
       result.pssLaterGrowth = (result.pssLater / result.pss - 1) * 100;
+      result.anonLaterGrowth = (treeAnonMiB(child.pid) / result.anon - 1) * 100;
     }
     return result;
   } catch (e) {
@@ -414,6 +418,9 @@ for (const { label, note, paintTarget, pssTarget, burst } of notes) {
     );
     console.log(
       `    ${LATER_MS / 1000} s later                      ${spread(pick('pssLater'), 1)} MiB, ${spread(pick('pssLaterGrowth'), 1)} % above rest`,
+    );
+    console.log(
+      `    anonymous memory (the heaps, without shared library pages) ${spread(pick('anon'), 1)} MiB at rest, ${spread(pick('anonGrowth'), 1)} % above after typing, ${spread(pick('anonLaterGrowth'), 1)} % ${LATER_MS / 1000} s later`,
     );
   }
 }

@@ -42,6 +42,25 @@ export function pssOfTree(root) {
   return out;
 }
 
+/**
+ * Anonymous memory (the heaps) of the whole tree in MiB, by its proportional share. Unlike PSS it
+ * leaves out the program's file-backed pages, whose share moves with how many other processes of
+ * the machine map the same libraries at that moment.
+ */
+export function treeAnonMiB(root) {
+  let kib = 0;
+  for (const pid of processTree(root)) {
+    try {
+      kib += Number(
+        /^Pss_Anon:\s+(\d+) kB/m.exec(readFileSync(`/proc/${pid}/smaps_rollup`, 'utf8'))?.[1] ?? 0,
+      );
+    } catch {
+      // Gone, or a kernel thread without memory of its own.
+    }
+  }
+  return kib / 1024;
+}
+
 /** PSS of the whole tree in MiB. */
 export function treePssMiB(root) {
   return Object.values(pssOfTree(root)).reduce((a, b) => a + b, 0) / 1024;

@@ -149,6 +149,10 @@ platform::Result<std::unique_ptr<ShellApp>> build_shell_app(
   // compositing, see MainWindow), yet on X11 GDK would load and probe the GL driver while it opens
   // the display, which costs a noticeable part of the start-up. A user's own setting wins.
   g_setenv("GDK_GL", "disable", FALSE);
+  // Likewise WebKit's DMA-BUF renderer serves only composited pages; while it is enabled the web
+  // context probes EGL (loading Mesa and LLVM) before it starts the web process, so that process
+  // would start a good part of the start-up later for nothing.
+  g_setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "1", FALSE);
   if (!gtk_init_check(nullptr, nullptr)) return platform::Error{"cannot open the display"};
 
   auto app = std::make_unique<ShellApp::Impl>();
