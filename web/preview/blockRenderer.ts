@@ -133,7 +133,16 @@ export type ConversionStep = void | Promise<unknown>;
 export interface BlockConversion {
   /** Sanitised HTML of each group, in order; joined they give the whole result. */
   blocks: string[];
+  /** Line breaks in the Markdown of each block: block i starts on the line after those before it. */
+  lines: number[];
   html: string;
+}
+
+/** Line breaks in `text`. */
+export function lineBreaks(text: string): number {
+  let count = 0;
+  for (let at = text.indexOf('\n'); at !== -1; at = text.indexOf('\n', at + 1)) count++;
+  return count;
 }
 
 /**
@@ -326,8 +335,10 @@ export class BlockRenderer {
 
     try {
       const blocks: string[] = [];
+      const lines: number[] = [];
       const shown: string[][] = [];
       let raws: string[] = [];
+      let rawLines = 0;
       let chars = 0;
       let rawChars = 0;
       // HTML characters of the growing group when it was last found open; 0 while it was not.
@@ -348,16 +359,19 @@ export class BlockRenderer {
           if (stale()) return undefined;
           const html = this.sanitizeCounted(raw, limit);
           settle();
-          return { blocks: [html], html };
+          return { blocks: [html], lines: [lineBreaks(normalized)], html };
         }
         if (piece.frameset && blocks.length > 0) {
           raws = [...shown.flat(), ...raws];
           rawChars = raws.reduce((sum, raw) => sum + raw.length, 0);
+          rawLines += lines.reduce((sum, count) => sum + count, 0);
           blocks.length = 0;
+          lines.length = 0;
           shown.length = 0;
           lead = null;
         }
         raws.push(piece.raw);
+        rawLines += lineBreaks(text);
         chars += text.length;
         rawChars += piece.raw.length;
         if (!piece.endsGroup && chars < this.options.groupMaxChars) continue;
@@ -369,9 +383,11 @@ export class BlockRenderer {
           continue;
         }
         blocks.push(group.html);
+        lines.push(rawLines);
         shown.push(raws);
         lead = trailingSpace(raws);
         raws = [];
+        rawLines = 0;
         chars = 0;
         rawChars = 0;
         openAt = 0;
@@ -381,9 +397,10 @@ export class BlockRenderer {
       if (raws.length > 0) {
         const known = usedGroups.find(raws, lead) ?? this.groups.find(raws, lead);
         blocks.push(known?.html ?? this.openGroup(raws.join(''), lead, limit));
+        lines.push(rawLines);
       }
       settle();
-      return { blocks, html: blocks.join('') };
+      return { blocks, lines, html: blocks.join('') };
     } finally {
       if (!finished) keep();
     }
