@@ -32,9 +32,9 @@ const blockRenderer = createConverter();
 const RECENT_CONVERSIONS = 4;
 const recentConversions: BlockConversion[] = [];
 
-/** The blocks that `html` was joined from, when it is one of the latest conversions. */
-export function blocksOfHtml(html: string): readonly string[] | undefined {
-  return recentConversions.find((conversion) => conversion.html === html)?.blocks;
+/** The conversion (blocks and their Markdown lines) that gave `html`, when it is one of the latest. */
+export function conversionOfHtml(html: string): Readonly<BlockConversion> | undefined {
+  return recentConversions.find((conversion) => conversion.html === html);
 }
 
 /**
