@@ -125,6 +125,8 @@ function tooLarge(chars: number): PreviewTooLargeError {
 export interface SteppedBounds {
   remote: RemotePieces;
   maxSanitiseChars: number;
+  /** Told the blocks done so far after each block, while the rest is still being converted. */
+  progress?: (blocks: readonly string[], lines: readonly number[]) => void;
 }
 
 /** A step of a conversion: nothing, or work running elsewhere whose result the step resumes with. */
@@ -151,13 +153,15 @@ export function lineBreaks(text: string): number {
  * itself can run out of time.
  */
 const BATCH_CHARS = 32_768;
+/** The first request is small: its blocks fill the first screen while the rest is converted. */
+const FIRST_BATCH_CHARS = 4_096;
 
-function batches(texts: string[]): string[][] {
+function batches(texts: string[], firstChars = BATCH_CHARS): string[][] {
   const result: string[][] = [];
   let batch: string[] = [];
   let chars = 0;
   for (const text of texts) {
-    if (batch.length > 0 && chars + text.length > BATCH_CHARS) {
+    if (batch.length > 0 && chars + text.length > (result.length === 0 ? firstChars : BATCH_CHARS)) {
       result.push(batch);
       batch = [];
       chars = 0;
@@ -309,7 +313,7 @@ export class BlockRenderer {
       this.linkedPieces.clear();
     }
     yield;
-    if (bounds) yield* this.convertElsewhere(pieces, links, linkKey, bounds.remote, highlight);
+    const remote = bounds && this.remoteBatches(pieces, links, linkKey, bounds.remote, highlight);
 
     const used = { pieces: new Map<string, Piece>(), linkedPieces: new Map<string, Piece>() };
     const usedGroups = new GroupTable();
@@ -347,6 +351,7 @@ export class BlockRenderer {
       for (const [index, text] of pieces.entries()) {
         if (stale()) return undefined;
         const linked = linkKey !== '' && text.includes('[');
+        if (remote) yield* remote.until(text, linked);
         const piece = linked
           ? this.piece(text, links, this.linkedPieces, used.linkedPieces)
           : this.piece(text, undefined, this.pieces, used.pieces);
@@ -384,6 +389,7 @@ export class BlockRenderer {
         }
         blocks.push(group.html);
         lines.push(rawLines);
+        bounds?.progress?.(blocks, lines);
         shown.push(raws);
         lead = trailingSpace(raws);
         raws = [];
@@ -513,31 +519,85 @@ export class BlockRenderer {
     };
   }
 
-  /** Has `remote` convert the pieces not known yet, so that none is converted here. */
-  private *convertElsewhere(
+  /**
+   * Has `remote` convert the pieces not known yet, in the order of the note, one request at a
+   * time: while the converting side works on the next request, this side sanitises the blocks of
+   * the one before, and the first blocks are done before the last pieces are converted.
+   */
+  private remoteBatches(
     pieces: string[],
     links: Links,
     linkKey: string,
     remote: RemotePieces,
     highlight: boolean,
-  ): Generator<ConversionStep, void, unknown> {
+  ): RemoteBatches {
     const linked = (text: string) => linkKey !== '' && text.includes('[');
     const missing = (texts: string[], known: Map<string, Piece>) => [
       ...new Set(texts.filter((text) => !known.has(text))),
     ];
-    const plain = missing(
-      pieces.filter((text) => !linked(text)),
-      this.pieces,
-    );
-    const withLinks = missing(pieces.filter(linked), this.linkedPieces);
-    for (const [texts, known, used] of [
-      [plain, this.pieces, undefined],
-      [withLinks, this.linkedPieces, links],
-    ] as const) {
-      for (const batch of batches(texts)) {
-        const converted = (yield remote.pieces(batch, used, highlight)) as ConvertedPiece[];
-        batch.forEach((text, i) => known.set(text, this.pieceOf(text, converted[i])));
-      }
+    const requests: Request[] = [];
+    for (const batch of batches(
+      missing(
+        pieces.filter((text) => !linked(text)),
+        this.pieces,
+      ),
+      FIRST_BATCH_CHARS,
+    ))
+      requests.push({ texts: batch, links: undefined });
+    for (const batch of batches(missing(pieces.filter(linked), this.linkedPieces)))
+      requests.push({ texts: batch, links });
+    // The pieces with links come after the others: most notes have no reference definitions.
+    return new RemoteBatches(requests, remote, highlight, (request, converted) => {
+      // Another conversion between two steps may have replaced the tables: fill the current ones.
+      const known = request.links ? this.linkedPieces : this.pieces;
+      request.texts.forEach((text, i) => known.set(text, this.pieceOf(text, converted[i])));
+    });
+  }
+}
+
+interface Request {
+  texts: string[];
+  links: Links | undefined;
+}
+
+/** Requests to the converting side, answered in order, with the next one always under way. */
+class RemoteBatches {
+  private readonly requestOf = new Map<string, number>();
+  private readonly linkedRequestOf = new Map<string, number>();
+  private applied = 0;
+  private inFlight: Promise<ConvertedPiece[]> | undefined;
+
+  constructor(
+    private readonly requests: Request[],
+    private readonly remote: RemotePieces,
+    private readonly highlight: boolean,
+    private readonly apply: (request: Request, converted: ConvertedPiece[]) => void,
+  ) {
+    requests.forEach((request, n) => {
+      const index = request.links ? this.linkedRequestOf : this.requestOf;
+      for (const text of request.texts) index.set(text, n);
+    });
+  }
+
+  /** Waits until the request holding `text` (if any) has been answered and applied. */
+  *until(text: string, linked: boolean): Generator<ConversionStep, void, unknown> {
+    const wanted = (linked ? this.linkedRequestOf : this.requestOf).get(text);
+    if (wanted === undefined) return;
+    while (this.applied <= wanted) {
+      this.send();
+      const converted = (yield this.inFlight) as ConvertedPiece[];
+      this.inFlight = undefined;
+      this.apply(this.requests[this.applied], converted);
+      this.applied++;
+      this.send();
     }
+  }
+
+  private send(): void {
+    if (this.inFlight || this.applied >= this.requests.length) return;
+    const { texts, links } = this.requests[this.applied];
+    this.inFlight = this.remote.pieces(texts, links, this.highlight);
+    // Its failure is thrown into the conversion when it waits for it; until then it is held.
+    this.inFlight.catch(() => undefined);
   }
 }

@@ -53,7 +53,8 @@ function installLayout(scroller: HTMLElement, container: HTMLElement) {
 function longNote(sections: number): string {
   return Array.from(
     { length: sections },
-    (_, i) => `## Section ${i}\n\nParagraph ${i} with *emphasis*.\n\n- item ${i}\n- [to the end](#section-${sections - 1})\n`,
+    (_, i) =>
+      `## Section ${i}\n\nParagraph ${i} with *emphasis*.\n\n- item ${i}\n- [to the end](#section-${sections - 1})\n`,
   ).join('\n');
 }
 

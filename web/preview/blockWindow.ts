@@ -25,12 +25,18 @@ interface Viewport {
   height: number;
 }
 
-/** Where a window looks from: the element that scrolls, and the window's offset inside it. */
-function viewportOf(container: HTMLElement, scroller: HTMLElement | null): Viewport {
+/**
+ * Where a window looks from, in the coordinates of the blocks: `origin` is the top of the first
+ * block (the top spacer; the document's padding lies above it).
+ */
+function viewportOf(origin: HTMLElement, scroller: HTMLElement | null): Viewport {
   if (!scroller) return { top: 0, height: Math.max(window.innerHeight, 1) };
-  const offset =
-    container.getBoundingClientRect().top - scroller.getBoundingClientRect().top + scroller.scrollTop;
-  return { top: scroller.scrollTop - offset, height: Math.max(scroller.clientHeight, 1) };
+  return { top: scroller.scrollTop - offsetIn(origin, scroller), height: Math.max(scroller.clientHeight, 1) };
+}
+
+/** The top of `element` within the scrolled content of `scroller`. */
+function offsetIn(element: HTMLElement, scroller: HTMLElement): number {
+  return element.getBoundingClientRect().top - scroller.getBoundingClientRect().top + scroller.scrollTop;
 }
 
 export class BlockWindow {
@@ -75,13 +81,18 @@ export class BlockWindow {
   update(pinned?: number): void {
     const anchor = this.anchor();
     for (let round = 0; round < MAX_ROUNDS; round++) {
-      const range = this.rangeAround(viewportOf(this.container, this.scroller), pinned);
+      const range = this.rangeAround(viewportOf(this.topSpacer, this.scroller), pinned);
       const moved = range.first !== this.first || range.end !== this.end;
       this.place(range.first, range.end);
       const changed = this.measure();
       this.keepAnchor(anchor);
       if (!moved && !changed) break;
     }
+  }
+
+  /** The top of the first block within the scrolled content. */
+  contentOffset(): number {
+    return this.scroller ? offsetIn(this.topSpacer, this.scroller) : 0;
   }
 
   /** Number of blocks. */
@@ -276,7 +287,7 @@ export class BlockWindow {
       if (rect.top <= viewportTop && rect.bottom > viewportTop)
         return { element, offset: viewportTop - rect.top };
     }
-    const y = viewportOf(this.container, this.scroller).top;
+    const y = viewportOf(this.topSpacer, this.scroller).top;
     if (y <= 0) return undefined;
     let top = 0;
     for (let index = 0; index < this.blocks.length; index++) {
@@ -301,7 +312,7 @@ export class BlockWindow {
     } else {
       if (anchor.index >= this.blocks.length) return;
       const wanted = this.blockTop(anchor.index) + anchor.share * this.span(anchor.index);
-      delta = wanted - viewportOf(this.container, this.scroller).top;
+      delta = wanted - viewportOf(this.topSpacer, this.scroller).top;
     }
     if (Math.abs(delta) < 1) return;
     const before = this.scroller.scrollTop;

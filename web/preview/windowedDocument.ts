@@ -35,7 +35,7 @@ export class WindowedDocument {
     this.resizes?.observe(container);
     if (this.scroller) {
       const blocks = this.window;
-      const offset = () => this.offsetInScroller();
+      const offset = () => blocks.contentOffset();
       setLineGeometry(this.scroller, {
         get totalLines() {
           return blocks.totalLines;
@@ -70,14 +70,5 @@ export class WindowedDocument {
       this.frame = 0;
       this.window.update();
     });
-  }
-
-  private offsetInScroller(): number {
-    if (!this.scroller) return 0;
-    return (
-      this.container.getBoundingClientRect().top -
-      this.scroller.getBoundingClientRect().top +
-      this.scroller.scrollTop
-    );
   }
 }
