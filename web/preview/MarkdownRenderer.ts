@@ -40,6 +40,11 @@ export function conversionOfHtml(html: string): Readonly<BlockConversion> | unde
   return recentConversions.find((conversion) => conversion.html === html);
 }
 
+/** Whether `conversion` holds only the first blocks of a conversion still under way. */
+export function isPartialConversion(conversion: Readonly<BlockConversion>): boolean {
+  return conversion === partialConversion;
+}
+
 /** The first blocks of a conversion still under way, as HTML a view can show until it ends. */
 export function rememberPartial(blocks: readonly string[], lines: readonly number[]): string {
   partialConversion = { blocks: [...blocks], lines: [...lines], html: blocks.join('') };

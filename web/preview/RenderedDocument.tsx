@@ -3,7 +3,7 @@ import { useIsHtmlDoc } from '../workspace/tabStore';
 import { useAppContext } from '../workspace/AppContext';
 import { changedChars, showBlocks, showBlocksInSteps, STEPPED_SHOW_CHARS } from './blockDom';
 import { followFragmentLink } from './fragmentLinks';
-import { conversionOfHtml } from './MarkdownRenderer';
+import { conversionOfHtml, isPartialConversion } from './MarkdownRenderer';
 import { usePreviewOutput } from './previewSlice';
 import { runAfterPaint } from './slicedWork';
 import { WINDOWED_HTML_CHARS, WindowedDocument } from './windowedDocument';
@@ -50,7 +50,8 @@ export function RenderedDocument({ className }: { className: string }) {
     const conversion = conversionOfHtml(parsedHtml);
     const start = performance.now();
     const measure = () => performance.measure(SHOW_MEASURE, { start, end: performance.now() });
-    if (conversion && parsedHtml.length >= WINDOWED_HTML_CHARS) {
+    // The first blocks of a note still converting belong to a long note: windowed as it will be.
+    if (conversion && (parsedHtml.length >= WINDOWED_HTML_CHARS || isPartialConversion(conversion))) {
       windowedRef.current ??= new WindowedDocument(container);
       windowedRef.current.show(conversion);
       measure();

@@ -77,14 +77,11 @@ export function usePreviewText({ activeTab, activeTabId, shown }: PreviewTextInp
   // The highlighter version last seen; its change renders the document again, now highlighted.
   const [highlighterSeen, setHighlighterSeen] = useState(0);
 
-  const parsedHtml = useRenderedHtml(
-    previewContent,
-    shown || (activeTab?.readOnly ?? false),
-    highlighterSeen,
-  );
-  // The highlighter is fetched once a document has been shown: arriving during the first
-  // conversion of a long note it would start that conversion over and delay the first screen.
-  const documentShown = parsedHtml !== '';
+  const rendered = useRenderedHtml(previewContent, shown || (activeTab?.readOnly ?? false), highlighterSeen);
+  const parsedHtml = rendered.html;
+  // The highlighter is fetched once a document has been converted: arriving during the first
+  // conversion of a long note it would start that conversion over and delay it.
+  const documentShown = parsedHtml !== '' && !rendered.partial;
   useEffect(() => (documentShown ? scheduleHighlighterLoad(setHighlighterSeen) : undefined), [documentShown]);
   return useMemo(() => ({ previewContent, parsedHtml }), [previewContent, parsedHtml]);
 }

@@ -9,6 +9,12 @@ interface Settled {
   html: string;
 }
 
+export interface RenderedHtml {
+  html: string;
+  /** Only the first blocks of a conversion still under way (nothing had been shown before). */
+  partial: boolean;
+}
+
 /** Name of the performance measure of each conversion (from its scheduling to its end). */
 export const CONVERSION_MEASURE = 'quillmere:preview-conversion';
 
@@ -31,7 +37,7 @@ export const FIRST_SCREEN_HTML_CHARS = 16_384;
  * which the editor first shows it. Before any conversion has ended (a note opened with the
  * program), the note's first blocks show while the rest is still converted.
  */
-export function useRenderedHtml(text: string, shown: boolean, version: number): string {
+export function useRenderedHtml(text: string, shown: boolean, version: number): RenderedHtml {
   const [settled, setSettled] = useState<Settled | null>(null);
   const [partial, setPartial] = useState<Settled | null>(null);
   const anySettled = useRef(false);
@@ -64,6 +70,10 @@ export function useRenderedHtml(text: string, shown: boolean, version: number): 
     });
   }, [pending, text, version]);
 
-  const early = partial && partial.text === text ? partial.html : undefined;
-  return ready ?? settled?.html ?? early ?? '';
+  return useMemo(() => {
+    const html = ready ?? settled?.html;
+    if (html !== undefined) return { html, partial: false };
+    if (partial && partial.text === text) return { html: partial.html, partial: true };
+    return { html: '', partial: false };
+  }, [ready, settled, partial, text]);
 }

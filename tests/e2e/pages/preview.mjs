@@ -77,6 +77,20 @@ export function preview(app) {
         PREVIEW_SCROLL,
       ),
 
+    /**
+     * Where the heading with `text` stands: its top against the top of the preview's view, and the
+     * view's height; null while it is not laid out.
+     */
+    headingPlace: (text) =>
+      app.script(
+        `const scroll = document.querySelector(arguments[0]);
+         const heading = [...scroll.querySelectorAll('h1, h2, h3')].find((h) => h.textContent === arguments[1]);
+         return heading ? { top: heading.getBoundingClientRect().top - scroll.getBoundingClientRect().top,
+                            view: scroll.clientHeight } : null;`,
+        PREVIEW_SCROLL,
+        text,
+      ),
+
     /** The pane's and a rendered element's boxes in window pixels. */
     boxes: (css) =>
       app.script(
