@@ -74,6 +74,12 @@ export class BlockWindow {
     this.blocks = blocks;
     this.lines = lines;
     this.spans = blocks.map((block) => this.known.get(block) ?? NaN);
+    // Only heights of the blocks now in the document are kept: each edit makes a new block.
+    const kept = new Map<string, number>();
+    blocks.forEach((block, i) => {
+      if (!Number.isNaN(this.spans[i])) kept.set(block, this.spans[i]);
+    });
+    this.known = kept;
     this.update();
   }
 
