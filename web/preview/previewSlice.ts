@@ -15,6 +15,7 @@ import { useAppContext } from '../workspace/AppContext';
 import type { DocumentTab } from '../workspace/documentTab';
 import { useDebouncedValue } from './DebouncedValue';
 import { scheduleHighlighterLoad } from './highlighter';
+import { noteTyping } from './slicedWork';
 import { useRenderedHtml } from './useRenderedHtml';
 
 /** Above this many UTF-16 code units a document waits for a longer quiet and is never forced through. */
@@ -67,6 +68,13 @@ export interface PreviewTextInput {
 export function usePreviewText({ activeTab, activeTabId, shown }: PreviewTextInput): PreviewText {
   const activeContent = activeTab?.content ?? '';
   const large = activeContent.length > LARGE_DOCUMENT_CODE_UNITS;
+  // A change of the same tab's text is typing (or an edit like it): the preview's long work steps
+  // aside for the editor meanwhile.
+  const editedTab = useRef(activeTabId);
+  useEffect(() => {
+    if (editedTab.current === activeTabId) noteTyping();
+    editedTab.current = activeTabId;
+  }, [activeContent, activeTabId]);
   const previewContent = useDebouncedValue(
     activeContent,
     large ? LARGE_PREVIEW_DELAY_MS : PREVIEW_DELAY_MS,
