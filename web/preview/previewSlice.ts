@@ -70,10 +70,11 @@ export function usePreviewText({ activeTab, activeTabId, shown }: PreviewTextInp
   const large = activeContent.length > LARGE_DOCUMENT_CODE_UNITS;
   // A change of the same tab's text is typing (or an edit like it): the preview's long work steps
   // aside for the editor meanwhile.
-  const editedTab = useRef(activeTabId);
+  const lastSeen = useRef({ tabId: activeTabId, content: activeContent });
   useEffect(() => {
-    if (editedTab.current === activeTabId) noteTyping();
-    editedTab.current = activeTabId;
+    const last = lastSeen.current;
+    if (last.tabId === activeTabId && last.content !== activeContent) noteTyping();
+    lastSeen.current = { tabId: activeTabId, content: activeContent };
   }, [activeContent, activeTabId]);
   const previewContent = useDebouncedValue(
     activeContent,
