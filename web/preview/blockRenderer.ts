@@ -1,6 +1,6 @@
 import { textHash } from './textHash';
 import type { Links, Marked } from 'marked';
-import { MIN_BLOCK_CHARS, markdownBlocks, parseInBlocks } from './markdownBlocks';
+import { MIN_BLOCK_CHARS, markdownBlocksInSteps, parseInBlocks } from './markdownBlocks';
 import { convertPiece, pieceDefinitions, type ConvertedPiece, type RemotePieces } from './pieceConversion';
 
 // Converts a note block by block and remembers what each block gave, so that an edit converts and
@@ -287,7 +287,7 @@ export class BlockRenderer {
     bounds: SteppedBounds | undefined,
   ): Generator<ConversionStep, BlockConversion | undefined, unknown> {
     const normalized = text.includes('\r') ? text.replace(/\r\n|\r/g, '\n') : text;
-    const pieces = markdownBlocks(normalized, this.options.minPieceChars);
+    const pieces = yield* markdownBlocksInSteps(normalized, this.options.minPieceChars);
     const version = this.currentVersion();
     if (!Object.is(this.version, version)) {
       this.version = version;

@@ -152,6 +152,22 @@ class DefinitionWatch {
  * "\n" line ends. `spread` 1 cuts at every chance past `minChars`.
  */
 export function markdownBlocks(text: string, minChars = MIN_BLOCK_CHARS, spread = CUT_SPREAD): string[] {
+  const steps = markdownBlocksInSteps(text, minChars, spread);
+  for (;;) {
+    const step = steps.next();
+    if (step.done) return step.value;
+  }
+}
+
+/** Lines looked at per step: cutting a long note is tens of milliseconds, too long for one task. */
+const LINES_PER_STEP = 4_096;
+
+/** `markdownBlocks`, pausing every few thousand lines. */
+export function* markdownBlocksInSteps(
+  text: string,
+  minChars = MIN_BLOCK_CHARS,
+  spread = CUT_SPREAD,
+): Generator<void, string[], unknown> {
   const pieces: string[] = [];
   let pieceStart = 0;
   let lineStart = 0;
@@ -164,7 +180,8 @@ export function markdownBlocks(text: string, minChars = MIN_BLOCK_CHARS, spread 
   let bareTag = false;
   const definition = new DefinitionWatch();
 
-  while (lineStart <= text.length) {
+  for (let lineNumber = 1; lineStart <= text.length; lineNumber++) {
+    if (lineNumber % LINES_PER_STEP === 0) yield;
     const newline = text.indexOf('\n', lineStart);
     const lineEnd = newline === -1 ? text.length : newline;
     const line = text.slice(lineStart, lineEnd);
