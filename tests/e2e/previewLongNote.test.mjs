@@ -36,6 +36,24 @@ test(
       return place !== null && place.top >= -1 && place.top < place.view / 2;
     }, `Section ${target} in the preview's view`);
 
+    // The user scrolls the preview: once both sides rest, the editor's top line is in the section
+    // the preview shows at its top, and that section stayed where the user left it.
+    await preview(app).scrollTo('preview', 0.3);
+    await preview(app).settleScrolling();
+    const shown = await preview(app).topHeading();
+    const editorTop = await app.script(
+      `const scroll = document.querySelector('[data-testid="editor-scroll"]');
+       const area = document.querySelector('[data-testid="editor-textarea"]');
+       return Math.floor(scroll.scrollTop / parseFloat(getComputedStyle(area).lineHeight));`,
+    );
+    const section = Number(shown.replace('Section ', ''));
+    assert.ok(
+      Math.abs((editorTop - 2) / SECTION_LINES - section) < 3,
+      `${shown} against editor line ${editorTop}`,
+    );
+    await preview(app).settleScrolling();
+    assert.equal(await preview(app).topHeading(), shown);
+
     await preview(app).scrollTo('editor', 0);
     await waitFor(
       async () => (await preview(app).scrollFractions()).preview === 0,

@@ -91,6 +91,16 @@ export function preview(app) {
         text,
       ),
 
+    /** The text of the first heading whose top is in the preview's view, or null. */
+    topHeading: () =>
+      app.script(
+        `const scroll = document.querySelector(arguments[0]);
+         const top = scroll.getBoundingClientRect().top;
+         const heading = [...scroll.querySelectorAll('h1, h2, h3')].find((h) => h.getBoundingClientRect().top >= top - 1);
+         return heading ? heading.textContent : null;`,
+        PREVIEW_SCROLL,
+      ),
+
     /** The pane's and a rendered element's boxes in window pixels. */
     boxes: (css) =>
       app.script(
