@@ -88,10 +88,13 @@ export function usePreviewText({ activeTab, activeTabId, shown }: PreviewTextInp
 
   const rendered = useRenderedHtml(previewContent, shown || (activeTab?.readOnly ?? false), highlighterSeen);
   const parsedHtml = rendered.html;
-  // The highlighter is fetched once a document has been converted: arriving during the first
-  // conversion of a long note it would start that conversion over and delay it.
-  const documentShown = parsedHtml !== '' && !rendered.partial;
-  useEffect(() => (documentShown ? scheduleHighlighterLoad(setHighlighterSeen) : undefined), [documentShown]);
+  // The highlighter is not fetched during the first conversion: arriving then it would start the
+  // conversion of a long note over and delay the note's first preview.
+  const firstConversion = rendered.firstConversion;
+  useEffect(
+    () => (firstConversion ? undefined : scheduleHighlighterLoad(setHighlighterSeen)),
+    [firstConversion],
+  );
   return useMemo(() => ({ previewContent, parsedHtml }), [previewContent, parsedHtml]);
 }
 

@@ -11,8 +11,8 @@ interface Settled {
 
 export interface RenderedHtml {
   html: string;
-  /** Only the first blocks of a conversion still under way (nothing had been shown before). */
-  partial: boolean;
+  /** The first conversion of this view is under way; `html` is '' or the first blocks of it. */
+  firstConversion: boolean;
 }
 
 /** Name of the performance measure of each conversion (from its scheduling to its end). */
@@ -71,9 +71,7 @@ export function useRenderedHtml(text: string, shown: boolean, version: number): 
   }, [pending, text, version]);
 
   return useMemo(() => {
-    const html = ready ?? settled?.html;
-    if (html !== undefined) return { html, partial: false };
-    if (partial && partial.text === text) return { html: partial.html, partial: true };
-    return { html: '', partial: false };
-  }, [ready, settled, partial, text]);
+    const early = partial && partial.text === text ? partial.html : undefined;
+    return { html: ready ?? settled?.html ?? early ?? '', firstConversion: pending && settled === null };
+  }, [ready, settled, partial, text, pending]);
 }
