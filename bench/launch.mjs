@@ -285,6 +285,8 @@ async function oneRun(probeModule, note, { burst }) {
           `the burst arrived incomplete: ${r.keys} keys, text ${r.typedOk ? 'intact' : 'wrong'}`,
         );
       result.idleAfterBurst = r.quietFrom === null ? Infinity : r.quietFrom - lastSent;
+      // How far the page's handling of the keys lags behind their sending.
+      result.lastKeySeen = r.lastKey - lastSent;
       result.maxStall = r.maxStall;
       result.burstMeasures = r.measures
         .slice(idle.measures.length)
@@ -378,7 +380,7 @@ for (const { label, note, paintTarget, pssTarget, burst } of notes) {
     results.push(r);
     const burstText =
       r.pssTyped !== undefined
-        ? `, burst idle after ${r.idleAfterBurst.toFixed(0)} ms (longest stall ${r.maxStall.toFixed(0)} ms), PSS after typing ${r.pssTyped.toFixed(1)} MiB (${r.typedKeys} keys arrived), ${r.pssLater.toFixed(1)} MiB ${LATER_MS / 1000} s later\n         after the last key: ${breakdown(r.burstMeasures)}`
+        ? `, burst idle after ${r.idleAfterBurst.toFixed(0)} ms (last key seen by the page after ${r.lastKeySeen.toFixed(0)} ms, longest stall ${r.maxStall.toFixed(0)} ms), PSS after typing ${r.pssTyped.toFixed(1)} MiB (${r.typedKeys} keys arrived), ${r.pssLater.toFixed(1)} MiB ${LATER_MS / 1000} s later\n         after the last key: ${breakdown(r.burstMeasures)}`
         : '';
     const memoryText =
       r.pssTyped !== undefined
@@ -412,6 +414,7 @@ for (const { label, note, paintTarget, pssTarget, burst } of notes) {
     console.log(
       `  ${BURST_KEYS} keys (${KEY_DELAY} ms apart) -> idle ${spread(pick('idleAfterBurst'))} ms after the last key (target <= 1000 ms)`,
     );
+    console.log(`    last key seen by the page ${spread(pick('lastKeySeen'))} ms after it was sent`);
     console.log(`    longest stall during and after the burst ${spread(pick('maxStall'))} ms`);
     console.log(
       `  PSS after typing ${TYPED_KEYS} characters  ${spread(pick('pssTyped'), 1)} MiB, ${spread(pick('pssGrowth'), 1)} % above rest (target <= 10 %)`,

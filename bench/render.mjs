@@ -7,9 +7,10 @@
 //     100,000-character document to the preview showing it drawn (the debounce included);
 //  2a. notes of 25 to 200 KB with one tag left open at the top: the HTML the block converter
 //     sanitises against the whole text's (at most twice), and the time of both ways;
-//  3. in the real program started with the 1 MB note on its command line, as a user starts it:
-//     launch -> preview painted, and the last key of a short burst at the start of the note ->
-//     preview updated and drawn (the 400 ms quiet of long notes included).
+//  3. in the real program started with the 2 KB and the 1 MB note on its command line, as a user
+//     starts it: launch -> the preview's first screen painted, and on the 1 MB note the last key
+//     of a short burst at its start -> preview updated and drawn (the 400 ms quiet of long notes
+//     included).
 //
 // Run through scripts/bench (it starts the display and the driver): scripts/bench build bench/render.mjs
 import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
@@ -206,9 +207,11 @@ async function keystrokeToPreview() {
   }
 }
 
-// The page side of the 1 MB runs: reports when the preview first shows the end of the note, then,
-// for each burst typed at the start of the note, when the preview shows all of it drawn.
-function largeNoteProbe(endMark) {
+// The page side of the 1 MB runs: reports when the preview first shows the top of the note (its
+// first screen; a long note is laid out only near the viewport, so its end is never in the page
+// unless scrolled to), then, for each burst typed at the start of the note, when the preview shows
+// it drawn.
+function largeNoteProbe(firstMark) {
   return `(() => {
   const wall = () => performance.timeOrigin + performance.now();
   const post = (message) => window.webkit.messageHandlers.benchProbe.postMessage(message);
@@ -232,8 +235,8 @@ function largeNoteProbe(endMark) {
   });
   const launch = new MutationObserver(() => {
     const doc = documentShown();
-    const last = doc && doc.lastElementChild;
-    if (!last || !last.textContent.includes(${JSON.stringify(endMark)})) return;
+    const first = doc && doc.querySelector('h1, h2, h3, p');
+    if (!first || !first.textContent.includes(${JSON.stringify(firstMark)})) return;
     launch.disconnect();
     afterPaint(() => {
       post({ type: 'painted', at: wall() });
@@ -247,17 +250,18 @@ function largeNoteProbe(endMark) {
 })();`;
 }
 
-async function largeNoteInProgram() {
-  const endMark = 'the end of the large note';
-  const note = noteOfBytes(1 << 20) + `\n\n${endMark}\n`;
+/** Launches the program with `note` and times its preview's first screen; `bursts` types too. */
+async function noteInProgram(label, note, bursts) {
+  const firstMark = note.slice(0, note.indexOf('\n')).replace(/^#+ /, '');
   const launches = [];
   const keys = [];
   const drawing = [];
   for (let run = 0; run < Math.min(RUNS, 5); run++) {
-    const program = ProbedProgram.start(note, largeNoteProbe(endMark));
+    const program = ProbedProgram.start(note, largeNoteProbe(firstMark));
     try {
       const painted = await program.waitFor('painted');
       launches.push(painted.at - program.spawned);
+      if (!bursts) continue;
       // Let the highlighter arrive and the note be rendered again with it before typing.
       await new Promise((r) => setTimeout(r, 6000));
       for (let burst = 0; burst < 3; burst++) {
@@ -272,10 +276,11 @@ async function largeNoteInProgram() {
     }
   }
   const spread = (values) => `(min ${ms(Math.min(...values))}, max ${ms(Math.max(...values))})`;
-  console.log(`render: 1 MB note on the command line (${Buffer.byteLength(note)} bytes), real program`);
+  console.log(`render: ${label} note on the command line (${Buffer.byteLength(note)} bytes), real program`);
   console.log(
-    `  launch -> preview painted, median of ${launches.length}  ${ms(median(launches))} ${spread(launches)}`,
+    `  launch -> preview's first screen painted, median of ${launches.length}  ${ms(median(launches))} ${spread(launches)}`,
   );
+  if (!bursts) return;
   console.log(`  last key -> preview updated, median of ${keys.length}  ${ms(median(keys))} ${spread(keys)}`);
   console.log(`    of which changed document -> drawn  ${ms(median(drawing))} ${spread(drawing)}`);
 }
@@ -284,4 +289,7 @@ const parts = (process.env.BENCH_PARTS ?? 'node,conversion,keystroke,large').spl
 if (parts.includes('node')) markedInNode();
 if (parts.includes('conversion')) await conversion();
 if (parts.includes('keystroke')) await keystrokeToPreview();
-if (parts.includes('large')) await largeNoteInProgram();
+if (parts.includes('large')) {
+  await noteInProgram('2 KB', noteOfBytes(2048), false);
+  await noteInProgram('1 MB', noteOfBytes(1 << 20), true);
+}

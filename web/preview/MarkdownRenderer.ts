@@ -32,9 +32,23 @@ const blockRenderer = createConverter();
 const RECENT_CONVERSIONS = 4;
 const recentConversions: BlockConversion[] = [];
 
-/** The blocks that `html` was joined from, when it is one of the latest conversions. */
-export function blocksOfHtml(html: string): readonly string[] | undefined {
-  return recentConversions.find((conversion) => conversion.html === html)?.blocks;
+let partialConversion: BlockConversion | undefined;
+
+/** The conversion (blocks and their Markdown lines) that gave `html`, when it is one of the latest. */
+export function conversionOfHtml(html: string): Readonly<BlockConversion> | undefined {
+  if (partialConversion?.html === html) return partialConversion;
+  return recentConversions.find((conversion) => conversion.html === html);
+}
+
+/** Whether `conversion` holds only the first blocks of a conversion still under way. */
+export function isPartialConversion(conversion: Readonly<BlockConversion>): boolean {
+  return conversion === partialConversion;
+}
+
+/** The first blocks of a conversion still under way, as HTML a view can show until it ends. */
+export function rememberPartial(blocks: readonly string[], lines: readonly number[]): string {
+  partialConversion = { blocks: [...blocks], lines: [...lines], html: blocks.join('') };
+  return partialConversion.html;
 }
 
 /**
@@ -78,10 +92,10 @@ export const MAX_SANITISE_CHARS = 1_000_000;
 let worker: ConversionWorker | null | undefined;
 
 /** Bounds of the preview's conversions: the worker where the platform runs one, else none. */
-function bounds(): SteppedBounds | undefined {
+function bounds(progress?: SteppedBounds['progress']): SteppedBounds | undefined {
   if (worker === undefined) worker = pageConversionWorker() ?? null;
   if (!worker || worker.unavailable) return undefined;
-  return { remote: worker, maxSanitiseChars: MAX_SANITISE_CHARS };
+  return { remote: worker, maxSanitiseChars: MAX_SANITISE_CHARS, progress };
 }
 
 /**
@@ -89,12 +103,15 @@ function bounds(): SteppedBounds | undefined {
  * the result and what the cache holds afterwards are the same. Where the page can start a
  * worker, marked runs there under a time limit and a step may yield its pending answer. Throws
  * from a step when the text cannot be converted (PreviewTooLargeError when it is too large or
- * too complex).
+ * too complex). `progress` is told the blocks done so far while the worker converts the rest.
  */
-export function* renderMarkdownInSteps(text: string): Generator<ConversionStep, string, unknown> {
+export function* renderMarkdownInSteps(
+  text: string,
+  progress?: SteppedBounds['progress'],
+): Generator<ConversionStep, string, unknown> {
   const cached = cachedMarkdown(text);
   if (cached !== undefined) return cached;
-  const limits = bounds();
+  const limits = bounds(progress);
   if (!limits) return rememberAndCache(text, yield* blockRenderer.convertInSteps(text));
   let finished = false;
   try {
@@ -107,6 +124,7 @@ export function* renderMarkdownInSteps(text: string): Generator<ConversionStep, 
 }
 
 function rememberAndCache(text: string, conversion: BlockConversion): string {
+  partialConversion = undefined;
   const html = remember(conversion);
   renderCache.store(text, html, Date.now());
   return html;

@@ -44,6 +44,7 @@ export function PreviewPane({ richCopied = false, onCopyRich }: RichCopySlot) {
       </div>
       <div
         data-testid="preview-scroll"
+        data-preview-scroller=""
         ref={previewRef}
         className="flex-1 overflow-auto"
         style={{ background: colours.pane.background }}

@@ -51,7 +51,12 @@ export function ReadingView({
   };
 
   return (
-    <div data-testid="reading-view" className="flex-1 min-w-0 overflow-auto" style={styles.area}>
+    <div
+      data-testid="reading-view"
+      data-preview-scroller=""
+      className="flex-1 min-w-0 overflow-auto"
+      style={styles.area}
+    >
       <div className="mx-auto" style={COLUMN_STYLE}>
         <div className="flex items-center justify-between" style={styles.header}>
           <span data-testid="reading-view-title" className="flex items-center gap-2">

@@ -1,15 +1,44 @@
 import { useEffect, useRef, type MutableRefObject } from 'react';
 import { isHtmlFile, type DocumentTab } from '../workspace/documentTab';
+import { lineGeometryOf, takeOwnScroll, type LineGeometry } from './previewGeometry';
 
 /**
- * Moves `to` to the same proportion of its scroll range as `from`. Nothing happens while either
- * element has no range.
+ * The editor's content is one fixed-height row per line plus two spare rows, so a line's share of
+ * its height is its share of these rows.
+ */
+const EDITOR_SPARE_ROWS = 2;
+
+function editorRows(geometry: LineGeometry): number {
+  return geometry.totalLines + 1 + EDITOR_SPARE_ROWS;
+}
+
+/**
+ * Where `to` goes when `from` stands where it does, mapped through the Markdown line at the top of
+ * the view when one side knows where its lines show; undefined when neither does. The ends of the
+ * ranges meet the ends, so both sides reach the top and the bottom together.
+ */
+function mappedScrollTop(from: HTMLElement, to: HTMLElement, fromRange: number, toRange: number) {
+  const toLines = lineGeometryOf(to);
+  const fromLines = lineGeometryOf(from);
+  if (!toLines && !fromLines) return undefined;
+  if (from.scrollTop <= 0) return 0;
+  if (from.scrollTop >= fromRange - 1) return toRange;
+  const y = toLines
+    ? toLines.yOfLine((from.scrollTop / from.scrollHeight) * editorRows(toLines))
+    : (fromLines!.lineAtY(from.scrollTop) / editorRows(fromLines!)) * to.scrollHeight;
+  return Math.min(Math.max(y, 0), toRange);
+}
+
+/**
+ * Moves `to` to the place of `from`: through the lines of a preview that declares where they show,
+ * else to the same proportion of its scroll range. Nothing happens while either element has no
+ * range.
  */
 export function syncScroll(from: HTMLElement, to: HTMLElement): void {
   const fromRange = from.scrollHeight - from.clientHeight;
   const toRange = to.scrollHeight - to.clientHeight;
   if (fromRange <= 0 || toRange <= 0) return;
-  to.scrollTop = (from.scrollTop / fromRange) * toRange;
+  to.scrollTop = mappedScrollTop(from, to, fromRange, toRange) ?? (from.scrollTop / fromRange) * toRange;
 }
 
 /**
@@ -37,6 +66,8 @@ export function createScrollFollower(): ScrollFollower {
     const own = assigned.get(from);
     assigned.delete(from);
     if (own !== undefined && Math.abs(from.scrollTop - own) < 1) return;
+    // The preview moved itself to keep its content still while block heights settled.
+    if (takeOwnScroll(from)) return;
     lead(from, to);
   };
   return Object.assign(follow, { lead });

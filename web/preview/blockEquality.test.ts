@@ -92,7 +92,7 @@ describe('block-by-block conversion equals converting the whole text', () => {
     const step = (n: number) =>
       `${n}. Step ${n}\n\n   \`\`\`sh\n   run ${n}\n\n   done\n   \`\`\`\n\n${x(300)}\n`;
     const text = Array.from({ length: 20 }, (_, n) => step(n + 1)).join('\n');
-    expect(markdownBlocks(text).length).toBeGreaterThan(15);
+    expect(markdownBlocks(text, undefined, 1).length).toBeGreaterThan(15);
     expectSameAsWhole((t) => createConverter().convert(t), text);
   });
 });

@@ -1,6 +1,6 @@
 import { textHash } from './textHash';
 import type { Links, Marked } from 'marked';
-import { MIN_BLOCK_CHARS, markdownBlocks, parseInBlocks } from './markdownBlocks';
+import { MIN_BLOCK_CHARS, markdownBlocksInSteps, parseInBlocks } from './markdownBlocks';
 import { convertPiece, pieceDefinitions, type ConvertedPiece, type RemotePieces } from './pieceConversion';
 
 // Converts a note block by block and remembers what each block gave, so that an edit converts and
@@ -125,6 +125,8 @@ function tooLarge(chars: number): PreviewTooLargeError {
 export interface SteppedBounds {
   remote: RemotePieces;
   maxSanitiseChars: number;
+  /** Told the blocks done so far after each block, while the rest is still being converted. */
+  progress?: (blocks: readonly string[], lines: readonly number[]) => void;
 }
 
 /** A step of a conversion: nothing, or work running elsewhere whose result the step resumes with. */
@@ -133,7 +135,16 @@ export type ConversionStep = void | Promise<unknown>;
 export interface BlockConversion {
   /** Sanitised HTML of each group, in order; joined they give the whole result. */
   blocks: string[];
+  /** Line breaks in the Markdown of each block: block i starts on the line after those before it. */
+  lines: number[];
   html: string;
+}
+
+/** Line breaks in `text`. */
+export function lineBreaks(text: string): number {
+  let count = 0;
+  for (let at = text.indexOf('\n'); at !== -1; at = text.indexOf('\n', at + 1)) count++;
+  return count;
 }
 
 /**
@@ -142,13 +153,15 @@ export interface BlockConversion {
  * itself can run out of time.
  */
 const BATCH_CHARS = 32_768;
+/** The first request is small: its blocks fill the first screen while the rest is converted. */
+const FIRST_BATCH_CHARS = 4_096;
 
-function batches(texts: string[]): string[][] {
+function batches(texts: string[], firstChars = BATCH_CHARS): string[][] {
   const result: string[][] = [];
   let batch: string[] = [];
   let chars = 0;
   for (const text of texts) {
-    if (batch.length > 0 && chars + text.length > BATCH_CHARS) {
+    if (batch.length > 0 && chars + text.length > (result.length === 0 ? firstChars : BATCH_CHARS)) {
       result.push(batch);
       batch = [];
       chars = 0;
@@ -274,7 +287,7 @@ export class BlockRenderer {
     bounds: SteppedBounds | undefined,
   ): Generator<ConversionStep, BlockConversion | undefined, unknown> {
     const normalized = text.includes('\r') ? text.replace(/\r\n|\r/g, '\n') : text;
-    const pieces = markdownBlocks(normalized, this.options.minPieceChars);
+    const pieces = yield* markdownBlocksInSteps(normalized, this.options.minPieceChars);
     const version = this.currentVersion();
     if (!Object.is(this.version, version)) {
       this.version = version;
@@ -300,7 +313,7 @@ export class BlockRenderer {
       this.linkedPieces.clear();
     }
     yield;
-    if (bounds) yield* this.convertElsewhere(pieces, links, linkKey, bounds.remote, highlight);
+    const remote = bounds && this.remoteBatches(pieces, links, linkKey, bounds.remote, highlight);
 
     const used = { pieces: new Map<string, Piece>(), linkedPieces: new Map<string, Piece>() };
     const usedGroups = new GroupTable();
@@ -326,8 +339,10 @@ export class BlockRenderer {
 
     try {
       const blocks: string[] = [];
+      const lines: number[] = [];
       const shown: string[][] = [];
       let raws: string[] = [];
+      let rawLines = 0;
       let chars = 0;
       let rawChars = 0;
       // HTML characters of the growing group when it was last found open; 0 while it was not.
@@ -336,6 +351,7 @@ export class BlockRenderer {
       for (const [index, text] of pieces.entries()) {
         if (stale()) return undefined;
         const linked = linkKey !== '' && text.includes('[');
+        if (remote) yield* remote.until(text, linked);
         const piece = linked
           ? this.piece(text, links, this.linkedPieces, used.linkedPieces)
           : this.piece(text, undefined, this.pieces, used.pieces);
@@ -348,16 +364,19 @@ export class BlockRenderer {
           if (stale()) return undefined;
           const html = this.sanitizeCounted(raw, limit);
           settle();
-          return { blocks: [html], html };
+          return { blocks: [html], lines: [lineBreaks(normalized)], html };
         }
         if (piece.frameset && blocks.length > 0) {
           raws = [...shown.flat(), ...raws];
           rawChars = raws.reduce((sum, raw) => sum + raw.length, 0);
+          rawLines += lines.reduce((sum, count) => sum + count, 0);
           blocks.length = 0;
+          lines.length = 0;
           shown.length = 0;
           lead = null;
         }
         raws.push(piece.raw);
+        rawLines += lineBreaks(text);
         chars += text.length;
         rawChars += piece.raw.length;
         if (!piece.endsGroup && chars < this.options.groupMaxChars) continue;
@@ -369,9 +388,12 @@ export class BlockRenderer {
           continue;
         }
         blocks.push(group.html);
+        lines.push(rawLines);
+        bounds?.progress?.(blocks, lines);
         shown.push(raws);
         lead = trailingSpace(raws);
         raws = [];
+        rawLines = 0;
         chars = 0;
         rawChars = 0;
         openAt = 0;
@@ -381,9 +403,10 @@ export class BlockRenderer {
       if (raws.length > 0) {
         const known = usedGroups.find(raws, lead) ?? this.groups.find(raws, lead);
         blocks.push(known?.html ?? this.openGroup(raws.join(''), lead, limit));
+        lines.push(rawLines);
       }
       settle();
-      return { blocks, html: blocks.join('') };
+      return { blocks, lines, html: blocks.join('') };
     } finally {
       if (!finished) keep();
     }
@@ -496,31 +519,85 @@ export class BlockRenderer {
     };
   }
 
-  /** Has `remote` convert the pieces not known yet, so that none is converted here. */
-  private *convertElsewhere(
+  /**
+   * Has `remote` convert the pieces not known yet, in the order of the note, one request at a
+   * time: while the converting side works on the next request, this side sanitises the blocks of
+   * the one before, and the first blocks are done before the last pieces are converted.
+   */
+  private remoteBatches(
     pieces: string[],
     links: Links,
     linkKey: string,
     remote: RemotePieces,
     highlight: boolean,
-  ): Generator<ConversionStep, void, unknown> {
+  ): RemoteBatches {
     const linked = (text: string) => linkKey !== '' && text.includes('[');
     const missing = (texts: string[], known: Map<string, Piece>) => [
       ...new Set(texts.filter((text) => !known.has(text))),
     ];
-    const plain = missing(
-      pieces.filter((text) => !linked(text)),
-      this.pieces,
-    );
-    const withLinks = missing(pieces.filter(linked), this.linkedPieces);
-    for (const [texts, known, used] of [
-      [plain, this.pieces, undefined],
-      [withLinks, this.linkedPieces, links],
-    ] as const) {
-      for (const batch of batches(texts)) {
-        const converted = (yield remote.pieces(batch, used, highlight)) as ConvertedPiece[];
-        batch.forEach((text, i) => known.set(text, this.pieceOf(text, converted[i])));
-      }
+    const requests: Request[] = [];
+    for (const batch of batches(
+      missing(
+        pieces.filter((text) => !linked(text)),
+        this.pieces,
+      ),
+      FIRST_BATCH_CHARS,
+    ))
+      requests.push({ texts: batch, links: undefined });
+    for (const batch of batches(missing(pieces.filter(linked), this.linkedPieces)))
+      requests.push({ texts: batch, links });
+    // The pieces with links come after the others: most notes have no reference definitions.
+    return new RemoteBatches(requests, remote, highlight, (request, converted) => {
+      // Another conversion between two steps may have replaced the tables: fill the current ones.
+      const known = request.links ? this.linkedPieces : this.pieces;
+      request.texts.forEach((text, i) => known.set(text, this.pieceOf(text, converted[i])));
+    });
+  }
+}
+
+interface Request {
+  texts: string[];
+  links: Links | undefined;
+}
+
+/** Requests to the converting side, answered in order, with the next one always under way. */
+class RemoteBatches {
+  private readonly requestOf = new Map<string, number>();
+  private readonly linkedRequestOf = new Map<string, number>();
+  private applied = 0;
+  private inFlight: Promise<ConvertedPiece[]> | undefined;
+
+  constructor(
+    private readonly requests: Request[],
+    private readonly remote: RemotePieces,
+    private readonly highlight: boolean,
+    private readonly apply: (request: Request, converted: ConvertedPiece[]) => void,
+  ) {
+    requests.forEach((request, n) => {
+      const index = request.links ? this.linkedRequestOf : this.requestOf;
+      for (const text of request.texts) index.set(text, n);
+    });
+  }
+
+  /** Waits until the request holding `text` (if any) has been answered and applied. */
+  *until(text: string, linked: boolean): Generator<ConversionStep, void, unknown> {
+    const wanted = (linked ? this.linkedRequestOf : this.requestOf).get(text);
+    if (wanted === undefined) return;
+    while (this.applied <= wanted) {
+      this.send();
+      const converted = (yield this.inFlight) as ConvertedPiece[];
+      this.inFlight = undefined;
+      this.apply(this.requests[this.applied], converted);
+      this.applied++;
+      this.send();
     }
+  }
+
+  private send(): void {
+    if (this.inFlight || this.applied >= this.requests.length) return;
+    const { texts, links } = this.requests[this.applied];
+    this.inFlight = this.remote.pieces(texts, links, this.highlight);
+    // Its failure is thrown into the conversion when it waits for it; until then it is held.
+    this.inFlight.catch(() => undefined);
   }
 }

@@ -85,6 +85,38 @@ describe('conversion with its Markdown side elsewhere', () => {
     expect(remote.converted.length - first).toBe(1);
   });
 
+  it('shows the first blocks before the last pieces are converted, with one request under way at a time', async () => {
+    const converter = converterWithoutMarkdown();
+    const remote = inThreadRemote();
+    let open = 0;
+    let mostOpen = 0;
+    const pieces = remote.pieces;
+    remote.pieces = (texts, links, highlight) => {
+      mostOpen = Math.max(mostOpen, ++open);
+      return pieces(texts, links, highlight).finally(() => open--);
+    };
+    const note = Array.from({ length: 1000 }, (_, i) => `## Part ${i}\n\n${'text '.repeat(40)}${i}`).join(
+      '\n\n',
+    );
+    const early: { blocks: string[]; converted: number }[] = [];
+    const bounds: SteppedBounds = {
+      remote,
+      maxSanitiseChars: 1_000_000,
+      progress: (blocks, lines) => {
+        expect(lines).toHaveLength(blocks.length);
+        early.push({ blocks: [...blocks], converted: remote.converted.length });
+      },
+    };
+    const result = await drive(converter.convertInSteps(note, bounds));
+    expect(result.html).toBe(whole(note));
+    expect(result.lines.reduce((sum, count) => sum + count, 0)).toBe(note.split('\n').length - 1);
+    expect(mostOpen).toBe(1);
+    // The first block was reported while most of the note was still unconverted, and every report
+    // is the start of the final result.
+    expect(early[0].converted).toBeLessThan(remote.converted.length / 4);
+    for (const { blocks } of early) expect(result.blocks.slice(0, blocks.length)).toEqual(blocks);
+  });
+
   it('ends with PreviewTooLargeError when one block holds more HTML than the limit', async () => {
     const converter = converterWithoutMarkdown();
     const bounds: SteppedBounds = { remote: inThreadRemote(), maxSanitiseChars: 2_000 };

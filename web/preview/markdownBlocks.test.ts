@@ -12,9 +12,9 @@ describe('lexing in pieces, and the setext shortcut', () => {
     let cuts = 0;
     for (let seed = 1; seed <= 5000; seed++) {
       const text = randomDocument(seed);
-      cuts += markdownBlocks(text, 1).length - 1;
+      cuts += markdownBlocks(text, 1, 1).length - 1;
       const whole = markdown.parse(text);
-      expect(parseInBlocks(markdown, text, 1), `document ${seed}:\n${text}`).toBe(whole);
+      expect(parseInBlocks(markdown, text, 1, 1), `document ${seed}:\n${text}`).toBe(whole);
       expect(withShortcut.parse(text), `document ${seed} with the setext shortcut:\n${text}`).toBe(whole);
     }
     expect(cuts).toBeGreaterThan(3000); // the comparison is only worth something if cuts happen
@@ -28,14 +28,14 @@ describe('lexing in pieces, and the setext shortcut', () => {
     ['references defined after use', '[x][r]\n\n# h\n\n[r]: https://example.com/r'],
     ['Windows line ends', '# a\r\n\r\ntext\r\n\r\n```\r\n\r\nx\r\n```\r\n'],
   ])('keeps %s intact', (_name, text) => {
-    expect(parseInBlocks(markdown, text, 1)).toBe(markdown.parse(text));
+    expect(parseInBlocks(markdown, text, 1, 1)).toBe(markdown.parse(text));
   });
 });
 
 describe('markdownBlocks', () => {
   it('cuts only before column-0 lines after a blank line, and the pieces join to the text', () => {
     const text = 'a\n\n# b\n\n- c\n\n  d\n\ne\nf\n\n    g\n\nh';
-    const pieces = markdownBlocks(text, 1);
+    const pieces = markdownBlocks(text, 1, 1);
     expect(pieces.join('')).toBe(text);
     expect(pieces.map((piece) => piece.split('\n')[0])).toEqual(['a', '# b', 'e', 'h']);
   });
@@ -46,7 +46,7 @@ describe('markdownBlocks', () => {
     ['a fence right after a line of HTML', '<div>\n```\n\nb\n```\n\nc'],
     ['a declaration whose line goes on after it closes', '<!X\n> ```\n\nb\n\nc'],
   ])('stops cutting after %s', (_name, text) => {
-    expect(markdownBlocks(text, 1)).toEqual([text]);
+    expect(markdownBlocks(text, 1, 1)).toEqual([text]);
   });
 
   it('leaves pieces of at least the minimum size', () => {
@@ -54,5 +54,23 @@ describe('markdownBlocks', () => {
     const pieces = markdownBlocks(text, 100);
     expect(pieces.slice(0, -1).every((piece) => piece.length >= 100)).toBe(true);
     expect(pieces.length).toBeGreaterThan(20);
+  });
+
+  it('finds most pieces again after text is typed or removed near the top of a long note', () => {
+    const sections = Array.from(
+      { length: 400 },
+      (_, i) => `## Section ${i}\n\nParagraph ${i} of the note, long enough to be a piece.\n\n- item ${i}\n`,
+    );
+    const note = sections.join('\n');
+    const before = new Set(markdownBlocks(note));
+    for (const edited of [
+      `typed ${'word '.repeat(30)}${note}`,
+      note.replace('## Section 1\n', '## Section one, renamed and longer\n'),
+      note.replace('Paragraph 0 of the note, long enough to be a piece.', 'P.'),
+    ]) {
+      const after = markdownBlocks(edited);
+      const found = after.filter((piece) => before.has(piece)).length;
+      expect(found / after.length).toBeGreaterThan(0.9);
+    }
   });
 });

@@ -1,4 +1,5 @@
 import type { Marked } from 'marked';
+import { textHash } from './textHash';
 
 // Cuts Markdown into pieces that the converter can lex one after another with exactly the result
 // of lexing the whole text. Why: in WebKit's engine several of marked's block rules cost time in
@@ -13,6 +14,15 @@ import type { Marked } from 'marked';
 
 /** Pieces of at least this many characters (measured best in WebKit: small pieces, few calls). */
 export const MIN_BLOCK_CHARS = 256;
+
+/**
+ * Of the lines a piece may end before, about one in this many is chosen by its own content; a
+ * piece that reaches this many times the minimum ends at the next chance. Were every piece to
+ * end at the first chance past the minimum, text typed near the top of a note would move every
+ * cut after it and no piece would be found again; cuts chosen by content fall back into step a
+ * few pieces after an edit.
+ */
+export const CUT_SPREAD = 4;
 
 /**
  * Blank as the lexer sees it: it turns the leading run of spaces and tabs into spaces, and only a
@@ -139,9 +149,25 @@ class DefinitionWatch {
 
 /**
  * The text cut into consecutive pieces (joined they give the text back). `text` must already use
- * "\n" line ends.
+ * "\n" line ends. `spread` 1 cuts at every chance past `minChars`.
  */
-export function markdownBlocks(text: string, minChars = MIN_BLOCK_CHARS): string[] {
+export function markdownBlocks(text: string, minChars = MIN_BLOCK_CHARS, spread = CUT_SPREAD): string[] {
+  const steps = markdownBlocksInSteps(text, minChars, spread);
+  for (;;) {
+    const step = steps.next();
+    if (step.done) return step.value;
+  }
+}
+
+/** Lines looked at per step: cutting a long note is tens of milliseconds, too long for one task. */
+const LINES_PER_STEP = 4_096;
+
+/** `markdownBlocks`, pausing every few thousand lines. */
+export function* markdownBlocksInSteps(
+  text: string,
+  minChars = MIN_BLOCK_CHARS,
+  spread = CUT_SPREAD,
+): Generator<void, string[], unknown> {
   const pieces: string[] = [];
   let pieceStart = 0;
   let lineStart = 0;
@@ -154,7 +180,8 @@ export function markdownBlocks(text: string, minChars = MIN_BLOCK_CHARS): string
   let bareTag = false;
   const definition = new DefinitionWatch();
 
-  while (lineStart <= text.length) {
+  for (let lineNumber = 1; lineStart <= text.length; lineNumber++) {
+    if (lineNumber % LINES_PER_STEP === 0) yield;
     const newline = text.indexOf('\n', lineStart);
     const lineEnd = newline === -1 ? text.length : newline;
     const line = text.slice(lineStart, lineEnd);
@@ -166,7 +193,8 @@ export function markdownBlocks(text: string, minChars = MIN_BLOCK_CHARS): string
       previousBlank &&
       lineStart - pieceStart >= minChars &&
       /^\S/.test(line) &&
-      !LIST_ITEM.test(line)
+      !LIST_ITEM.test(line) &&
+      (lineStart - pieceStart >= minChars * spread || textHash(line) % spread === 0)
     ) {
       pieces.push(text.slice(pieceStart, lineStart));
       pieceStart = lineStart;
@@ -253,8 +281,13 @@ function afterRaw(closing: 'open' | 'clean' | 'doubtful', open: State): State {
  * piece, so link reference definitions apply across pieces, and inline content is lexed only after
  * the last piece, exactly as when the whole text is converted at once.
  */
-export function parseInBlocks(markdown: Marked, text: string, minChars = MIN_BLOCK_CHARS): string {
-  const pieces = markdownBlocks(text.replace(/\r\n|\r/g, '\n'), minChars);
+export function parseInBlocks(
+  markdown: Marked,
+  text: string,
+  minChars = MIN_BLOCK_CHARS,
+  spread = CUT_SPREAD,
+): string {
+  const pieces = markdownBlocks(text.replace(/\r\n|\r/g, '\n'), minChars, spread);
   const lexer = new markdown.Lexer({ ...markdown.defaults });
   for (let i = 0; i < pieces.length - 1; i++) lexer.blockTokens(pieces[i], lexer.tokens);
   const tokens = lexer.lex(pieces[pieces.length - 1]);

@@ -1,4 +1,4 @@
-import { PreviewTooLargeError, type ConversionStep } from './blockRenderer';
+import { PreviewTooLargeError, type ConversionStep, type SteppedBounds } from './blockRenderer';
 import { escapeHtml } from './escapeHtml';
 import { renderMarkdownInSteps } from './MarkdownRenderer';
 
@@ -21,10 +21,13 @@ function failureMessage(error: unknown): string {
  * of an exception, so one bad document never takes the page and the other tabs down; the next
  * change renders afresh.
  */
-export function* renderPreviewHtmlInSteps(text: string): Generator<ConversionStep, string, unknown> {
+export function* renderPreviewHtmlInSteps(
+  text: string,
+  progress?: SteppedBounds['progress'],
+): Generator<ConversionStep, string, unknown> {
   if (text.length > MAX_PREVIEW_CHARS) return TOO_LARGE_HTML;
   try {
-    return yield* renderMarkdownInSteps(text);
+    return yield* renderMarkdownInSteps(text, progress);
   } catch (error) {
     if (error instanceof PreviewTooLargeError) return TOO_LARGE_HTML;
     return failureHtml(error);

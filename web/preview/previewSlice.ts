@@ -15,6 +15,7 @@ import { useAppContext } from '../workspace/AppContext';
 import type { DocumentTab } from '../workspace/documentTab';
 import { useDebouncedValue } from './DebouncedValue';
 import { scheduleHighlighterLoad } from './highlighter';
+import { noteTyping } from './slicedWork';
 import { useRenderedHtml } from './useRenderedHtml';
 
 /** Above this many UTF-16 code units a document waits for a longer quiet and is never forced through. */
@@ -67,6 +68,14 @@ export interface PreviewTextInput {
 export function usePreviewText({ activeTab, activeTabId, shown }: PreviewTextInput): PreviewText {
   const activeContent = activeTab?.content ?? '';
   const large = activeContent.length > LARGE_DOCUMENT_CODE_UNITS;
+  // A change of the same tab's text is typing (or an edit like it): the preview's long work steps
+  // aside for the editor meanwhile.
+  const lastSeen = useRef({ tabId: activeTabId, content: activeContent });
+  useEffect(() => {
+    const last = lastSeen.current;
+    if (last.tabId === activeTabId && last.content !== activeContent) noteTyping();
+    lastSeen.current = { tabId: activeTabId, content: activeContent };
+  }, [activeContent, activeTabId]);
   const previewContent = useDebouncedValue(
     activeContent,
     large ? LARGE_PREVIEW_DELAY_MS : PREVIEW_DELAY_MS,
@@ -76,12 +85,15 @@ export function usePreviewText({ activeTab, activeTabId, shown }: PreviewTextInp
 
   // The highlighter version last seen; its change renders the document again, now highlighted.
   const [highlighterSeen, setHighlighterSeen] = useState(0);
-  useEffect(() => scheduleHighlighterLoad(setHighlighterSeen), []);
 
-  const parsedHtml = useRenderedHtml(
-    previewContent,
-    shown || (activeTab?.readOnly ?? false),
-    highlighterSeen,
+  const rendered = useRenderedHtml(previewContent, shown || (activeTab?.readOnly ?? false), highlighterSeen);
+  const parsedHtml = rendered.html;
+  // The highlighter is not fetched during the first conversion: arriving then it would start the
+  // conversion of a long note over and delay the note's first preview.
+  const firstConversion = rendered.firstConversion;
+  useEffect(
+    () => (firstConversion ? undefined : scheduleHighlighterLoad(setHighlighterSeen)),
+    [firstConversion],
   );
   return useMemo(() => ({ previewContent, parsedHtml }), [previewContent, parsedHtml]);
 }

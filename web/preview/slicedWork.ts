@@ -4,6 +4,22 @@
 export const SLICE_MS = 8;
 /** Starts the work even where no frame comes (a view that is not drawn gets no animation frames). */
 export const NO_FRAME_FALLBACK_MS = 100;
+/** For this long after the text last changed, the work takes one slice per frame. */
+export const TYPING_QUIET_MS = 150;
+
+let lastTyping = -Infinity;
+
+/**
+ * Tells the long work that the user is typing: while keys come, it runs one slice per frame and
+ * leaves the rest of each frame to the editor, instead of slices back to back.
+ */
+export function noteTyping(): void {
+  lastTyping = performance.now();
+}
+
+function typingNow(): boolean {
+  return performance.now() - lastTyping < TYPING_QUIET_MS;
+}
 
 /**
  * Runs `steps` to its end in slices of about `sliceMs` (0: one step per task), starting after the next paint (an
@@ -63,7 +79,21 @@ export function runAfterPaint<T>(
       }
       if (performance.now() >= end) break;
     }
-    next();
+    if (typingNow()) nextFrame();
+    else next();
+  };
+  // The next slice after the coming frame has been drawn; a view that gets no frames goes on
+  // after a short wait instead.
+  let paused = 0;
+  let pausedFallback = 0;
+  const resumeAfterFrame = () => {
+    window.cancelAnimationFrame(paused);
+    window.clearTimeout(pausedFallback);
+    if (!stopped) next();
+  };
+  const nextFrame = () => {
+    paused = window.requestAnimationFrame(resumeAfterFrame);
+    pausedFallback = window.setTimeout(resumeAfterFrame, NO_FRAME_FALLBACK_MS);
   };
   const frame = window.requestAnimationFrame(start);
   const fallback = window.setTimeout(start, NO_FRAME_FALLBACK_MS);
@@ -72,6 +102,8 @@ export function runAfterPaint<T>(
     stopped = true;
     window.cancelAnimationFrame(frame);
     window.clearTimeout(fallback);
+    window.cancelAnimationFrame(paused);
+    window.clearTimeout(pausedFallback);
     close();
     steps.return(undefined as never);
   };

@@ -1,5 +1,5 @@
-import { useEffect, useMemo, useState } from 'react';
-import { cachedMarkdown } from './MarkdownRenderer';
+import { useEffect, useMemo, useRef, useState } from 'react';
+import { cachedMarkdown, rememberPartial } from './MarkdownRenderer';
 import { MAX_PREVIEW_CHARS, renderPreviewHtmlInSteps, TOO_LARGE_HTML } from './previewHtml';
 import { runAfterPaint } from './slicedWork';
 
@@ -9,8 +9,20 @@ interface Settled {
   html: string;
 }
 
+export interface RenderedHtml {
+  html: string;
+  /** The first conversion of this view is under way; `html` is '' or the first blocks of it. */
+  firstConversion: boolean;
+}
+
 /** Name of the performance measure of each conversion (from its scheduling to its end). */
 export const CONVERSION_MEASURE = 'quillmere:preview-conversion';
+
+/**
+ * HTML of the first blocks that fills more than the first screen. While nothing has been shown
+ * yet, the top of a long note shows once this much of it is converted, before the rest is.
+ */
+export const FIRST_SCREEN_HTML_CHARS = 16_384;
 
 /**
  * `text` rendered for the views while `shown`, else ''. `version` is the highlighter version the
@@ -22,10 +34,13 @@ export const CONVERSION_MEASURE = 'quillmere:preview-conversion';
  * behind a long note's conversion. Until the conversion ends the previous result stays; once it
  * ends the value is exactly what `MarkdownRenderer` gives for the text. "Immediate" for a tab
  * switch means no debounce wait for the new text, not that its conversion shares the frame in
- * which the editor first shows it.
+ * which the editor first shows it. Before any conversion has ended (a note opened with the
+ * program), the note's first blocks show while the rest is still converted.
  */
-export function useRenderedHtml(text: string, shown: boolean, version: number): string {
+export function useRenderedHtml(text: string, shown: boolean, version: number): RenderedHtml {
   const [settled, setSettled] = useState<Settled | null>(null);
+  const [partial, setPartial] = useState<Settled | null>(null);
+  const anySettled = useRef(false);
 
   const ready = useMemo(() => {
     if (!shown) return '';
@@ -39,11 +54,24 @@ export function useRenderedHtml(text: string, shown: boolean, version: number): 
   useEffect(() => {
     if (!pending) return undefined;
     const scheduled = performance.now();
-    return runAfterPaint(renderPreviewHtmlInSteps(text), (html) => {
+    let earlyChars = anySettled.current ? -1 : 0;
+    const progress = (blocks: readonly string[], lines: readonly number[]) => {
+      if (earlyChars < 0) return;
+      earlyChars += blocks[blocks.length - 1].length;
+      if (earlyChars < FIRST_SCREEN_HTML_CHARS) return;
+      earlyChars = -1;
+      setPartial({ text, version, html: rememberPartial(blocks, lines) });
+    };
+    return runAfterPaint(renderPreviewHtmlInSteps(text, progress), (html) => {
       performance.measure(CONVERSION_MEASURE, { start: scheduled, end: performance.now() });
+      anySettled.current = true;
+      setPartial(null);
       setSettled({ text, version, html });
     });
   }, [pending, text, version]);
 
-  return ready ?? settled?.html ?? '';
+  return useMemo(() => {
+    const early = partial && partial.text === text ? partial.html : undefined;
+    return { html: ready ?? settled?.html ?? early ?? '', firstConversion: pending && settled === null };
+  }, [ready, settled, partial, text, pending]);
 }

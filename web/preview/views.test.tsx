@@ -1,11 +1,14 @@
-import { fireEvent, render, screen } from '@testing-library/react';
+import { act, fireEvent, render, screen } from '@testing-library/react';
 import { createRef } from 'react';
 import { describe, expect, it, vi } from 'vitest';
 import { AppContext, type AppContextValue } from '../workspace/AppContext';
 import { createStore } from '../workspace/store';
 import { createTabStore } from '../workspace/tabStore';
 import { createTab, type DocumentTab } from '../workspace/documentTab';
+import { BLOCK_ATTRIBUTE } from './blockWindow';
+import { convertMarkdown } from './MarkdownRenderer';
 import { PreviewPane } from './PreviewPane';
+import { lineGeometryOf } from './previewGeometry';
 import { ReadingView, type ReadingViewForm } from './ReadingView';
 import type { RichCopySlot } from './richCopy';
 
@@ -125,5 +128,29 @@ describe('rich-copy button', () => {
   it('is not drawn without a copy operation', () => {
     withContext(<PreviewPane />, {});
     expect(screen.queryByText('复制')).toBeNull();
+  });
+});
+
+describe('a long document in the views', () => {
+  const note = Array.from({ length: 5000 }, (_, i) => `## Part ${i}\n\nText of part ${i}.`).join('\n\n');
+
+  it.each([
+    ['preview pane', () => <PreviewPane />, 'preview-scroll'],
+    ['reading mode', () => <ReadingView form="readingMode" />, 'reading-view'],
+  ])('the %s lays out a window of its blocks and shows a short one whole again', (_name, view, scroller) => {
+    const parsedHtml = convertMarkdown(note);
+    const context = withContext(view(), { activeTab: createTab(note), previewContent: note, parsedHtml });
+    const document = screen.getByTestId('rendered-document');
+    const shown = document.querySelectorAll(`[${BLOCK_ATTRIBUTE}]`).length;
+    expect(shown).toBeGreaterThan(0);
+    expect(document.textContent).toContain('Part 0');
+    expect(document.textContent).not.toContain('Part 4999');
+    expect(lineGeometryOf(screen.getByTestId(scroller))?.totalLines).toBe(note.split('\n').length - 1);
+
+    act(() =>
+      context.previewStore.update(() => ({ previewContent: '# short', parsedHtml: '<h1>short</h1>\n' })),
+    );
+    expect(document.innerHTML).toBe('<h1>short</h1>\n');
+    expect(lineGeometryOf(screen.getByTestId(scroller))).toBeUndefined();
   });
 });

@@ -77,6 +77,30 @@ export function preview(app) {
         PREVIEW_SCROLL,
       ),
 
+    /**
+     * Where the heading with `text` stands: its top against the top of the preview's view, and the
+     * view's height; null while it is not laid out.
+     */
+    headingPlace: (text) =>
+      app.script(
+        `const scroll = document.querySelector(arguments[0]);
+         const heading = [...scroll.querySelectorAll('h1, h2, h3')].find((h) => h.textContent === arguments[1]);
+         return heading ? { top: heading.getBoundingClientRect().top - scroll.getBoundingClientRect().top,
+                            view: scroll.clientHeight } : null;`,
+        PREVIEW_SCROLL,
+        text,
+      ),
+
+    /** The text of the first heading whose top is in the preview's view, or null. */
+    topHeading: () =>
+      app.script(
+        `const scroll = document.querySelector(arguments[0]);
+         const top = scroll.getBoundingClientRect().top;
+         const heading = [...scroll.querySelectorAll('h1, h2, h3')].find((h) => h.getBoundingClientRect().top >= top - 1);
+         return heading ? heading.textContent : null;`,
+        PREVIEW_SCROLL,
+      ),
+
     /** The pane's and a rendered element's boxes in window pixels. */
     boxes: (css) =>
       app.script(
