@@ -14,7 +14,9 @@
 //
 // The framebuffer is Xvfb's own, mapped to a file (scripts/bench starts Xvfb with -fbdir and names
 // the file in QUILLMERE_FRAMEBUFFER), so reading a frame costs a file read and no screenshot tool.
-// Every run starts a fresh process with a private HOME, as launch.mjs does.
+// Every run starts a fresh process with a private HOME, as launch.mjs does. The peers show no
+// first-run dialog; this program shows its welcome once, so its HOME is a copy of one it has
+// already started in: what a returning user launches, like the peers on every run.
 //
 // Run through scripts/bench with PEERS=1 (make bench PEERS=1), which installs the peers from
 // Debian when they are missing. BENCH_RUNS (default 5) sets the runs per program and note;
@@ -24,6 +26,7 @@ import { spawn, spawnSync } from 'node:child_process';
 import { deflateSync } from 'node:zlib';
 import {
   closeSync,
+  cpSync,
   fstatSync,
   mkdirSync,
   mkdtempSync,
@@ -34,6 +37,7 @@ import {
 } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
+import { App, makeHome } from '../../tests/e2e/app.mjs';
 import { noteOfBytes } from '../lib/notes.mjs';
 import { treePssMiB } from '../lib/processTree.mjs';
 import { startSessionBus } from '../lib/sessionBus.mjs';
@@ -53,11 +57,20 @@ if (!binary || !framebufferFile)
   throw new Error('run the side-by-side benchmark through scripts/bench with PEERS=1');
 
 const programs = [
-  { name: 'Quillmere', command: binary },
+  { name: 'Quillmere', command: binary, profile: await usedProfile() },
   { name: 'ghostwriter', command: 'ghostwriter' },
   { name: 'apostrophe', command: 'apostrophe' },
 ];
 const peers = programs.slice(1);
+
+/** The configuration and data folders of a home this program has started in once. */
+async function usedProfile() {
+  const home = makeHome();
+  const app = await App.launch({ home });
+  await app.quit({ keepHome: true });
+  process.on('exit', () => rmSync(home.root, { recursive: true, force: true }));
+  return { config: home.XDG_CONFIG_HOME, data: home.XDG_DATA_HOME };
+}
 
 /** Why a peer cannot be measured here, or null when it can. */
 function missing(command) {
@@ -157,6 +170,10 @@ async function oneRun(program, note) {
   // Chromium's sandbox, inside ghostwriter's preview, refuses to start as root.
   if (process.getuid?.() === 0) env.QTWEBENGINE_DISABLE_SANDBOX = '1';
   for (const dir of ['config', 'data', 'cache']) mkdirSync(join(root, dir));
+  if (program.profile) {
+    cpSync(program.profile.config, env.XDG_CONFIG_HOME, { recursive: true });
+    cpSync(program.profile.data, env.XDG_DATA_HOME, { recursive: true });
+  }
   mkdirSync(env.XDG_RUNTIME_DIR, { mode: 0o700 });
   const notePath = join(root, 'note.md');
   writeFileSync(notePath, note);
