@@ -28,7 +28,7 @@ function covers(slice: LineRange, need: LineRange, lineCount: number): boolean {
  * area holds on every key, so margins of lines thousands of characters long would cost each key
  * far more than the lines in view; such lines get fewer margin lines, down to none.
  */
-export const MARGIN_CHARACTERS = 20_000;
+export const MARGIN_CHARACTERS = 8_000;
 
 /**
  * Lines [range) widened by up to `lines` lines on either side, one line a side at a time, while
