@@ -600,6 +600,29 @@ describe('a line held as a window of columns', () => {
     expect(content()).toBe(['# title', long.slice(0, 100) + 'Z', 'short line'].join('\n'));
   });
 
+  it('keeps the end of a selection the window left out while Shift and an arrow move the other', () => {
+    openDocument(doc);
+    act(() => handle().setSelectionRange(lineStart + 100, lineStart + 100));
+    press('End', true);
+    /** What the text area does for an arrow key: it moves its own selection, then reports it. */
+    const moveTo = (start: number, end: number) =>
+      act(() => {
+        textArea().setSelectionRange(start, end);
+        document.dispatchEvent(new Event('selectionchange'));
+      });
+    const [start, end] = [textArea().selectionStart, textArea().selectionEnd];
+    moveTo(start, end - 1);
+    expect([handle().selectionStart, handle().selectionEnd]).toEqual([
+      lineStart + 100,
+      lineStart + long.length - 1,
+    ]);
+    // An arrow alone collapses the selection to its real start, far outside the window it was in.
+    moveTo(start, start);
+    expect([handle().selectionStart, handle().selectionEnd]).toEqual([lineStart + 100, lineStart + 100]);
+    type('Y');
+    expect(content()!.split('\n')[1]).toBe(long.slice(0, 100) + 'Y' + long.slice(100));
+  });
+
   it("keeps a composition near the window's edge as it is, and lands its commit in the whole line", () => {
     openDocument(doc);
     const caret = lineStart + COLUMN_WINDOW - COLUMN_SLACK - 2;

@@ -228,3 +228,26 @@ export function lineEdit(
   if (edit.end > lineEnd) return null;
   return { line: k, from: edit.start - held.lineStarts[k], to: edit.end - held.lineStarts[k] };
 }
+
+/**
+ * A selection the window showed cut (`whole`, shown as `shown` in the text area), after the user
+ * moved it in the text area to `now`: an end the move left where it was keeps its whole offset,
+ * so Shift and an arrow extend the user's selection and an arrow alone collapses it to its real
+ * end. Null when neither end stayed (the selection is then the text area's own).
+ */
+export function carrySelection(
+  whole: { start: number; end: number },
+  shown: readonly [number, number],
+  now: readonly [number, number],
+  held: HeldText,
+): { start: number; end: number } | null {
+  const [start, end] = now;
+  if (start === end) {
+    if (start === shown[0]) return { start: whole.start, end: whole.start };
+    if (start === shown[1]) return { start: whole.end, end: whole.end };
+    return null;
+  }
+  if (start === shown[0]) return { start: whole.start, end: Math.max(whole.start, toWhole(held, end)) };
+  if (end === shown[1]) return { start: Math.min(toWhole(held, start), whole.end), end: whole.end };
+  return null;
+}

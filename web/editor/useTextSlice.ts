@@ -19,6 +19,7 @@ import {
   type RefObject,
 } from 'react';
 import {
+  carrySelection,
   chooseColumn,
   heldLength,
   holdLines,
@@ -148,6 +149,10 @@ function keepInView(area: HTMLTextAreaElement, scrolled: number, shift: number, 
   const padding = (Number.parseFloat(style.paddingLeft) || 0) + (Number.parseFloat(style.paddingRight) || 0);
   const perColumn = (area.scrollWidth - padding) / widest;
   if (perColumn > 0) area.scrollLeft = Math.max(0, scrolled - shift * perColumn);
+}
+
+function shiftBy<T extends { start: number; end: number }>(selection: T, by: number): T {
+  return { ...selection, start: selection.start + by, end: selection.end + by };
 }
 
 /** The end of a selection that moves with the keys. */
@@ -370,8 +375,15 @@ export function useTextSlice({
       // The user moved the selection inside the element: nothing is kept aside any more.
       ownLocalSelection.current = null;
       const cut = cutSelection.current;
+      const at = held.current;
       if (cut && (cut.local[0] !== area.selectionStart || cut.local[1] !== area.selectionEnd)) {
-        cutSelection.current = null;
+        const local: [number, number] = [area.selectionStart, area.selectionEnd];
+        const carried = at?.text
+          ? carrySelection(shiftBy(cut.whole, -at.startOffset), cut.local, local, at.text)
+          : null;
+        const direction = (area.selectionDirection ?? 'none') as SelectionDirection;
+        cutSelection.current =
+          carried && at ? { whole: { ...shiftBy(carried, at.startOffset), direction }, local } : null;
       }
       keepAside(null);
       follow(readSelection());
@@ -589,6 +601,7 @@ export function useTextSlice({
     onMouseDown: () => {
       dragging.current = true;
       ownLocalSelection.current = null;
+      cutSelection.current = null;
       keepAside(null);
     },
     onCompositionStart: () => {
