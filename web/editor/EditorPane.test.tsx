@@ -583,6 +583,16 @@ describe('a line held as a window of columns', () => {
     expect(heldLines()[1]).toBe(long.slice(0, COLUMN_WINDOW));
   });
 
+  it('folds a picture whose long reference the last typed character completes, caret after it', () => {
+    const open = `![a](data:image/png;base64,${'A'.repeat(3_000)}`;
+    openDocument(['# title', `${open} and text`, 'short line']);
+    act(() => handle().setSelectionRange(lineStart + open.length, lineStart + open.length));
+    type(')');
+    expect(content()).toBe(['# title', `${open}) and text`, 'short line'].join('\n'));
+    expect(heldLines()).toEqual(['# title', '[图片: a] and text', 'short line']);
+    expect(handle().selectionStart).toBe(lineStart + '[图片: a]'.length);
+  });
+
   it('copies and replaces a selection wider than the window as a whole', () => {
     openDocument(doc);
     act(() => handle().setSelectionRange(lineStart + 100, lineStart + 100));

@@ -34,6 +34,7 @@ import {
 } from './columnWindow';
 import type { EditorTextHandle, SelectionDirection } from './editorTextHandle';
 import { restoreEdit } from './imageLineFolding';
+import { displayColumn } from './imageRef';
 import { displayToRealOffset, realToDisplayOffset } from './offsetMapping';
 import {
   chooseSlice,
@@ -71,12 +72,9 @@ export interface TextSelection {
 }
 
 /** A typed change whose lines the page may rewrite (a reference folds, or a change that reached
- * into a fold text was pulled back to its edge): where the caret belongs in the real lines, or
- * (without `realSlice`) as a display offset from the slice's start. */
-interface FoldCaret {
-  realSlice?: string;
-  caret: number;
-}
+ * into a fold text was pulled back to its edge): where the caret belongs in the real lines, as an
+ * offset of the slice's real text or as a column of one real line. */
+type FoldCaret = { realSlice: string; caret: number } | { line: number; column: number };
 
 export interface TextSliceInput {
   areaRef: RefObject<HTMLTextAreaElement>;
@@ -347,9 +345,11 @@ export function useTextSlice({
     const changed = differs || !sameLines || at?.text?.column !== text.column;
     if (fold && differs) {
       // The typed line folded: the caret stays where the user was typing.
-      const inSlice =
-        fold.realSlice === undefined ? fold.caret : realToDisplayOffset(fold.realSlice, fold.caret);
-      const caret = model.lineStarts[slice.first] + inSlice;
+      const caret =
+        'line' in fold
+          ? model.lineStarts[fold.line] +
+            Math.min(displayColumn(lines[fold.line], fold.column), model.displayLines[fold.line].length)
+          : model.lineStarts[slice.first] + realToDisplayOffset(fold.realSlice, fold.caret);
       selection = { start: caret, end: caret, direction: 'none' };
     }
     const before = shown.current;
@@ -493,7 +493,8 @@ export function useTextSlice({
           const line = l[index];
           changed = { first: index, end: index + 1 };
           changedLines = [line.slice(0, inLine.from) + edit.inserted + line.slice(inLine.to)];
-          foldCaret.current = { caret: edit.caret ?? edit.start + edit.inserted.length };
+          const caretAt = edit.caret ?? edit.start + edit.inserted.length;
+          foldCaret.current = { line: index, column: caretAt - at.text.lineStarts[inLine.line] };
         } else {
           newDisplay = applyWindowEdit(oldDisplayLines, edit);
           caret = edit.caret;
