@@ -11,8 +11,10 @@ import { appTest } from './app.mjs';
 import { editor } from './pages/editor.mjs';
 import { findBar } from './pages/find.mjs';
 
-const LONG = 'word '.repeat(30_000) + 'NEEDLE ' + 'word '.repeat(10_000);
-const NEEDLE_AT = 'word '.repeat(30_000).length;
+// Numbered words, so no two windows of the line hold the same text.
+const words = (from, count) => Array.from({ length: count }, (_, i) => `w${from + i} `).join('');
+const LONG = words(0, 30_000) + 'NEEDLE ' + words(30_000, 10_000);
+const NEEDLE_AT = words(0, 30_000).length;
 const DOCUMENT = `# 标题\n${LONG}\ntail\n`;
 /** Far more than the window of columns the text area may hold of each line, far less than the line. */
 const HELD_BOUND = 20_000;
@@ -71,6 +73,36 @@ test(
       () => readFileSync(file, 'utf8').endsWith('tail\n' + LONG.slice(700) + 'Z'),
       'the pasted rest of the line',
     );
+  }),
+);
+
+test(
+  'scrolling sideways brings later columns into the text area; a key then acts at the caret',
+  withLongLine({}, async (app, file) => {
+    const page = editor(app);
+    await page.setCaret(0);
+    await page.press(Key.DOWN, Key.HOME, ...Array.from({ length: 100 }, () => Key.ARROW_RIGHT));
+    // The second held line, as the text area holds it: from the window's first column on.
+    const heldLine = () =>
+      app.script('return document.querySelector(\'[data-testid="editor-textarea"]\').value.split("\\n")[1]');
+    const start = await heldLine();
+    assert.ok(LONG.startsWith(start));
+    // The user drags the scroll bar to its right end, again and again: each time the window
+    // moves on to the columns in view.
+    const columns = [LONG.indexOf(start)];
+    for (let i = 0; i < 5; i++) {
+      await app.script(
+        `const a = document.querySelector('[data-testid="editor-textarea"]'); a.scrollLeft = a.scrollWidth;`,
+      );
+      await app.waitFor(
+        async () => LONG.indexOf(await heldLine()) > columns.at(-1),
+        'the window to follow the view',
+      );
+      columns.push(LONG.indexOf(await heldLine()));
+    }
+    await page.press('K');
+    const line = await savedLine(app, file, (text) => text.includes('K'));
+    assert.equal(line, LONG.slice(0, 100) + 'K' + LONG.slice(100));
   }),
 );
 

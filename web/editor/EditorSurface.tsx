@@ -227,6 +227,7 @@ export function EditorSurface() {
   const onAreaScroll = (event: UIEvent<HTMLTextAreaElement>) => {
     const inner = highlightInner.current;
     if (inner) inner.style.transform = `translateX(${-event.currentTarget.scrollLeft}px)`;
+    text.onSideScroll();
   };
 
   const textStyle = useMemo<CSSProperties>(

@@ -2,6 +2,7 @@ import { describe, expect, it } from 'vitest';
 import {
   applyWindowEdit,
   chooseColumn,
+  columnForView,
   COLUMN_SLACK,
   COLUMN_WINDOW,
   holdLines,
@@ -36,6 +37,28 @@ describe('choosing the window of columns', () => {
     expect(caret - chosen).toBeGreaterThanOrEqual(COLUMN_SLACK);
     expect(chosen + COLUMN_WINDOW - caret).toBeGreaterThanOrEqual(COLUMN_SLACK);
     expect(chooseColumn(chosen, caret, length)).toBe(chosen);
+  });
+});
+
+describe('following a view scrolled sideways', () => {
+  const far = 100_000;
+  const view = 140;
+  it.each<[string, number, number, number, 'same' | 'moved']>([
+    ['a view inside the window keeps it', 3_000, 3_200, far, 'same'],
+    ["a view at the window's right edge moves it", 3_000, 3_000 + COLUMN_WINDOW - view, far, 'moved'],
+    ["a view at the window's left edge moves it", 3_000, 3_000, far, 'moved'],
+    ['a view at the start of the lines needs no margin', 0, 0, far, 'same'],
+    ['a view at the end of the longest line needs no margin', 0, COLUMN_WINDOW - view, COLUMN_WINDOW, 'same'],
+  ])('%s', (_name, current, first, longest, expected) => {
+    const chosen = columnForView(current, first, first + view, longest);
+    if (expected === 'same') {
+      expect(chosen).toBe(current);
+      return;
+    }
+    // The new window holds the view with room on both sides, and keeps it.
+    expect(first - chosen).toBeGreaterThanOrEqual(COLUMN_SLACK / 2);
+    expect(chosen + COLUMN_WINDOW - (first + view)).toBeGreaterThanOrEqual(COLUMN_SLACK / 2);
+    expect(columnForView(chosen, first, first + view, longest)).toBe(chosen);
   });
 });
 

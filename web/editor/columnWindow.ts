@@ -251,3 +251,17 @@ export function carrySelection(
   if (end === shown[1]) return { start: Math.min(toWhole(held, start), whole.end), end: whole.end };
   return null;
 }
+
+/**
+ * The window's first column for a view scrolled sideways to columns [first, last) of lines at
+ * most `longest` long: `current` while the view keeps clear of its edges (half the slack), else a
+ * window around the middle of the view.
+ */
+export function columnForView(current: number, first: number, last: number, longest: number): number {
+  const margin = COLUMN_SLACK / 2;
+  const leftClear = current === 0 || first >= current + margin;
+  const rightClear = last <= current + COLUMN_WINDOW - margin || longest <= current + COLUMN_WINDOW;
+  if (leftClear && rightClear) return current;
+  const middle = (first + last) / 2;
+  return Math.max(0, Math.floor((middle - COLUMN_WINDOW / 2) / COLUMN_SLACK) * COLUMN_SLACK);
+}

@@ -21,6 +21,7 @@ import {
 import {
   carrySelection,
   chooseColumn,
+  columnForView,
   heldLength,
   holdLines,
   holdsColumns,
@@ -115,6 +116,8 @@ export interface TextSlice {
   selectAfterChange: (start: number, end?: number) => void;
   /** The view scrolled: the slice follows the view again. */
   onViewScroll: () => void;
+  /** The text area scrolled its lines sideways: the window of columns follows the view. */
+  onSideScroll: () => void;
   onMouseDown: () => void;
   onCompositionStart: () => void;
   onCompositionEnd: () => void;
@@ -135,17 +138,22 @@ function columnFor(model: DisplayModel, range: LineRange, selection: TextSelecti
   return chooseColumn(current, focus - model.lineStarts[line], model.displayLines[line].length);
 }
 
-/**
- * After the window moved by `shift` columns, scrolls the text area sideways by as much, so the
- * text in view stays where it was. A column's width is taken from the widest held line.
- */
-function keepInView(area: HTMLTextAreaElement, scrolled: number, shift: number, text: HeldText) {
+/** The width of a column in the text area, taken from its widest held line; 0 when unknown. */
+function columnWidth(area: HTMLTextAreaElement, text: HeldText): number {
   let widest = 0;
   for (const piece of text.pieces) widest = Math.max(widest, piece.to - piece.from);
-  if (widest === 0) return;
+  if (widest === 0) return 0;
   const style = getComputedStyle(area);
   const padding = (Number.parseFloat(style.paddingLeft) || 0) + (Number.parseFloat(style.paddingRight) || 0);
-  const perColumn = (area.scrollWidth - padding) / widest;
+  return Math.max(0, (area.scrollWidth - padding) / widest);
+}
+
+/**
+ * After the window moved by `shift` columns, scrolls the text area sideways by as much, so the
+ * text in view stays where it was.
+ */
+function keepInView(area: HTMLTextAreaElement, scrolled: number, shift: number, text: HeldText) {
+  const perColumn = columnWidth(area, text);
   if (perColumn > 0) area.scrollLeft = Math.max(0, scrolled - shift * perColumn);
 }
 
@@ -222,6 +230,9 @@ export function useTextSlice({
   const shown = useRef<{ tabId: number | undefined; model: DisplayModel } | null>(null);
   const dragging = useRef(false);
   const composing = useRef(false);
+  /** Set while the window follows a view the user scrolled sideways, away from the caret; a key,
+   * a click or a change of the selection gives the window back to the caret. */
+  const sideScrolled = useRef(false);
   /** Set when a selection was put into the element for the user to act on: the slice keeps it
    * until the view moves, even while the view is still elsewhere. */
   const pinned = useRef(false);
@@ -262,12 +273,11 @@ export function useTextSlice({
       const startOffset = model.lineStarts[range.first];
       const text = holdLines(model.displayLines, range, column);
       const before = held.current?.text;
-      if (area.value !== text.text) {
-        const scrolled = area.scrollLeft;
-        area.value = text.text;
-        if (before && text.column !== before.column)
-          keepInView(area, scrolled, text.column - before.column, text);
-      }
+      // Checked apart from the value: a window moved along a repeating text can hold the same.
+      const shift = before ? text.column - before.column : 0;
+      const scrolled = shift !== 0 ? area.scrollLeft : 0;
+      if (area.value !== text.text) area.value = text.text;
+      if (shift !== 0) keepInView(area, scrolled, shift, text);
       held.current = { first: range.first, end: range.end, startOffset, text };
       cutSelection.current = null;
       if (!selection) return;
@@ -280,7 +290,11 @@ export function useTextSlice({
         const to = toLocal(text, selection.end - startOffset);
         start = from.local;
         end = to.local;
-        if (!from.exact || !to.exact) cutSelection.current = { whole: selection, local: [start, end] };
+        if (!from.exact || !to.exact) {
+          cutSelection.current = { whole: selection, local: [start, end] };
+          // A caret the window left out is out of view, like one on a line scrolled away from.
+          if (selection.start === selection.end) area.toggleAttribute('data-selection-aside', true);
+        }
       }
       ownLocalSelection.current = [start, end];
       area.setSelectionRange(start, end, selection.direction);
@@ -302,9 +316,10 @@ export function useTextSlice({
         else if (pinned.current && !asideSelection.current && within(range, s)) need = range;
       }
       const next = chooseSlice(s, need, l.length, (i) => heldLength(l[i].length));
-      const nextColumn = selection
-        ? columnFor(m, next, selection, current.current.column)
-        : current.current.column;
+      const nextColumn =
+        selection && !sideScrolled.current
+          ? columnFor(m, next, selection, current.current.column)
+          : current.current.column;
       if (next !== s || nextColumn !== current.current.column) {
         pendingSelection.current = selection;
         setWanted(next);
@@ -374,6 +389,7 @@ export function useTextSlice({
       if (pendingSelection.current) return;
       // The user moved the selection inside the element: nothing is kept aside any more.
       ownLocalSelection.current = null;
+      sideScrolled.current = false;
       const cut = cutSelection.current;
       const at = held.current;
       if (cut && (cut.local[0] !== area.selectionStart || cut.local[1] !== area.selectionEnd)) {
@@ -412,6 +428,17 @@ export function useTextSlice({
   }, [areaRef, follow, readSelection, keepAside]);
 
   const attachSelection = useCallback(() => {
+    if (sideScrolled.current) {
+      // The view was scrolled sideways away from the caret: the window goes back to it first.
+      sideScrolled.current = false;
+      const { model: m, slice: s, column: c } = current.current;
+      const caret = asideSelection.current ? null : readSelection();
+      const nextColumn = caret ? columnFor(m, s, caret, c) : c;
+      if (caret && nextColumn !== c) {
+        write(s, caret, m, nextColumn);
+        setColumn(nextColumn);
+      }
+    }
     const selection = asideSelection.current;
     if (!selection) return;
     pinned.current = true;
@@ -421,7 +448,24 @@ export function useTextSlice({
     write(range, selection, m, nextColumn);
     setWanted(range);
     setColumn(nextColumn);
-  }, [current, write]);
+  }, [current, write, readSelection]);
+
+  /** The text area scrolled sideways: the window follows the columns in view. */
+  const onSideScroll = useCallback(() => {
+    const area = areaRef.current;
+    const text = held.current?.text;
+    if (!area || !text?.windowed || composing.current || dragging.current) return;
+    const perColumn = columnWidth(area, text);
+    if (perColumn === 0) return;
+    const { model: m, slice: s } = current.current;
+    let longest = 0;
+    for (let i = s.first; i < s.end; i++) longest = Math.max(longest, m.displayLines[i].length);
+    const first = text.column + area.scrollLeft / perColumn;
+    const next = columnForView(text.column, first, first + area.clientWidth / perColumn, longest);
+    if (next === text.column) return;
+    sideScrolled.current = true;
+    setColumn(next);
+  }, [areaRef, current]);
 
   const selectAfterChange = useCallback(
     (start: number, end = start) => {
@@ -599,8 +643,10 @@ export function useTextSlice({
     onViewScroll: () => {
       pinned.current = false;
     },
+    onSideScroll,
     onMouseDown: () => {
       dragging.current = true;
+      sideScrolled.current = false;
       ownLocalSelection.current = null;
       cutSelection.current = null;
       keepAside(null);
