@@ -1,9 +1,9 @@
 // Hostile documents: each is generated here, opened from the command line as a user would, and
 // the page must keep answering. The bounds are hang guards well above what was measured on this
-// machine (three keys answered within 60-300 ms and no gap of the page over 700 ms on most; on the
-// 1,000 by 1,000 table each key still holds the page 200-450 ms, the web view laying out the
-// thousands of characters of every line the text area holds); the figures of each run are
-// printed as diagnostics, and `make bench` times keys on the hardest documents.
+// machine (three keys sent together answered within 40-450 ms, counting the driver's round trips,
+// and no gap of the page over 250 ms, except 2 MB of binary, whose first key took 3.7 s and whose
+// preview held the page up to 2 s); the figures of each run are printed as diagnostics, and
+// `make bench` times single keys on the hardest documents.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { randomBytes } from 'node:crypto';
@@ -29,14 +29,8 @@ const DOCUMENTS = [
   ['a quote nested 50,000 deep', () => '>'.repeat(50_000) + ' deep\n'],
   ['_a 50,000 times', () => '_a'.repeat(50_000) + '\n'],
   ['*a 50,000 times', () => '*a'.repeat(50_000) + '\n'],
-  [
-    'a 10 MB single line',
-    () => 'word '.repeat(2_000_000) + '\n',
-    // The preview refuses it at once by its size and the editor draws the line plainly; later
-    // keys answer within about 100 ms, but the web view still lays the whole line out while it
-    // opens (13-19 s) and on the first edit (6-9 s).
-    { todo: 'the editor freezes on a 10 MB line' },
-  ],
+  // The preview refuses it at once by its size; the text area holds a window of its columns.
+  ['a 10 MB single line', () => 'word '.repeat(2_000_000) + '\n'],
   [
     'a 1,000 by 1,000 table',
     () => {

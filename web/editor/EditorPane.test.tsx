@@ -18,6 +18,7 @@ import { useCopyFlag } from '../ui/useCopyFlag';
 import { useEditorSlice } from './useEditorSlice';
 import { PLAIN_LINE_LENGTH } from './plainDrawing';
 import { MARGIN_CHARACTERS } from './textSlice';
+import { COLUMN_SLACK, COLUMN_WINDOW } from './columnWindow';
 import { HELD_OVERSCAN_CHARACTERS } from './visibleWindow';
 
 const IMG_A = '![a](data:image/png;base64,AAAA)';
@@ -76,6 +77,7 @@ function type(inserted: string, from = textArea().selectionStart, to = textArea(
   const area = textArea();
   const value = area.value.slice(0, from) + inserted + area.value.slice(to);
   act(() => {
+    area.dispatchEvent(new InputEvent('beforeinput', { bubbles: true, cancelable: true }));
     setValue.call(area, value);
     area.setSelectionRange(from + inserted.length, from + inserted.length);
     area.dispatchEvent(new Event('input', { bubbles: true }));
@@ -476,6 +478,7 @@ describe('layers', () => {
 
 describe('very long lines', () => {
   const rows = () => screen.getByTestId('editor-highlight').firstElementChild!.children;
+  const handle = () => context.editorRefs.current[current().activeTabId]!;
 
   it('draws a line too long to highlight plainly in the text area, and colours again once it is gone', () => {
     const huge = 'word '.repeat(PLAIN_LINE_LENGTH / 5 + 1);
@@ -490,7 +493,7 @@ describe('very long lines', () => {
     act(() => void runCommand('undo'));
     expect(content()).toBe(`# title\n${huge}\ntail`);
     // Cut down below the limit, the line is highlighted again.
-    select('# title\n'.length, '# title\n'.length + huge.length - 10);
+    act(() => handle().setSelectionRange('# title\n'.length, '# title\n'.length + huge.length - 10));
     type('');
     expect(textArea().hasAttribute('data-plain')).toBe(false);
     expect(textArea().style.color).toBe('transparent');
@@ -502,16 +505,159 @@ describe('very long lines', () => {
     openDocument(Array.from({ length: 500 }, () => row));
     const held = textArea().value.split('\n').length;
     // Before measuring, 34 lines of an 800 px window are in view; overscan and margins each get
-    // what their budgets allow, far fewer than the 46 drawn lines and 30 margin lines.
-    const budgetLines = Math.floor(HELD_OVERSCAN_CHARACTERS / (row.length + 1));
-    const marginLines = Math.floor(MARGIN_CHARACTERS / (row.length + 1));
+    // what their budgets allow for lines cut to the window of columns, far fewer than the 46
+    // drawn lines and 30 margin lines.
+    const budgetLines = Math.floor(HELD_OVERSCAN_CHARACTERS / (COLUMN_WINDOW + 1));
+    const marginLines = Math.floor(MARGIN_CHARACTERS / (COLUMN_WINDOW + 1));
     expect(held).toBeGreaterThanOrEqual(34);
     expect(held).toBeLessThanOrEqual(34 + budgetLines + marginLines);
+    expect(
+      Math.max(
+        ...textArea()
+          .value.split('\n')
+          .map((line) => line.length),
+      ),
+    ).toBeLessThanOrEqual(COLUMN_WINDOW);
     expect(screen.getByTestId('editor-highlight').firstElementChild!.children).toHaveLength(46);
-    select(5);
+    act(() => handle().setSelectionRange(5, 5));
     type('Q');
     expect(content()!.split('\n')[0]).toBe(row.slice(0, 5) + 'Q' + row.slice(5));
     expect(content()!.split('\n')).toHaveLength(500);
+  });
+});
+
+describe('a line held as a window of columns', () => {
+  const long = 'abcdefghij'.repeat(500);
+  const doc = ['# title', long, 'short line'];
+  const lineStart = '# title\n'.length;
+  const handle = () => context.editorRefs.current[current().activeTabId]!;
+  const rows = () => screen.getByTestId('editor-highlight').firstElementChild!.children;
+  const heldLines = () => textArea().value.split('\n');
+  /** The window's first column, read from where the element holds the caret of line 1. */
+  const windowColumn = () =>
+    handle().selectionEnd - lineStart - (textArea().selectionEnd - heldLines()[0].length - 1);
+  const press = (key: string, shiftKey = false) =>
+    act(() => {
+      fireEvent.keyDown(textArea(), { key, shiftKey });
+    });
+
+  it('holds the columns around the caret, and typing and undo change the whole line', () => {
+    openDocument(doc);
+    act(() => handle().setSelectionRange(lineStart + 3_000, lineStart + 3_000));
+    expect(handle().selectionStart).toBe(lineStart + 3_000);
+    const column = windowColumn();
+    expect(3_000 - column).toBeGreaterThanOrEqual(COLUMN_SLACK);
+    expect(column + COLUMN_WINDOW - 3_000).toBeGreaterThanOrEqual(COLUMN_SLACK);
+    // Every held line shows the same columns: the short ones end before them.
+    expect(heldLines()).toEqual(['', long.slice(column, column + COLUMN_WINDOW), '']);
+    expect(handle().value).toBe(doc.join('\n'));
+
+    type('Q');
+    const typed = long.slice(0, 3_000) + 'Q' + long.slice(3_000);
+    expect(content()).toBe(['# title', typed, 'short line'].join('\n'));
+    expect(handle().selectionStart).toBe(lineStart + 3_001);
+    expect(rows()[1].textContent!.slice(0, 200)).toBe(typed.slice(column, column + 200));
+    act(() => void runCommand('undo'));
+    expect(content()).toBe(doc.join('\n'));
+  });
+
+  it("moves the window as the caret nears its edge, and Home and End reach the line's own ends", () => {
+    openDocument(doc);
+    act(() => handle().setSelectionRange(lineStart + 100, lineStart + 100));
+    expect(windowColumn()).toBe(0);
+    // The caret moved by the user to a few columns before the window's right edge.
+    const near = lineStart + COLUMN_WINDOW - 10;
+    select(heldLines()[0].length + 1 + COLUMN_WINDOW - 10);
+    expect(handle().selectionStart).toBe(near);
+    expect(windowColumn()).toBeGreaterThan(0);
+    expect(textArea().selectionStart - heldLines()[0].length - 1).toBeGreaterThanOrEqual(COLUMN_SLACK);
+
+    press('End');
+    expect([handle().selectionStart, handle().selectionEnd]).toEqual([
+      lineStart + long.length,
+      lineStart + long.length,
+    ]);
+    expect(heldLines()[1]).toBe(long.slice(windowColumn()));
+    press('Home');
+    expect(handle().selectionStart).toBe(lineStart);
+    expect(heldLines()[1]).toBe(long.slice(0, COLUMN_WINDOW));
+  });
+
+  it('folds a picture whose long reference the last typed character completes, caret after it', () => {
+    const open = `![a](data:image/png;base64,${'A'.repeat(3_000)}`;
+    openDocument(['# title', `${open} and text`, 'short line']);
+    act(() => handle().setSelectionRange(lineStart + open.length, lineStart + open.length));
+    type(')');
+    expect(content()).toBe(['# title', `${open}) and text`, 'short line'].join('\n'));
+    expect(heldLines()).toEqual(['# title', '[图片: a] and text', 'short line']);
+    expect(handle().selectionStart).toBe(lineStart + '[图片: a]'.length);
+  });
+
+  it('copies and replaces a selection wider than the window as a whole', () => {
+    openDocument(doc);
+    act(() => handle().setSelectionRange(lineStart + 100, lineStart + 100));
+    press('End', true);
+    expect([handle().selectionStart, handle().selectionEnd]).toEqual([
+      lineStart + 100,
+      lineStart + long.length,
+    ]);
+    const clipboardData = { setData: vi.fn() };
+    act(() => {
+      fireEvent.copy(textArea(), { clipboardData });
+    });
+    expect(clipboardData.setData).toHaveBeenCalledWith('text/plain', long.slice(100));
+    type('Z');
+    expect(content()).toBe(['# title', long.slice(0, 100) + 'Z', 'short line'].join('\n'));
+  });
+
+  it('keeps the end of a selection the window left out while Shift and an arrow move the other', () => {
+    openDocument(doc);
+    act(() => handle().setSelectionRange(lineStart + 100, lineStart + 100));
+    press('End', true);
+    /** What the text area does for an arrow key: it moves its own selection, then reports it. */
+    const moveTo = (start: number, end: number) =>
+      act(() => {
+        textArea().setSelectionRange(start, end);
+        document.dispatchEvent(new Event('selectionchange'));
+      });
+    const [start, end] = [textArea().selectionStart, textArea().selectionEnd];
+    moveTo(start, end - 1);
+    expect([handle().selectionStart, handle().selectionEnd]).toEqual([
+      lineStart + 100,
+      lineStart + long.length - 1,
+    ]);
+    // An arrow alone collapses the selection to its real start, far outside the window it was in.
+    moveTo(start, start);
+    expect([handle().selectionStart, handle().selectionEnd]).toEqual([lineStart + 100, lineStart + 100]);
+    type('Y');
+    expect(content()!.split('\n')[1]).toBe(long.slice(0, 100) + 'Y' + long.slice(100));
+  });
+
+  it("keeps a composition near the window's edge as it is, and lands its commit in the whole line", () => {
+    openDocument(doc);
+    const caret = lineStart + COLUMN_WINDOW - COLUMN_SLACK - 2;
+    act(() => handle().setSelectionRange(caret, caret));
+    const before = textArea().value;
+    const local = textArea().selectionStart;
+    const compose = (text: string, event: 'input' | 'compositionend') =>
+      act(() => {
+        setValue.call(textArea(), before.slice(0, local) + text + before.slice(local));
+        textArea().setSelectionRange(local + text.length, local + text.length);
+        if (event === 'compositionend') fireEvent.compositionEnd(textArea());
+        else textArea().dispatchEvent(new InputEvent('input', { bubbles: true, isComposing: true }));
+      });
+    act(() => {
+      fireEvent.compositionStart(textArea());
+    });
+    compose('zhong', 'input');
+    // The pre-edit brought the caret within the slack; a render in between moves nothing.
+    select(local + 5);
+    act(() => context.markSaved(current().activeTabId, content()!));
+    expect(textArea().value).toBe(before.slice(0, local) + 'zhong' + before.slice(local));
+    compose('中', 'compositionend');
+    const at = caret - lineStart;
+    expect(content()).toBe(['# title', long.slice(0, at) + '中' + long.slice(at), 'short line'].join('\n'));
+    expect(handle().selectionStart).toBe(caret + 1);
   });
 });
 

@@ -19,11 +19,13 @@ import { publishEditorActions } from './editorCommands';
 import { registerEditorFocus } from './editorFocus';
 import { foldToSelect } from './foldSelection';
 import type { EditorTextHandle } from './editorTextHandle';
+import { heldLength } from './columnWindow';
 import { ImageCards } from './ImageCards';
 import { Gutter, HighlightLayer } from './LineLayers';
 import { usePaneContext } from './paneContext';
 import { drawsPlainly } from './plainDrawing';
-import { useDisplayModel, type ModelForText } from './useDisplayModel';
+import { useDisplayModel, type DisplayModel, type ModelForText } from './useDisplayModel';
+import { lineOfOffset } from './textSlice';
 import { useHandleInsert } from './useHandleInsert';
 import { useTextSlice } from './useTextSlice';
 import { useVisibleWindow } from './useVisibleWindow';
@@ -89,6 +91,25 @@ function runWholeTextKey(
   return true;
 }
 
+/**
+ * Home and End while the text area holds a window of columns: the window's edge is not the
+ * line's, so the caret goes to the line's own start or end. False for other keys.
+ */
+function runLineEdgeKey(event: KeyboardEvent, handle: EditorTextHandle, model: DisplayModel): boolean {
+  if (event.key !== 'Home' && event.key !== 'End') return false;
+  if (event.ctrlKey || event.metaKey || event.altKey) return false;
+  const backward = handle.selectionDirection === 'backward';
+  const focus = backward ? handle.selectionStart : handle.selectionEnd;
+  const anchor = backward ? handle.selectionEnd : handle.selectionStart;
+  const line = lineOfOffset(model.lineStarts, focus);
+  const lineStart = model.lineStarts[line];
+  const target = event.key === 'Home' ? lineStart : lineStart + model.displayLines[line].length;
+  if (!event.shiftKey) handle.setSelectionRange(target, target);
+  else if (target < anchor) handle.setSelectionRange(target, anchor, 'backward');
+  else handle.setSelectionRange(anchor, target, 'forward');
+  return true;
+}
+
 export function EditorSurface() {
   const ctx = usePaneContext();
   const { tabStore, handleContentChange, applyEditToTab, darkMode } = ctx;
@@ -105,7 +126,7 @@ export function EditorSurface() {
   const highlightInner = useRef<HTMLDivElement>(null);
   const { visible, onScroll } = useVisibleWindow(scrollRef, activeTab);
   const drawn = drawnRange(visible, lineHeightPx, lines.length);
-  const lengthOf = (index: number) => lines[index].length;
+  const lengthOf = (index: number) => heldLength(lines[index].length);
   const held = heldRange(visible, lineHeightPx, lines.length, lengthOf);
   const viewNow = () => {
     const el = scrollRef.current;
@@ -164,7 +185,9 @@ export function EditorSurface() {
   // Copy and cut carry the real lines of folded images, so a cut image line pastes back whole.
   const onClipboard = (event: ClipboardEvent<HTMLTextAreaElement>, cut: boolean) => {
     const handle = text.handle;
-    const selection = realSelection(handle.value, handle.selectionStart, handle.selectionEnd, content);
+    const area = event.currentTarget;
+    const shown = area.value.slice(area.selectionStart, area.selectionEnd);
+    const selection = realSelection(handle.value, handle.selectionStart, handle.selectionEnd, content, shown);
     if (!selection) return;
     event.preventDefault();
     event.clipboardData.setData('text/plain', selection.text);
@@ -197,12 +220,14 @@ export function EditorSurface() {
     if (selectPictureFirst(event)) return;
     if (!MODIFIER_KEYS.has(event.key)) setSelectedPicture(null);
     if (runWholeTextKey(event, text.handle, scrollRef.current)) event.preventDefault();
+    else if (text.column !== null && runLineEdgeKey(event, text.handle, model)) event.preventDefault();
   };
 
   // Long lines scroll the text area sideways; the highlighted copy follows, the gutter stays.
   const onAreaScroll = (event: UIEvent<HTMLTextAreaElement>) => {
     const inner = highlightInner.current;
     if (inner) inner.style.transform = `translateX(${-event.currentTarget.scrollLeft}px)`;
+    text.onSideScroll();
   };
 
   const textStyle = useMemo<CSSProperties>(
@@ -244,6 +269,7 @@ export function EditorSurface() {
           lineHeight={lineHeightPx}
           textStyle={textStyle}
           innerRef={highlightInner}
+          column={text.column}
         />
         <Gutter
           lineCount={lines.length}

@@ -3,6 +3,7 @@
 // range is that of the whole text.
 
 import { memo, type CSSProperties, type Ref } from 'react';
+import { COLUMN_WINDOW } from './columnWindow';
 import { displayLine } from './imageRef';
 import { lineHighlighter } from './lineHighlighter';
 import { GUTTER_WIDTH_PX } from './visibleWindow';
@@ -19,14 +20,26 @@ function lineBoxStyle(index: number, lineHeight: number): CSSProperties {
   return { position: 'absolute', top: index * lineHeight, left: 0, right: 0, height: lineHeight };
 }
 
+/** The columns of a shown line that a window of columns starting at `column` holds. */
+function windowOf(shown: string, column: number | null): string {
+  if (column === null) return shown;
+  return shown.slice(Math.min(column, shown.length), column + COLUMN_WINDOW);
+}
+
 // One drawn line, as the text area shows it (references folded, a CRLF line's carriage return
-// left to its line break). An edit changes one or a few lines, so only their rows draw again.
-const HighlightRow = memo(function HighlightRow(props: { index: number; text: string; lineHeight: number }) {
-  const { index, text, lineHeight } = props;
+// left to its line break, cut to the text area's window of columns when it holds one). An edit
+// changes one or a few lines, so only their rows draw again.
+const HighlightRow = memo(function HighlightRow(props: {
+  index: number;
+  text: string;
+  column: number | null;
+  lineHeight: number;
+}) {
+  const { index, text, column, lineHeight } = props;
   return (
     <div
       style={lineBoxStyle(index, lineHeight)}
-      dangerouslySetInnerHTML={{ __html: lineHighlighter.highlight(displayLine(text)) }}
+      dangerouslySetInnerHTML={{ __html: lineHighlighter.highlight(windowOf(displayLine(text), column)) }}
     />
   );
 });
@@ -35,13 +48,15 @@ interface HighlightLayerProps extends LineLayerProps {
   lines: readonly string[];
   /** The inner box, moved sideways when the text area scrolls its long lines. */
   innerRef: Ref<HTMLDivElement>;
+  /** The first column of the text area's window of columns, or null for whole lines. */
+  column: number | null;
 }
 
 export const HighlightLayer = memo(function HighlightLayer(props: HighlightLayerProps) {
-  const { lines, first, end, lineHeight, textStyle, innerRef } = props;
+  const { lines, first, end, lineHeight, textStyle, innerRef, column } = props;
   const rows = [];
   for (let i = first; i < end; i++) {
-    rows.push(<HighlightRow key={i} index={i} text={lines[i]} lineHeight={lineHeight} />);
+    rows.push(<HighlightRow key={i} index={i} text={lines[i]} column={column} lineHeight={lineHeight} />);
   }
   const height = lines.length * lineHeight;
   return (

@@ -15,12 +15,15 @@ export interface RealSelection {
 /**
  * The selection of the display text as real text, or null where the text area's own copy is
  * already right (empty selection, nothing folded in it, or a selection inside one fold text).
+ * `shown` is what the text area itself would copy, when it holds less than the display text's
+ * selection (a line cut to a window of columns).
  */
 export function realSelection(
   displayValue: string,
   selectionStart: number,
   selectionEnd: number,
   realText: string,
+  shown?: string,
 ): RealSelection | null {
   if (selectionStart === selectionEnd) return null;
   const displayLines = displayValue.split('\n');
@@ -28,7 +31,7 @@ export function realSelection(
   const start = displayToRealOffset(displayLines, realLines, selectionStart);
   const end = Math.max(start, displayToRealOffset(displayLines, realLines, selectionEnd));
   const text = realText.slice(start, end);
-  if (text === '' || text === displayValue.slice(selectionStart, selectionEnd)) return null;
+  if (text === '' || text === (shown ?? displayValue.slice(selectionStart, selectionEnd))) return null;
   return { start, end, text };
 }
 

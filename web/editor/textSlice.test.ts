@@ -67,8 +67,8 @@ describe('the margins of a slice of long lines', () => {
       lengths(80),
       { first: 1_000 - SLICE_MARGIN, end: 1_040 + SLICE_MARGIN },
     ],
-    // 4,000 characters and a break: two lines on each side fit the budget.
-    ['table rows get a few lines', lengths(4_000), { first: 998, end: 1_042 }],
+    // 1,500 characters and a break: three lines fit the budget, taken above and below in turn.
+    ['table rows get a few lines', lengths(1_500), { first: 998, end: 1_041 }],
     ['lines longer than the budget get none', lengths(MARGIN_CHARACTERS), need],
     [
       'one huge line stops that side only',

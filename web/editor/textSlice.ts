@@ -26,9 +26,10 @@ function covers(slice: LineRange, need: LineRange, lineCount: number): boolean {
 /**
  * Characters the margins of a slice may hold together. The web view lays out everything the text
  * area holds on every key, so margins of lines thousands of characters long would cost each key
- * far more than the lines in view; such lines get fewer margin lines, down to none.
+ * far more than the lines in view; such lines get fewer margin lines, down to none. Lines of about
+ * 80 characters still get the whole margin on both sides.
  */
-export const MARGIN_CHARACTERS = 20_000;
+export const MARGIN_CHARACTERS = 6_000;
 
 /**
  * Lines [range) widened by up to `lines` lines on either side, one line a side at a time, while

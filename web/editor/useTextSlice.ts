@@ -18,9 +18,25 @@ import {
   type MutableRefObject,
   type RefObject,
 } from 'react';
+import {
+  carrySelection,
+  chooseColumn,
+  columnForView,
+  heldLength,
+  holdLines,
+  holdsColumns,
+  readHeld,
+  toLocal,
+  toWhole,
+  windowEdit,
+  applyWindowEdit,
+  lineEdit,
+  type HeldText,
+} from './columnWindow';
 import type { EditorTextHandle, SelectionDirection } from './editorTextHandle';
 import { restoreEdit } from './imageLineFolding';
-import { realToDisplayOffset } from './offsetMapping';
+import { displayColumn } from './imageRef';
+import { displayToRealOffset, realToDisplayOffset } from './offsetMapping';
 import {
   chooseSlice,
   lineOfOffset,
@@ -38,6 +54,16 @@ import { useLatest } from '../workspace/useLatest';
 interface HeldSlice extends LineRange {
   /** Offset of the slice's first line in the whole display text. */
   startOffset: number;
+  /** The pieces of the lines it holds; null for a moment after a typed change it could not read
+   * (the next render rewrites the element), when offsets count from the slice's start. */
+  text: HeldText | null;
+}
+
+/** A selection the column window could not hold whole: the element shows it cut to the window
+ * (`local`), and while the element's selection is still that, the selection is `whole`. */
+interface CutSelection {
+  whole: TextSelection;
+  local: [number, number];
 }
 
 export interface TextSelection {
@@ -47,11 +73,9 @@ export interface TextSelection {
 }
 
 /** A typed change whose lines the page may rewrite (a reference folds, or a change that reached
- * into a fold text was pulled back to its edge): where the caret belongs in the real lines. */
-interface FoldCaret {
-  realSlice: string;
-  caret: number;
-}
+ * into a fold text was pulled back to its edge): where the caret belongs in the real lines, as an
+ * offset of the slice's real text or as a column of one real line. */
+type FoldCaret = { realSlice: string; caret: number } | { line: number; column: number };
 
 export interface TextSliceInput {
   areaRef: RefObject<HTMLTextAreaElement>;
@@ -76,6 +100,9 @@ export interface TextSliceInput {
 
 export interface TextSlice {
   slice: LineRange;
+  /** The first column of the window of columns the text area holds, or null when it holds whole
+   * lines; the highlighted layer draws the same columns. */
+  column: number | null;
   handle: EditorTextHandle;
   onChange: (event: ChangeEvent<HTMLTextAreaElement>) => void;
   /** Writes a selection kept aside back into the text area; call before a key or a paste acts
@@ -89,6 +116,8 @@ export interface TextSlice {
   selectAfterChange: (start: number, end?: number) => void;
   /** The view scrolled: the slice follows the view again. */
   onViewScroll: () => void;
+  /** The text area scrolled its lines sideways: the window of columns follows the view. */
+  onSideScroll: () => void;
   onMouseDown: () => void;
   onCompositionStart: () => void;
   onCompositionEnd: () => void;
@@ -100,10 +129,41 @@ function clampRange(range: LineRange, lineCount: number): LineRange {
   return first === range.first && end === range.end ? range : { first, end };
 }
 
-function countLines(text: string): number {
-  let count = 1;
-  for (let at = text.indexOf('\n'); at >= 0; at = text.indexOf('\n', at + 1)) count++;
-  return count;
+/** The window's column for a selection in lines [range): its moving end stays clear of the
+ * window's edges. Unchanged while the lines are held whole. */
+function columnFor(model: DisplayModel, range: LineRange, selection: TextSelection, current: number): number {
+  if (!holdsColumns(model.displayLines, range)) return current;
+  const focus = focusOf(selection);
+  const line = lineOfOffset(model.lineStarts, focus);
+  return chooseColumn(current, focus - model.lineStarts[line], model.displayLines[line].length);
+}
+
+/** The width of a column in the text area, taken from its widest held line; 0 when unknown. */
+function columnWidth(area: HTMLTextAreaElement, text: HeldText): number {
+  let widest = 0;
+  for (const piece of text.pieces) widest = Math.max(widest, piece.to - piece.from);
+  if (widest === 0) return 0;
+  const style = getComputedStyle(area);
+  const padding = (Number.parseFloat(style.paddingLeft) || 0) + (Number.parseFloat(style.paddingRight) || 0);
+  return Math.max(0, (area.scrollWidth - padding) / widest);
+}
+
+/**
+ * After the window moved by `shift` columns, scrolls the text area sideways by as much, so the
+ * text in view stays where it was.
+ */
+function keepInView(area: HTMLTextAreaElement, scrolled: number, shift: number, text: HeldText) {
+  const perColumn = columnWidth(area, text);
+  if (perColumn > 0) area.scrollLeft = Math.max(0, scrolled - shift * perColumn);
+}
+
+function shiftBy<T extends { start: number; end: number }>(selection: T, by: number): T {
+  return { ...selection, start: selection.start + by, end: selection.end + by };
+}
+
+/** The end of a selection that moves with the keys. */
+function focusOf(selection: TextSelection): number {
+  return selection.direction === 'backward' ? selection.start : selection.end;
 }
 
 function linesOf(model: DisplayModel, selection: TextSelection): LineRange {
@@ -151,9 +211,10 @@ export function useTextSlice({
   tabId,
 }: TextSliceInput): TextSlice {
   const [wanted, setWanted] = useState<LineRange>(() =>
-    chooseSlice(null, drawn, lines.length, (i) => lines[i].length),
+    chooseSlice(null, drawn, lines.length, (i) => heldLength(lines[i].length)),
   );
   const slice = clampRange(wanted, lines.length);
+  const [column, setColumn] = useState(0);
 
   const held = useRef<HeldSlice | null>(null);
   const pendingSelection = useRef<TextSelection | null>(null);
@@ -161,11 +222,17 @@ export function useTextSlice({
   /** The element-local selection this hook set last, so its own change is not taken as the user's. */
   const ownLocalSelection = useRef<[number, number] | null>(null);
   const foldCaret = useRef<FoldCaret | null>(null);
+  const cutSelection = useRef<CutSelection | null>(null);
+  /** The cut selection a change in progress replaces, taken when the change began. */
+  const cutAtInput = useRef<CutSelection | null>(null);
   const kept = useRef<TextAround | null>(null);
   /** The text the element was last brought up to, and for which tab. */
   const shown = useRef<{ tabId: number | undefined; model: DisplayModel } | null>(null);
   const dragging = useRef(false);
   const composing = useRef(false);
+  /** Set while the window follows a view the user scrolled sideways, away from the caret; a key,
+   * a click or a change of the selection gives the window back to the caret. */
+  const sideScrolled = useRef(false);
   /** Set when a selection was put into the element for the user to act on: the slice keeps it
    * until the view moves, even while the view is still elsewhere. */
   const pinned = useRef(false);
@@ -179,7 +246,7 @@ export function useTextSlice({
     [areaRef],
   );
   // Declared before the slice's own layout effects, so they already see this render's values.
-  const current = useLatest({ lines, content, model, viewNow, slice, handleContentChange });
+  const current = useLatest({ lines, content, model, viewNow, slice, column, handleContentChange });
 
   /** The selection in whole-text offsets: the one kept aside, else the element's. */
   const readSelection = useCallback((): TextSelection | null => {
@@ -187,9 +254,12 @@ export function useTextSlice({
     const area = areaRef.current;
     const at = held.current;
     if (!area || !at) return null;
+    const cut = cutSelection.current;
+    if (cut && cut.local[0] === area.selectionStart && cut.local[1] === area.selectionEnd) return cut.whole;
+    const whole = (local: number) => at.startOffset + (at.text ? toWhole(at.text, local) : local);
     return {
-      start: at.startOffset + area.selectionStart,
-      end: at.startOffset + area.selectionEnd,
+      start: whole(area.selectionStart),
+      end: whole(area.selectionEnd),
       direction: (area.selectionDirection ?? 'none') as SelectionDirection,
     };
   }, [areaRef]);
@@ -197,18 +267,35 @@ export function useTextSlice({
   /** Puts lines [range) of the display text into the element and selects `selection` there,
    * or keeps the selection aside when it lies outside the slice. */
   const write = useCallback(
-    (range: LineRange, selection: TextSelection | null, model: DisplayModel) => {
+    (range: LineRange, selection: TextSelection | null, model: DisplayModel, column: number) => {
       const area = areaRef.current;
       if (!area) return;
       const startOffset = model.lineStarts[range.first];
-      const text = model.displayLines.slice(range.first, range.end).join('\n');
-      if (area.value !== text) area.value = text;
-      held.current = { first: range.first, end: range.end, startOffset };
+      const text = holdLines(model.displayLines, range, column);
+      const before = held.current?.text;
+      // Checked apart from the value: a window moved along a repeating text can hold the same.
+      const shift = before ? text.column - before.column : 0;
+      const scrolled = shift !== 0 ? area.scrollLeft : 0;
+      if (area.value !== text.text) area.value = text.text;
+      if (shift !== 0) keepInView(area, scrolled, shift, text);
+      held.current = { first: range.first, end: range.end, startOffset, text };
+      cutSelection.current = null;
       if (!selection) return;
       const inside = within(linesOf(model, selection), range);
       keepAside(inside ? null : selection);
-      const start = inside ? selection.start - startOffset : 0;
-      const end = inside ? selection.end - startOffset : 0;
+      let start = 0;
+      let end = 0;
+      if (inside) {
+        const from = toLocal(text, selection.start - startOffset);
+        const to = toLocal(text, selection.end - startOffset);
+        start = from.local;
+        end = to.local;
+        if (!from.exact || !to.exact) {
+          cutSelection.current = { whole: selection, local: [start, end] };
+          // A caret the window left out is out of view, like one on a line scrolled away from.
+          if (selection.start === selection.end) area.toggleAttribute('data-selection-aside', true);
+        }
+      }
       ownLocalSelection.current = [start, end];
       area.setSelectionRange(start, end, selection.direction);
     },
@@ -228,10 +315,15 @@ export function useTextSlice({
         if (union) need = union;
         else if (pinned.current && !asideSelection.current && within(range, s)) need = range;
       }
-      const next = chooseSlice(s, need, l.length, (i) => l[i].length);
-      if (next !== s) {
+      const next = chooseSlice(s, need, l.length, (i) => heldLength(l[i].length));
+      const nextColumn =
+        selection && !sideScrolled.current
+          ? columnFor(m, next, selection, current.current.column)
+          : current.current.column;
+      if (next !== s || nextColumn !== current.current.column) {
         pendingSelection.current = selection;
         setWanted(next);
+        setColumn(nextColumn);
       }
     },
     [current],
@@ -252,12 +344,27 @@ export function useTextSlice({
     foldCaret.current = null;
     let selection = pendingSelection.current;
     pendingSelection.current = null;
-    const text = model.displayLines.slice(slice.first, slice.end).join('\n');
-    const changed =
-      area.value !== text || held.current?.first !== slice.first || held.current.end !== slice.end;
-    if (fold && area.value !== text) {
+    const text = holdLines(model.displayLines, slice, column);
+    const at = held.current;
+    const sameLines = at?.first === slice.first && at.end === slice.end;
+    let differs = area.value !== text.text;
+    if (differs && sameLines && text.windowed && at.text?.windowed && at.text.column === text.column) {
+      // A typed change in a window leaves the element holding a little more or less of its line
+      // than a fresh window would: it is kept while it is still a window of the same columns.
+      const kept = readHeld(model.displayLines, slice, text.column, true, area.value);
+      if (kept) {
+        at.text = kept;
+        differs = false;
+      }
+    }
+    const changed = differs || !sameLines || at?.text?.column !== text.column;
+    if (fold && differs) {
       // The typed line folded: the caret stays where the user was typing.
-      const caret = model.lineStarts[slice.first] + realToDisplayOffset(fold.realSlice, fold.caret);
+      const caret =
+        'line' in fold
+          ? model.lineStarts[fold.line] +
+            Math.min(displayColumn(lines[fold.line], fold.column), model.displayLines[fold.line].length)
+          : model.lineStarts[slice.first] + realToDisplayOffset(fold.realSlice, fold.caret);
       selection = { start: caret, end: caret, direction: 'none' };
     }
     const before = shown.current;
@@ -267,7 +374,7 @@ export function useTextSlice({
       const caret = changeEnd(before.model.displayText, model.displayText);
       if (caret !== null) selection = { start: caret, end: caret, direction: 'none' };
     }
-    if (changed || selection) write(slice, selection ?? readSelection(), model);
+    if (changed || selection) write(slice, selection ?? readSelection(), model, column);
     follow(readSelection());
   });
 
@@ -282,31 +389,83 @@ export function useTextSlice({
       if (pendingSelection.current) return;
       // The user moved the selection inside the element: nothing is kept aside any more.
       ownLocalSelection.current = null;
+      sideScrolled.current = false;
+      const cut = cutSelection.current;
+      const at = held.current;
+      if (cut && (cut.local[0] !== area.selectionStart || cut.local[1] !== area.selectionEnd)) {
+        const local: [number, number] = [area.selectionStart, area.selectionEnd];
+        const carried = at?.text
+          ? carrySelection(shiftBy(cut.whole, -at.startOffset), cut.local, local, at.text)
+          : null;
+        const direction = (area.selectionDirection ?? 'none') as SelectionDirection;
+        cutSelection.current =
+          carried && at ? { whole: { ...shiftBy(carried, at.startOffset), direction }, local } : null;
+      }
       keepAside(null);
       follow(readSelection());
+    };
+    const onBeforeInput = () => {
+      const area = areaRef.current;
+      const cut = cutSelection.current;
+      if (!area || !cut || cutAtInput.current) return;
+      if (cut.local[0] === area.selectionStart && cut.local[1] === area.selectionEnd)
+        cutAtInput.current = cut;
     };
     const onMouseUp = () => {
       if (!dragging.current) return;
       dragging.current = false;
       follow(readSelection());
     };
+    const area = areaRef.current;
     document.addEventListener('selectionchange', onSelectionChange);
     window.addEventListener('mouseup', onMouseUp);
+    area?.addEventListener('beforeinput', onBeforeInput);
     return () => {
       document.removeEventListener('selectionchange', onSelectionChange);
       window.removeEventListener('mouseup', onMouseUp);
+      area?.removeEventListener('beforeinput', onBeforeInput);
     };
   }, [areaRef, follow, readSelection, keepAside]);
 
   const attachSelection = useCallback(() => {
+    if (sideScrolled.current) {
+      // The view was scrolled sideways away from the caret: the window goes back to it first.
+      sideScrolled.current = false;
+      const { model: m, slice: s, column: c } = current.current;
+      const caret = asideSelection.current ? null : readSelection();
+      const nextColumn = caret ? columnFor(m, s, caret, c) : c;
+      if (caret && nextColumn !== c) {
+        write(s, caret, m, nextColumn);
+        setColumn(nextColumn);
+      }
+    }
     const selection = asideSelection.current;
     if (!selection) return;
     pinned.current = true;
-    const { model: m, lines: l } = current.current;
-    const range = chooseSlice(null, linesOf(m, selection), l.length, (i) => l[i].length);
-    write(range, selection, m);
+    const { model: m, lines: l, column: c } = current.current;
+    const range = chooseSlice(null, linesOf(m, selection), l.length, (i) => heldLength(l[i].length));
+    const nextColumn = columnFor(m, range, selection, c);
+    write(range, selection, m, nextColumn);
     setWanted(range);
-  }, [current, write]);
+    setColumn(nextColumn);
+  }, [current, write, readSelection]);
+
+  /** The text area scrolled sideways: the window follows the columns in view. */
+  const onSideScroll = useCallback(() => {
+    const area = areaRef.current;
+    const text = held.current?.text;
+    if (!area || !text?.windowed || composing.current || dragging.current) return;
+    const perColumn = columnWidth(area, text);
+    if (perColumn === 0) return;
+    const { model: m, slice: s } = current.current;
+    let longest = 0;
+    for (let i = s.first; i < s.end; i++) longest = Math.max(longest, m.displayLines[i].length);
+    const first = text.column + area.scrollLeft / perColumn;
+    const next = columnForView(text.column, first, first + area.clientWidth / perColumn, longest);
+    if (next === text.column) return;
+    sideScrolled.current = true;
+    setColumn(next);
+  }, [areaRef, current]);
 
   const selectAfterChange = useCallback(
     (start: number, end = start) => {
@@ -317,40 +476,95 @@ export function useTextSlice({
     [keepAside],
   );
 
+  /** A change typed over a selection the window showed cut: it replaces the whole selection. */
+  const replaceCutSelection = useCallback(
+    (cut: CutSelection, before: string, typed: string) => {
+      const [from, to] = cut.local;
+      const inserted = typed.slice(from, from + typed.length - (before.length - (to - from)));
+      const { content: text, model: m, lines: l } = current.current;
+      const start = displayToRealOffset(m.displayLines, l, cut.whole.start);
+      const end = Math.max(start, displayToRealOffset(m.displayLines, l, cut.whole.end));
+      keepAside(null);
+      cutSelection.current = null;
+      // The element's text is no window of the new lines; the next render writes one.
+      if (held.current) held.current = { ...held.current, text: null };
+      selectAfterChange(cut.whole.start + inserted.length);
+      current.current.handleContentChange(text.slice(0, start) + inserted + text.slice(end));
+    },
+    [current, keepAside, selectAfterChange],
+  );
+
+  /** The real lines of the slice for its changed display text; the caret goes to `foldCaret`. */
+  const takeRestored = useCallback(
+    (newDisplay: string, oldRealLines: string[], oldDisplayLines: string[], caret: number | undefined) => {
+      const restored = restoreEdit({ newDisplay, oldRealLines, oldDisplayLines, caret });
+      foldCaret.current = { realSlice: restored.text, caret: restored.caret };
+      return restored.text.split('\n');
+    },
+    [],
+  );
+
   /** Hands what the element now holds to the tab, as one change. */
   const takeTyped = useCallback(
     (area: HTMLTextAreaElement) => {
       const at = held.current;
+      const cut = cutAtInput.current;
+      cutAtInput.current = null;
       if (!at) return;
       const { lines: l, content: text, model: m } = current.current;
       const typed = area.value;
+      const oldDisplayLines = m.displayLines.slice(at.first, at.end);
       // Nothing changed (a composition's commit was already taken, or it was cancelled): no entry.
-      if (typed === m.displayLines.slice(at.first, at.end).join('\n')) return;
+      if (typed === (at.text?.text ?? oldDisplayLines.join('\n'))) return;
+      if (cut && at.text) {
+        replaceCutSelection(cut, at.text.text, typed);
+        return;
+      }
       const collapsed = area.selectionStart === area.selectionEnd;
-      const restored = restoreEdit({
-        newDisplay: typed,
-        oldRealLines: l.slice(at.first, at.end),
-        oldDisplayLines: m.displayLines.slice(at.first, at.end),
-        caret: collapsed ? area.selectionEnd : undefined,
-      });
-      const realSlice = restored.text;
-      const next = { first: at.first, end: at.first + countLines(realSlice) };
-      // The element already holds the typed text for the lines the slice now covers.
-      held.current = { ...at, end: next.end };
+      let newDisplay = typed;
+      let caret = collapsed ? area.selectionEnd : undefined;
+      // The lines that changed, what they became, and where the caret belongs.
+      let changed: LineRange = at;
+      let changedLines: string[];
+      if (at.text?.cut) {
+        const edit = windowEdit(at.text, typed, caret);
+        const inLine = lineEdit(at.text, edit);
+        const index = inLine ? at.first + inLine.line : -1;
+        if (inLine && l[index] === oldDisplayLines[inLine.line]) {
+          // A change inside one line of a window, with nothing folded there: only that line is
+          // rebuilt. Cutting and joining the slice's whole text would cost every key a pass over
+          // all of a line megabytes long.
+          const line = l[index];
+          changed = { first: index, end: index + 1 };
+          changedLines = [line.slice(0, inLine.from) + edit.inserted + line.slice(inLine.to)];
+          const caretAt = edit.caret ?? edit.start + edit.inserted.length;
+          foldCaret.current = { line: index, column: caretAt - at.text.lineStarts[inLine.line] };
+        } else {
+          newDisplay = applyWindowEdit(oldDisplayLines, edit);
+          caret = edit.caret;
+        }
+      }
+      changedLines ??= takeRestored(newDisplay, l.slice(at.first, at.end), oldDisplayLines, caret);
+      const next = { first: at.first, end: at.end + changedLines.length - (changed.end - changed.first) };
       keepAside(null);
+      cutSelection.current = null;
       ownLocalSelection.current = null;
-      foldCaret.current = { realSlice, caret: restored.caret };
       setWanted(next);
-      const around = textAround(text, l, at, kept.current);
-      const newText = around.head + realSlice + around.tail;
-      const changedLines = realSlice.split('\n');
-      // The lines outside the slice are the same strings as before: nothing is split again.
-      const newLines = replaceRange(l, at, changedLines);
+      const around = textAround(text, l, changed, kept.current);
+      const newText = around.head + changedLines.join('\n') + around.tail;
+      // The lines outside the change are the same strings as before: nothing is split again.
+      const newLines = replaceRange(l, changed, changedLines);
       kept.current = { ...around, lines: newLines };
-      modelAhead.current = { text: newText, model: spliceDisplayModel(m, at, changedLines) };
+      const nextModel = spliceDisplayModel(m, changed, changedLines);
+      // What the element holds of the lines the slice now covers, or null when the typed text is
+      // not what the page shows of them (a reference folded): the next render rewrites it.
+      const windowed = at.text?.windowed ?? false;
+      const heldNow = readHeld(nextModel.displayLines, next, at.text?.column ?? 0, windowed, typed);
+      held.current = { ...at, end: next.end, text: heldNow };
+      modelAhead.current = { text: newText, model: nextModel };
       current.current.handleContentChange(newText, newLines);
     },
-    [current, modelAhead, keepAside],
+    [current, modelAhead, keepAside, replaceCutSelection, takeRestored],
   );
 
   const onChange = useCallback(
@@ -374,13 +588,22 @@ export function useTextSlice({
       const from = Math.max(0, Math.min(start, total));
       const selection = { start: from, end: Math.max(from, Math.min(end, total)), direction };
       const range = linesOf(m, selection);
+      const at = current.current.column;
       if (held.current && within(range, s)) {
-        write(s, selection, m);
-        return;
+        const nextColumn = columnFor(m, s, selection, at);
+        if (nextColumn === at) {
+          write(s, selection, m, at);
+          return;
+        }
+        setColumn(nextColumn);
       }
       pinned.current = true;
       pendingSelection.current = selection;
-      setWanted(chooseSlice(null, nearUnion(view(), range) ?? range, l.length, (i) => l[i].length));
+      const next = chooseSlice(null, nearUnion(view(), range) ?? range, l.length, (i) =>
+        heldLength(l[i].length),
+      );
+      setWanted(next);
+      setColumn(columnFor(m, next, selection, at));
     };
     return {
       get element() {
@@ -412,6 +635,7 @@ export function useTextSlice({
 
   return {
     slice,
+    column: holdsColumns(model.displayLines, slice) ? column : null,
     handle,
     onChange,
     attachSelection,
@@ -419,9 +643,12 @@ export function useTextSlice({
     onViewScroll: () => {
       pinned.current = false;
     },
+    onSideScroll,
     onMouseDown: () => {
       dragging.current = true;
+      sideScrolled.current = false;
       ownLocalSelection.current = null;
+      cutSelection.current = null;
       keepAside(null);
     },
     onCompositionStart: () => {

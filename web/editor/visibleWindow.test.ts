@@ -44,7 +44,8 @@ describe('editor geometry', () => {
       () => 80,
       { first: 100 - OVERSCAN_LINES, end: 125 + OVERSCAN_LINES },
     ],
-    ['table rows keep a few lines', () => 4_000, { first: 98, end: 127 }],
+    // Rows of 1,500 characters and a break: three fit the budget, taken above and below in turn.
+    ['table rows keep a few lines', () => 1_500, { first: 98, end: 126 }],
     ['lines longer than the budget keep none', () => HELD_OVERSCAN_CHARACTERS, { first: 100, end: 125 }],
   ])('the text area holds the lines in view: %s', (_name, lengthOf, range) => {
     expect(heldRange({ top: 2_400, height: 600 }, 24, 1_000, lengthOf)).toEqual(range);

@@ -41,7 +41,7 @@ export function drawnRange(
  * the text area holds on every key, so lines thousands of characters long get fewer overscan
  * lines there; the highlighted layer draws its full overscan, which costs a key nothing.
  */
-export const HELD_OVERSCAN_CHARACTERS = 20_000;
+export const HELD_OVERSCAN_CHARACTERS = 6_000;
 
 /** The lines the text area must hold: those in view and their overscan, within the budget. */
 export function heldRange(
