@@ -149,7 +149,10 @@ test(
     await waitFor(() => app.exists('[data-testid="preview-render-error"]'), 'the notice in the preview');
     assert.match(await preview(app).text(), /^预览渲染失败：/);
     assert.equal(await app.exists('[data-testid="error-page"]'), false);
-    await page.paste('# Back');
+    // The long line lies in the text area only as a window of its columns, so the new text goes
+    // over all of it as a user would put it there: select everything, then paste.
+    await page.press([Key.CONTROL, 'a']);
+    await page.pasteAtCaret('# Back');
     await preview(app).waitForHtml((h) => h === '<h1>Back</h1>\n', 'the next text rendered');
   }),
 );

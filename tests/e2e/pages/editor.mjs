@@ -33,7 +33,11 @@ export function editor(app) {
       await actions.perform();
     },
 
-    /** Replaces the whole text, as pasting a document over a selection of everything would. */
+    /**
+     * Replaces the whole text, as pasting a document over a selection of everything would. It
+     * writes the text area, so the text it replaces must lie in it whole: no line of thousands of
+     * characters, which the text area holds only as a window of columns.
+     */
     paste: (text) =>
       app.script(
         `const area = document.querySelector(arguments[1]);
