@@ -22,7 +22,9 @@
 //
 // Run through scripts/bench (it starts the display): scripts/bench build bench/launch.mjs
 // BENCH_RUNS (default 7) sets the runs per note; BENCH_KEY_DELAY (default 10) the milliseconds
-// between the keys of the burst; BENCH_BURST=0 measures only start-up and memory at rest.
+// between the keys of the burst; BENCH_BURST=0 measures only start-up and memory at rest;
+// BENCH_NOTES picks notes by label ("1 MB"); BENCH_PREVIEW=hidden hides the preview once the note
+// is painted, before the memory at rest is taken, so the typing's memory is seen without it.
 import { spawn, spawnSync, execFileSync } from 'node:child_process';
 import { existsSync, mkdtempSync, mkdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -38,6 +40,7 @@ const KEY_DELAY = Number(process.env.BENCH_KEY_DELAY ?? 10);
 const BURST_KEYS = 100;
 const TYPED_KEYS = 360;
 const LATER_MS = 10_000;
+const HIDE_PREVIEW = process.env.BENCH_PREVIEW === 'hidden';
 const binary = process.env.QUILLMERE_BINARY;
 if (!binary || !process.env.DISPLAY) throw new Error('run the benchmarks through scripts/bench');
 const here = fileURLToPath(new URL('.', import.meta.url));
@@ -137,6 +140,8 @@ function probeScript(config) {
     requestAnimationFrame(() =>
       setTimeout(() => {
         post({ type: 'painted', held, at: wall(), steps: loadSteps() });
+        // With the preview hidden, what the typing costs without the preview pipeline shows.
+        if (config.hidePreview) document.querySelector('[data-testid="toolbar-preview"]').click();
         const a = area();
         a.focus();
         a.setSelectionRange(0, 0);
@@ -246,6 +251,7 @@ async function oneRun(probeModule, note, { burst }) {
       firstLine: note.slice(0, note.indexOf('\n')),
       typed,
       quietMs: 3000,
+      hidePreview: HIDE_PREVIEW,
     }),
   );
 
