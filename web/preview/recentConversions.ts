@@ -1,19 +1,23 @@
 import type { BlockConversion } from './blockRenderer';
+import { RENDER_CACHE_HTML_CHARS, RENDER_CACHE_LIMIT } from './renderCache';
 
-/** Conversions kept at most; a view showing a cached text finds its blocks among them. */
-export const RECENT_CONVERSIONS = 4;
 /**
- * Characters of HTML the kept conversions hold at most, about two versions of a 1 MB note: each
- * holds a whole note, and typing into a long note would otherwise keep four of them.
+ * The same bounds as the render cache's. Conversions are added as their texts are stored there and
+ * are dropped in the same order, so every HTML the cache answers still has its blocks here:
+ * without them a view would show a long note as one piece of HTML, laid out whole.
  */
-export const RECENT_CONVERSION_HTML_CHARS = 3_000_000;
+export const RECENT_CONVERSIONS = RENDER_CACHE_LIMIT;
+export const RECENT_CONVERSION_HTML_CHARS = RENDER_CACHE_HTML_CHARS;
 
 /**
- * The latest conversions, newest first, bounded by count and by the HTML they hold. The newest is
- * kept whatever its size: it is the one the views are about to show.
+ * The latest conversions by their joined HTML, bounded by count and by the HTML they hold, first
+ * in, first out; a conversion added again keeps its place. The one added last is kept whatever
+ * its size: it is the one the views are about to show. Unlike the cache's entries these do not
+ * expire, so the document a view shows keeps its blocks however long it stays unchanged.
  */
 export class RecentConversions {
-  private readonly kept: BlockConversion[] = [];
+  private readonly kept = new Map<string, BlockConversion>();
+  private heldChars = 0;
 
   constructor(
     private readonly limit = RECENT_CONVERSIONS,
@@ -21,27 +25,32 @@ export class RecentConversions {
   ) {}
 
   get size(): number {
-    return this.kept.length;
+    return this.kept.size;
   }
 
   add(conversion: BlockConversion): void {
-    // A text converted again (its cache entry expired) replaces its older copy instead of holding
-    // the same note twice.
-    const same = this.kept.findIndex((kept) => kept.html === conversion.html);
-    if (same !== -1) this.kept.splice(same, 1);
-    this.kept.unshift(conversion);
-    let chars = 0;
-    let count = 0;
-    for (const kept of this.kept) {
-      chars += kept.html.length;
-      if (count > 0 && (count >= this.limit || chars > this.htmlChars)) break;
-      count++;
+    const { html } = conversion;
+    if (this.kept.has(html)) {
+      this.kept.set(html, conversion);
+      return;
     }
-    this.kept.length = count;
+    if (this.kept.size >= this.limit) this.dropOldest(html);
+    this.kept.set(html, conversion);
+    this.heldChars += html.length;
+    while (this.heldChars > this.htmlChars && this.kept.size > 1) this.dropOldest(html);
   }
 
   /** The kept conversion whose joined HTML is `html`. */
   find(html: string): BlockConversion | undefined {
-    return this.kept.find((conversion) => conversion.html === html);
+    return this.kept.get(html);
+  }
+
+  private dropOldest(keep: string): void {
+    for (const html of this.kept.keys()) {
+      if (html === keep) continue;
+      this.kept.delete(html);
+      this.heldChars -= html.length;
+      return;
+    }
   }
 }
