@@ -31,7 +31,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { generateNote, noteOfBytes } from './lib/notes.mjs';
-import { pssOfTree, treeAnonMiB } from './lib/processTree.mjs';
+import { pssOfTree, pssPartsMiB, treeAnonMiB } from './lib/processTree.mjs';
 import { startSessionBus } from './lib/sessionBus.mjs';
 import { median } from './lib/webdriver.mjs';
 
@@ -41,6 +41,7 @@ const BURST_KEYS = 100;
 const TYPED_KEYS = 360;
 const LATER_MS = 10_000;
 const HIDE_PREVIEW = process.env.BENCH_PREVIEW === 'hidden';
+const WEB_PROCESS = 'WebKitWebProces';
 const binary = process.env.QUILLMERE_BINARY;
 if (!binary || !process.env.DISPLAY) throw new Error('run the benchmarks through scripts/bench');
 const here = fileURLToPath(new URL('.', import.meta.url));
@@ -266,6 +267,7 @@ async function oneRun(probeModule, note, { burst }) {
     await probe.waitFor('idle', child, 90000);
     const pss = pssOfTree(child.pid);
     const anon = treeAnonMiB(child.pid);
+    const webParts = pssPartsMiB(child.pid, WEB_PROCESS);
     const gtkInit = await probe.waitFor('gtk-init', child, 0);
     const view = await probe.waitFor('view', child, 0);
     const idle = await probe.waitFor('idle', child, 0);
@@ -282,6 +284,7 @@ async function oneRun(probeModule, note, { burst }) {
       pss: Object.values(pss).reduce((a, b) => a + b, 0) / 1024,
       pssByProcess: pss,
       anon,
+      webParts: [webParts],
     };
     if (burst) {
       const lastSent = await typeBurst(child.pid, typed);
@@ -306,6 +309,7 @@ async function oneRun(probeModule, note, { burst }) {
       result.pssTyped = Object.values(result.pssTypedByProcess).reduce((a, b) => a + b, 0) / 1024;
       result.pssGrowth = (result.pssTyped / result.pss - 1) * 100;
       result.anonGrowth = (treeAnonMiB(child.pid) / result.anon - 1) * 100;
+      result.webParts.push(pssPartsMiB(child.pid, WEB_PROCESS));
       // Garbage of the typing that the engine has not collected or returned yet shows in the
       // first figure; a second one, later, tells it from memory that stays.
       await new Promise((r) => setTimeout(r, LATER_MS));
@@ -313,6 +317,8 @@ async function oneRun(probeModule, note, { burst }) {
       result.pssLater = Object.values(result.pssLaterByProcess).reduce((a, b) => a + b, 0) / 1024;
       result.pssLaterGrowth = (result.pssLater / result.pss - 1) * 100;
       result.anonLaterGrowth = (treeAnonMiB(child.pid) / result.anon - 1) * 100;
+      result.webParts.push(pssPartsMiB(child.pid, WEB_PROCESS));
+      result.webAnonLaterGrowth = (result.webParts[2].anon / result.webParts[0].anon - 1) * 100;
     }
     return result;
   } catch (e) {
@@ -390,7 +396,7 @@ for (const { label, note, paintTarget, pssTarget, burst } of notes) {
         : '';
     const memoryText =
       r.pssTyped !== undefined
-        ? `\n         by process at rest / after typing / later: ${byProcessGrowth(r)}`
+        ? `\n         by process at rest / after typing / later: ${byProcessGrowth(r)}\n         web process anonymous ${r.webParts.map((p) => p.anon.toFixed(1)).join(' / ')}, file-backed ${r.webParts.map((p) => p.file.toFixed(1)).join(' / ')} MiB`
         : '';
     console.log(
       `  run ${i}: ${breakdown(r.measures)}\n         GTK ready ${r.gtkInit.toFixed(0)} ms, web view ${r.view.toFixed(0)} ms, navigation ${r.navigation.toFixed(0)} ms, page ${r.documentArrived.toFixed(0)} ms, scripts run ${r.scriptsRun.toFixed(0)} ms, first commit ${r.firstCommit.toFixed(0)} ms, text held ${r.held.toFixed(0)} ms, painted ${r.painted.toFixed(0)} ms, PSS ${r.pss.toFixed(1)} MiB${burstText}${memoryText}`,
@@ -430,6 +436,10 @@ for (const { label, note, paintTarget, pssTarget, burst } of notes) {
     );
     console.log(
       `    anonymous memory (the heaps, without shared library pages) ${spread(pick('anon'), 1)} MiB at rest, ${spread(pick('anonGrowth'), 1)} % above after typing, ${spread(pick('anonLaterGrowth'), 1)} % ${LATER_MS / 1000} s later`,
+    );
+    // The web process alone: its file-backed pages move with what else the machine runs.
+    console.log(
+      `    the web process's anonymous memory ${LATER_MS / 1000} s later ${spread(pick('webAnonLaterGrowth'), 1)} % above rest`,
     );
   }
 }
