@@ -24,7 +24,8 @@
 // BENCH_RUNS (default 7) sets the runs per note; BENCH_KEY_DELAY (default 10) the milliseconds
 // between the keys of the burst; BENCH_BURST=0 measures only start-up and memory at rest;
 // BENCH_NOTES picks notes by label ("1 MB"); BENCH_PREVIEW=hidden hides the preview once the note
-// is painted, before the memory at rest is taken, so the typing's memory is seen without it.
+// is painted, before the memory at rest is taken, so the typing's memory is seen without it;
+// BENCH_PAUSES=1 types the keys after the burst in runs of 26 with 1.5 s pauses.
 import { spawn, spawnSync, execFileSync } from 'node:child_process';
 import { existsSync, mkdtempSync, mkdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -42,6 +43,11 @@ const TYPED_KEYS = 360;
 const LATER_MS = 10_000;
 const HIDE_PREVIEW = process.env.BENCH_PREVIEW === 'hidden';
 const WEB_PROCESS = 'WebKitWebProces';
+// Typed in pauses, the keys after the burst end in a preview conversion every run of keys: what
+// the preview keeps per version of the note then shows in the memory after typing.
+const TYPE_IN_PAUSES = process.env.BENCH_PAUSES === '1';
+const PAUSED_RUN = 26;
+const PAUSE_MS = 1_500;
 const binary = process.env.QUILLMERE_BINARY;
 if (!binary || !process.env.DISPLAY) throw new Error('run the benchmarks through scripts/bench');
 const here = fileURLToPath(new URL('.', import.meta.url));
@@ -300,7 +306,12 @@ async function oneRun(probeModule, note, { burst }) {
       result.burstMeasures = r.measures
         .slice(idle.measures.length)
         .map(([name, start, duration]) => ({ name, start: start - lastSent, duration }));
-      await typeBurst(child.pid, more);
+      if (!TYPE_IN_PAUSES) await typeBurst(child.pid, more);
+      else
+        for (let at = 0; at < more.length; at += PAUSED_RUN) {
+          await typeBurst(child.pid, more.slice(at, at + PAUSED_RUN));
+          await new Promise((r) => setTimeout(r, PAUSE_MS));
+        }
       const afterTyping = await probe.waitFor('typed', child, 90000);
       // Under load xdotool now and then loses a key of a long run; the memory figure stands, the
       // count is printed with it.
