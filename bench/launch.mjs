@@ -22,14 +22,17 @@
 //
 // Run through scripts/bench (it starts the display): scripts/bench build bench/launch.mjs
 // BENCH_RUNS (default 7) sets the runs per note; BENCH_KEY_DELAY (default 10) the milliseconds
-// between the keys of the burst; BENCH_BURST=0 measures only start-up and memory at rest.
+// between the keys of the burst; BENCH_BURST=0 measures only start-up and memory at rest;
+// BENCH_NOTES picks notes by label ("1 MB"); BENCH_PREVIEW=hidden hides the preview once the note
+// is painted, before the memory at rest is taken, so the typing's memory is seen without it;
+// BENCH_PAUSES=1 types the keys after the burst in runs of 26 with 1.5 s pauses.
 import { spawn, spawnSync, execFileSync } from 'node:child_process';
 import { existsSync, mkdtempSync, mkdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { generateNote, noteOfBytes } from './lib/notes.mjs';
-import { pssOfTree, treeAnonMiB } from './lib/processTree.mjs';
+import { pssOfTree, pssPartsMiB, treeAnonMiB } from './lib/processTree.mjs';
 import { startSessionBus } from './lib/sessionBus.mjs';
 import { median } from './lib/webdriver.mjs';
 
@@ -38,6 +41,13 @@ const KEY_DELAY = Number(process.env.BENCH_KEY_DELAY ?? 10);
 const BURST_KEYS = 100;
 const TYPED_KEYS = 360;
 const LATER_MS = 10_000;
+const HIDE_PREVIEW = process.env.BENCH_PREVIEW === 'hidden';
+const WEB_PROCESS = 'WebKitWebProces';
+// Typed in pauses, the keys after the burst end in a preview conversion every run of keys: what
+// the preview keeps per version of the note then shows in the memory after typing.
+const TYPE_IN_PAUSES = process.env.BENCH_PAUSES === '1';
+const PAUSED_RUN = 26;
+const PAUSE_MS = 1_500;
 const binary = process.env.QUILLMERE_BINARY;
 if (!binary || !process.env.DISPLAY) throw new Error('run the benchmarks through scripts/bench');
 const here = fileURLToPath(new URL('.', import.meta.url));
@@ -137,6 +147,8 @@ function probeScript(config) {
     requestAnimationFrame(() =>
       setTimeout(() => {
         post({ type: 'painted', held, at: wall(), steps: loadSteps() });
+        // With the preview hidden, what the typing costs without the preview pipeline shows.
+        if (config.hidePreview) document.querySelector('[data-testid="toolbar-preview"]').click();
         const a = area();
         a.focus();
         a.setSelectionRange(0, 0);
@@ -246,6 +258,7 @@ async function oneRun(probeModule, note, { burst }) {
       firstLine: note.slice(0, note.indexOf('\n')),
       typed,
       quietMs: 3000,
+      hidePreview: HIDE_PREVIEW,
     }),
   );
 
@@ -260,6 +273,7 @@ async function oneRun(probeModule, note, { burst }) {
     await probe.waitFor('idle', child, 90000);
     const pss = pssOfTree(child.pid);
     const anon = treeAnonMiB(child.pid);
+    const webParts = pssPartsMiB(child.pid, WEB_PROCESS);
     const gtkInit = await probe.waitFor('gtk-init', child, 0);
     const view = await probe.waitFor('view', child, 0);
     const idle = await probe.waitFor('idle', child, 0);
@@ -276,6 +290,7 @@ async function oneRun(probeModule, note, { burst }) {
       pss: Object.values(pss).reduce((a, b) => a + b, 0) / 1024,
       pssByProcess: pss,
       anon,
+      webParts: [webParts],
     };
     if (burst) {
       const lastSent = await typeBurst(child.pid, typed);
@@ -291,7 +306,12 @@ async function oneRun(probeModule, note, { burst }) {
       result.burstMeasures = r.measures
         .slice(idle.measures.length)
         .map(([name, start, duration]) => ({ name, start: start - lastSent, duration }));
-      await typeBurst(child.pid, more);
+      if (!TYPE_IN_PAUSES) await typeBurst(child.pid, more);
+      else
+        for (let at = 0; at < more.length; at += PAUSED_RUN) {
+          await typeBurst(child.pid, more.slice(at, at + PAUSED_RUN));
+          await new Promise((r) => setTimeout(r, PAUSE_MS));
+        }
       const afterTyping = await probe.waitFor('typed', child, 90000);
       // Under load xdotool now and then loses a key of a long run; the memory figure stands, the
       // count is printed with it.
@@ -300,6 +320,7 @@ async function oneRun(probeModule, note, { burst }) {
       result.pssTyped = Object.values(result.pssTypedByProcess).reduce((a, b) => a + b, 0) / 1024;
       result.pssGrowth = (result.pssTyped / result.pss - 1) * 100;
       result.anonGrowth = (treeAnonMiB(child.pid) / result.anon - 1) * 100;
+      result.webParts.push(pssPartsMiB(child.pid, WEB_PROCESS));
       // Garbage of the typing that the engine has not collected or returned yet shows in the
       // first figure; a second one, later, tells it from memory that stays.
       await new Promise((r) => setTimeout(r, LATER_MS));
@@ -307,6 +328,8 @@ async function oneRun(probeModule, note, { burst }) {
       result.pssLater = Object.values(result.pssLaterByProcess).reduce((a, b) => a + b, 0) / 1024;
       result.pssLaterGrowth = (result.pssLater / result.pss - 1) * 100;
       result.anonLaterGrowth = (treeAnonMiB(child.pid) / result.anon - 1) * 100;
+      result.webParts.push(pssPartsMiB(child.pid, WEB_PROCESS));
+      result.webAnonLaterGrowth = (result.webParts[2].anon / result.webParts[0].anon - 1) * 100;
     }
     return result;
   } catch (e) {
@@ -384,7 +407,7 @@ for (const { label, note, paintTarget, pssTarget, burst } of notes) {
         : '';
     const memoryText =
       r.pssTyped !== undefined
-        ? `\n         by process at rest / after typing / later: ${byProcessGrowth(r)}`
+        ? `\n         by process at rest / after typing / later: ${byProcessGrowth(r)}\n         web process anonymous ${r.webParts.map((p) => p.anon.toFixed(1)).join(' / ')}, file-backed ${r.webParts.map((p) => p.file.toFixed(1)).join(' / ')} MiB`
         : '';
     console.log(
       `  run ${i}: ${breakdown(r.measures)}\n         GTK ready ${r.gtkInit.toFixed(0)} ms, web view ${r.view.toFixed(0)} ms, navigation ${r.navigation.toFixed(0)} ms, page ${r.documentArrived.toFixed(0)} ms, scripts run ${r.scriptsRun.toFixed(0)} ms, first commit ${r.firstCommit.toFixed(0)} ms, text held ${r.held.toFixed(0)} ms, painted ${r.painted.toFixed(0)} ms, PSS ${r.pss.toFixed(1)} MiB${burstText}${memoryText}`,
@@ -424,6 +447,10 @@ for (const { label, note, paintTarget, pssTarget, burst } of notes) {
     );
     console.log(
       `    anonymous memory (the heaps, without shared library pages) ${spread(pick('anon'), 1)} MiB at rest, ${spread(pick('anonGrowth'), 1)} % above after typing, ${spread(pick('anonLaterGrowth'), 1)} % ${LATER_MS / 1000} s later`,
+    );
+    // The web process alone: its file-backed pages move with what else the machine runs.
+    console.log(
+      `    the web process's anonymous memory ${LATER_MS / 1000} s later ${spread(pick('webAnonLaterGrowth'), 1)} % above rest`,
     );
   }
 }

@@ -65,3 +65,24 @@ export function treeAnonMiB(root) {
 export function treePssMiB(root) {
   return Object.values(pssOfTree(root)).reduce((a, b) => a + b, 0) / 1024;
 }
+
+/**
+ * Anonymous and file-backed PSS in MiB of the tree's processes whose name starts with `name`
+ * (WebKit's web process is "WebKitWebProces"). The file-backed share moves with how many other
+ * processes of the machine map the same libraries; the anonymous part is the process's own heaps.
+ */
+export function pssPartsMiB(root, name) {
+  const parts = { anon: 0, file: 0 };
+  for (const pid of processTree(root)) {
+    try {
+      if (!readFileSync(`/proc/${pid}/comm`, 'utf8').startsWith(name)) continue;
+      const rollup = readFileSync(`/proc/${pid}/smaps_rollup`, 'utf8');
+      const field = (key) => Number(new RegExp(`^${key}:\\s+(\\d+) kB`, 'm').exec(rollup)?.[1] ?? 0) / 1024;
+      parts.anon += field('Pss_Anon');
+      parts.file += field('Pss_File');
+    } catch {
+      // Gone, or a kernel thread without memory of its own.
+    }
+  }
+  return parts;
+}

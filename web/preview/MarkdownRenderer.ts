@@ -7,6 +7,7 @@ import {
 import { pageConversionWorker, type ConversionWorker } from './conversionWorkerClient';
 import { HtmlSanitizer, SANITIZER_ALLOWED_TAGS } from './HtmlSanitizer';
 import { highlighterVersion } from './highlighter';
+import { RecentConversions } from './recentConversions';
 import { renderCache } from './renderCache';
 import { markdown } from './markdownConfig';
 
@@ -28,16 +29,15 @@ export function createConverter(): BlockRenderer {
 const blockRenderer = createConverter();
 
 // The block lists of the latest conversions, so that a view can replace only the blocks an edit
-// changed. Few, because each holds a whole note.
-const RECENT_CONVERSIONS = 4;
-const recentConversions: BlockConversion[] = [];
+// changed.
+const recentConversions = new RecentConversions();
 
 let partialConversion: BlockConversion | undefined;
 
 /** The conversion (blocks and their Markdown lines) that gave `html`, when it is one of the latest. */
 export function conversionOfHtml(html: string): Readonly<BlockConversion> | undefined {
   if (partialConversion?.html === html) return partialConversion;
-  return recentConversions.find((conversion) => conversion.html === html);
+  return recentConversions.find(html);
 }
 
 /** Whether `conversion` holds only the first blocks of a conversion still under way. */
@@ -60,8 +60,7 @@ export function convertMarkdown(text: string): string {
 }
 
 function remember(conversion: BlockConversion): string {
-  recentConversions.unshift(conversion);
-  recentConversions.length = Math.min(recentConversions.length, RECENT_CONVERSIONS);
+  recentConversions.add(conversion);
   return conversion.html;
 }
 

@@ -76,6 +76,23 @@ describe('RenderCache', () => {
     expect([again.lookup('a', 2), again.lookup('b', 2)]).toEqual(['<p>a, longer</p>', undefined]);
   });
 
+  it('lets go of expired entries at the next store, which frees their share of the budget', () => {
+    const cache = new RenderCache(50, 30_000, 40);
+    cache.store('old', '<p>old</p>', 0);
+    cache.store('kept', '<p>kept</p>', 10_000);
+    cache.store('new', '<p>new</p>', 30_000);
+    expect(cache.size).toBe(2);
+    expect([cache.lookup('kept', 30_001), cache.lookup('new', 30_001)]).toEqual([
+      '<p>kept</p>',
+      '<p>new</p>',
+    ]);
+    // A re-stored entry counts from its new time, though it keeps its place.
+    cache.store('kept', '<p>k</p>', 39_000);
+    cache.store('later', '<p>l</p>', 60_000);
+    expect(cache.size).toBe(2);
+    expect([cache.lookup('kept', 60_001), cache.lookup('later', 60_001)]).toEqual(['<p>k</p>', '<p>l</p>']);
+  });
+
   it('never answers one text with the HTML of another whose key collides', () => {
     // 33 × 'a' + 'z' = 33 × 'b' + 'Y'
     expect(renderCacheKey('az')).toBe(renderCacheKey('bY'));

@@ -68,6 +68,7 @@ export class RenderCache {
   }
 
   store(text: string, html: string, now: number): void {
+    this.dropExpired(now);
     if (this.entries.size >= this.limit) this.dropOldest();
     const key = renderCacheKey(text);
     const present = this.entries.get(key);
@@ -76,6 +77,18 @@ export class RenderCache {
     this.entries.set(key, { html, timestamp: now, check: textCheck(text) });
     this.heldChars += html.length;
     while (this.heldChars > this.htmlChars && this.entries.size > 1) this.dropOldest(key);
+  }
+
+  /**
+   * Expired entries are never answered again; left in place, each would keep a whole note's HTML
+   * until enough newer ones pushed it out.
+   */
+  private dropExpired(now: number): void {
+    for (const [key, entry] of this.entries) {
+      if (now - entry.timestamp < this.ttlMs) continue;
+      this.entries.delete(key);
+      this.heldChars -= entry.html.length;
+    }
   }
 
   /** Removes the first inserted entry other than `keep`'s. */
