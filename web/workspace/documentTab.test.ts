@@ -4,6 +4,7 @@ import {
   applyEdit,
   checkTabUnsaved,
   closeTab,
+  changeAt,
   changeBetween,
   createTab,
   historyText,
@@ -16,7 +17,7 @@ import {
 } from './documentTab';
 
 function edit(tab: DocumentTab, ...texts: string[]): DocumentTab {
-  return texts.reduce(applyEdit, tab);
+  return texts.reduce((current, text) => applyEdit(current, text), tab);
 }
 
 const historyTexts = (tab: DocumentTab) => tab.history.map((_, i) => historyText(tab, i));
@@ -76,6 +77,39 @@ describe('undo history', () => {
     const tab = edit(createTab(before), after);
     expect((stepUndo(tab) as DocumentTab).content).toBe(before);
     expect((stepRedo(stepUndo(tab) as DocumentTab) as DocumentTab).content).toBe(after);
+  });
+
+  it.each([
+    ['a letter typed inside a line', 'one\ntwo\nthree', 4, 'two', 'twoo'],
+    ['a line break typed into a run of breaks', 'a\n\n\nb', 2, '\n', '\n\n'],
+    ['lines replaced by the same lines', 'x\ny\nz', 2, 'y', 'y'],
+    ['a whole text replaced', 'old', 0, 'old', 'new text'],
+    ['a surrogate pair cut apart', 'a😀b', 0, 'a😀b', 'a\ud83db'],
+  ])(
+    'a change worked out from the edited lines (%s) takes the text there and back, as small as a whole comparison finds',
+    (_, before, at, removed, inserted) => {
+      const after = before.slice(0, at) + inserted + before.slice(at + removed.length);
+      const change = changeAt(at, removed, inserted);
+      const whole = changeBetween(before, after);
+      expect([change.removed.length, change.inserted.length]).toEqual([
+        whole.removed.length,
+        whole.inserted.length,
+      ]);
+      const tab = applyEdit(createTab(before), after, { from: before, change });
+      expect((stepUndo(tab) as DocumentTab).content).toBe(before);
+      expect((stepRedo(stepUndo(tab) as DocumentTab) as DocumentTab).content).toBe(after);
+    },
+  );
+
+  it('uses a change handed over only while the tab still holds the text it starts from', () => {
+    const tab = createTab('one two');
+    const stale = { from: 'something else', change: changeAt(0, 'one', 'ONE') };
+    const edited = applyEdit(tab, 'one 2', stale);
+    expect(edited.history[1]).toEqual(changeBetween('one two', 'one 2'));
+    expect((stepUndo(edited) as DocumentTab).content).toBe('one two');
+
+    const fresh = applyEdit(tab, 'ONE two', { from: tab.content, change: changeAt(0, 'one', 'ONE') });
+    expect((stepUndo(fresh) as DocumentTab).content).toBe('one two');
   });
 
   it('keeps only what was typed of a large note, and undo and redo walk every version back and forth', () => {

@@ -15,6 +15,7 @@ import {
   updateActiveTab,
   UNTITLED_FILE_NAME,
   type DocumentTab,
+  type KnownChange,
   type TabList,
 } from './documentTab';
 
@@ -25,7 +26,11 @@ export { UNTITLED_FILE_NAME };
  * builds it from the lines it did not touch) passes those lines along, so the text is not split
  * again; they must be exactly `text.split('\n')`.
  */
-export type ContentChange = (text: string, lines?: string[]) => void;
+/**
+ * The active tab's text became `text`. The caller may hand over its lines (`text.split('\n')`)
+ * and the change from the tab's text, when it has them, so neither is worked out again.
+ */
+export type ContentChange = (text: string, lines?: string[], change?: KnownChange) => void;
 
 /** Opens a tab at the end of the bar, makes it active and returns its id. */
 export type OpenTab = (content?: string, currentFile?: string | null, readOnly?: boolean) => number;
@@ -136,9 +141,9 @@ export function createTabs(store: TabStore, showToast: (message: string) => void
   const toggleTabReadOnly = (id: number) =>
     update((current) => replaceTab(current, id, (tab) => ({ ...tab, readOnly: !tab.readOnly })));
 
-  const handleContentChange: ContentChange = (text, lines) => {
+  const handleContentChange: ContentChange = (text, lines, change) => {
     if (lines) store.rememberLines(text, lines);
-    update((current) => updateActiveTab(current, (tab) => applyEdit(tab, text)));
+    update((current) => updateActiveTab(current, (tab) => applyEdit(tab, text, change)));
   };
 
   const applyEditToTab = (tabId: number, expectedText: string, newText: string) => {
