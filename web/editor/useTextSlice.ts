@@ -567,7 +567,7 @@ export function useTextSlice({
       const windowed = at.text?.windowed ?? false;
       const heldNow = readHeld(nextModel.displayLines, next, at.text?.column ?? 0, windowed, typed);
       held.current = { ...at, end: next.end, text: heldNow };
-      modelAhead.current = { text: newText, model: nextModel };
+      modelAhead.current = { lines: newLines, model: nextModel };
       current.current.handleContentChange(newText, newLines, change);
     },
     [current, modelAhead, keepAside, replaceCutSelection, takeRestored],
