@@ -557,7 +557,7 @@ export function useTextSlice({
       // The change is known from the lines that changed: finding it by comparing the whole texts
       // would also make the engine build the joined text flat on every key.
       const removed = l.slice(changed.first, changed.end).join('\n');
-      const change = { from: text, change: changeAt(around.head.length, removed, inserted) };
+      const change = { fromLines: l, change: changeAt(around.head.length, removed, inserted) };
       // The lines outside the change are the same strings as before: nothing is split again.
       const newLines = replaceRange(l, changed, changedLines);
       kept.current = { ...around, lines: newLines };

@@ -95,22 +95,11 @@ describe('undo history', () => {
         whole.removed.length,
         whole.inserted.length,
       ]);
-      const tab = applyEdit(createTab(before), after, { from: before, change });
+      const tab = applyEdit(createTab(before), after, change);
       expect((stepUndo(tab) as DocumentTab).content).toBe(before);
       expect((stepRedo(stepUndo(tab) as DocumentTab) as DocumentTab).content).toBe(after);
     },
   );
-
-  it('uses a change handed over only while the tab still holds the text it starts from', () => {
-    const tab = createTab('one two');
-    const stale = { from: 'something else', change: changeAt(0, 'one', 'ONE') };
-    const edited = applyEdit(tab, 'one 2', stale);
-    expect(edited.history[1]).toEqual(changeBetween('one two', 'one 2'));
-    expect((stepUndo(edited) as DocumentTab).content).toBe('one two');
-
-    const fresh = applyEdit(tab, 'ONE two', { from: tab.content, change: changeAt(0, 'one', 'ONE') });
-    expect((stepUndo(fresh) as DocumentTab).content).toBe('one two');
-  });
 
   it('keeps only what was typed of a large note, and undo and redo walk every version back and forth', () => {
     const line = '中文 and **bold** text on a line of the note\n';

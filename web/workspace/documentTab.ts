@@ -130,21 +130,14 @@ export function changeAt(at: number, removed: string, inserted: string): TextCha
   };
 }
 
-/** A change a caller worked out, with the text it turns into the new one. */
-export interface KnownChange {
-  from: string;
-  change: TextChange;
-}
-
 /**
  * An ordinary edit: drops the redo tail, appends the change, keeps the newest HISTORY_LIMIT
- * entries. A caller that knows the change passes it; it is used only when the tab still holds the
- * text it starts from (the same string, so the check is cheap), otherwise the change is found by
- * comparing the two whole texts.
+ * entries. A caller that knows the change from the tab's text to `text` passes it; otherwise it is
+ * found by comparing the two whole texts.
  */
-export function applyEdit(tab: DocumentTab, text: string, known?: KnownChange): DocumentTab {
+export function applyEdit(tab: DocumentTab, text: string, known?: TextChange): DocumentTab {
   const history = tab.history.slice(0, tab.historyIndex + 1);
-  history.push(known && known.from === tab.content ? known.change : changeBetween(tab.content, text));
+  history.push(known ?? changeBetween(tab.content, text));
   if (history.length > HISTORY_LIMIT) {
     history.splice(0, history.length - HISTORY_LIMIT);
     // The oldest kept entry is now where undo stops; the change that led to it is not needed.

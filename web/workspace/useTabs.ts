@@ -15,20 +15,23 @@ import {
   updateActiveTab,
   UNTITLED_FILE_NAME,
   type DocumentTab,
-  type KnownChange,
+  type TextChange,
   type TabList,
 } from './documentTab';
 
 export { UNTITLED_FILE_NAME };
 
+/** A change the editor worked out, with the lines of the text it starts from. */
+export interface KnownChange {
+  fromLines: readonly string[];
+  change: TextChange;
+}
+
 /**
  * The ordinary edit. A caller that already holds the new text split at every "\n" (the editor
  * builds it from the lines it did not touch) passes those lines along, so the text is not split
- * again; they must be exactly `text.split('\n')`.
- */
-/**
- * The active tab's text became `text`. The caller may hand over its lines (`text.split('\n')`)
- * and the change from the tab's text, when it has them, so neither is worked out again.
+ * again; they must be exactly `text.split('\n')`. It may also pass the change it made, so the two
+ * whole texts are not compared to find it.
  */
 export type ContentChange = (text: string, lines?: string[], change?: KnownChange) => void;
 
@@ -141,9 +144,17 @@ export function createTabs(store: TabStore, showToast: (message: string) => void
   const toggleTabReadOnly = (id: number) =>
     update((current) => replaceTab(current, id, (tab) => ({ ...tab, readOnly: !tab.readOnly })));
 
-  const handleContentChange: ContentChange = (text, lines, change) => {
+  const handleContentChange: ContentChange = (text, lines, known) => {
     if (lines) store.rememberLines(text, lines);
-    update((current) => updateActiveTab(current, (tab) => applyEdit(tab, text, change)));
+    update((current) =>
+      updateActiveTab(current, (tab) => {
+        // The change is used only while the tab still has the lines it was worked out on.
+        const usable = known && store.linesOfTab(tab) === known.fromLines ? known.change : undefined;
+        const next = applyEdit(tab, text, usable);
+        if (lines) store.rememberTabLines(next, lines);
+        return next;
+      }),
+    );
   };
 
   const applyEditToTab = (tabId: number, expectedText: string, newText: string) => {
