@@ -94,6 +94,9 @@ function probeScript(config) {
 
   // Calls back once the page has had no task longer than a frame for quietMs, sampling with a
   // timer every periodMs; a timer that runs more than a frame late marks a busy stretch.
+  // Keys handled within a frame each leave the timer on time, so a quiet stretch could start
+  // before the last key of a burst; it counts from no earlier than the last key the page saw.
+  let lastKeyNow = -Infinity;
   const whenQuiet = (periodMs, quietMs, capMs, done) => {
     const start = performance.now();
     let due = start + periodMs;
@@ -105,7 +108,7 @@ function probeScript(config) {
       if (late > FRAME_MS) {
         quietFrom = null;
         maxStall = Math.max(maxStall, late);
-      } else if (quietFrom === null) quietFrom = now;
+      } else if (quietFrom === null || quietFrom < lastKeyNow) quietFrom = now;
       if ((quietFrom !== null && now - quietFrom >= quietMs) || now - start > capMs) {
         done({ quietFrom: quietFrom === null ? null : performance.timeOrigin + quietFrom, maxStall });
         return;
@@ -165,6 +168,7 @@ function probeScript(config) {
     () => {
       keys += 1;
       lastKey = wall();
+      lastKeyNow = performance.now();
       if (keys !== 1) return;
       // From the first key on, a 0-delay timer chain: during the burst it finds the stalls, after
       // the last key the moment the page stays idle.

@@ -30,7 +30,8 @@ export function useDocumentOutline(): DocumentOutline {
   const select = useMemo(() => {
     let state: OutlineState | null = null;
     return (list: TabList) => {
-      state = nextOutline(state, tabStore.linesOf(activeTabOf(list)?.content ?? ''));
+      const tab = activeTabOf(list);
+      state = nextOutline(state, tab ? tabStore.linesOfTab(tab) : tabStore.linesOf(''));
       return state.entries;
     };
   }, [tabStore]);

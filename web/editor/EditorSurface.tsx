@@ -120,7 +120,7 @@ export function EditorSurface() {
 
   const content = activeTab?.content ?? '';
   const modelAhead = useRef<ModelForText | null>(null);
-  const model = useDisplayModel(lines, content, modelAhead);
+  const model = useDisplayModel(lines, modelAhead);
   const scrollRef = useRef<HTMLDivElement>(null);
   const areaRef = useRef<HTMLTextAreaElement>(null);
   const highlightInner = useRef<HTMLDivElement>(null);

@@ -143,7 +143,7 @@ describe('offsets and lines', () => {
     expect(textAround(lines.join('\n'), lines, { first: 1, end: 3 }, kept).tail).toBe('');
   });
 
-  it('splices a display model exactly as building it anew would', () => {
+  it('splices a display model and its line starts exactly as building it anew would', () => {
     const pool = [IMAGE, 'text', '', 'see ![b](b.png)', 'crlf\r'];
     let seed = 7;
     const next = () => (seed = (seed * 48271) % 2147483647) / 2147483647;
@@ -155,10 +155,13 @@ describe('offsets and lines', () => {
       const first = Math.floor(next() * old.length);
       const end = first + 1 + Math.floor(next() * (old.length - first));
       const replacement = Array.from(
-        { length: 1 + Math.floor(next() * 4) },
+        { length: Math.floor(next() * 5) },
         () => pool[Math.floor(next() * pool.length)],
       );
-      const spliced = spliceDisplayModel(buildDisplayModel(old), { first, end }, replacement);
+      const before = buildDisplayModel(old);
+      // Starts already built are carried over by the splice; otherwise they are counted anew.
+      if (round % 2 === 0) void before.lineStarts;
+      const spliced = spliceDisplayModel(before, { first, end }, replacement);
       const fresh = buildDisplayModel([...old.slice(0, first), ...replacement, ...old.slice(end)]);
       expect(spliced.displayLines).toEqual(fresh.displayLines);
       expect(spliced.images).toEqual(fresh.images);

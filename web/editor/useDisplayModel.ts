@@ -20,10 +20,13 @@ export interface DisplayModel {
   images: ImageLineInfo[];
 }
 
-function modelOf(shown: string[], images: ImageLineInfo[]): DisplayModel {
+/** The line starts of models whose starts were built, so a spliced model can derive its own. */
+const builtStarts = new WeakMap<DisplayModel, number[]>();
+
+function modelOf(shown: string[], images: ImageLineInfo[], derive?: () => number[] | null): DisplayModel {
   let text: string | null = null;
   let starts: number[] | null = null;
-  return {
+  const model: DisplayModel = {
     displayLines: shown,
     images,
     get displayText() {
@@ -31,10 +34,34 @@ function modelOf(shown: string[], images: ImageLineInfo[]): DisplayModel {
       return text;
     },
     get lineStarts() {
-      starts ??= lineStarts(shown);
+      if (!starts) {
+        starts = derive?.() ?? lineStarts(shown);
+        derive = undefined;
+        builtStarts.set(model, starts);
+      }
       return starts;
     },
   };
+  return model;
+}
+
+/**
+ * The line starts after lines [range) were replaced by `replacement`: the starts before the range
+ * are kept, the rest move by the change of length. Unlike counting every line again, this reads
+ * no line outside the range.
+ */
+function splicedStarts(old: readonly number[], range: LineRange, replacement: readonly string[]): number[] {
+  const out = old.slice(0, range.first);
+  let offset = old[range.first];
+  for (const line of replacement) {
+    out.push(offset);
+    offset += line.length + 1;
+  }
+  if (range.end < old.length) {
+    const shift = offset - old[range.end];
+    for (let i = range.end; i < old.length; i++) out.push(old[i] + shift);
+  }
+  return out;
 }
 
 export function buildDisplayModel(lines: readonly string[]): DisplayModel {
@@ -59,7 +86,11 @@ export function spliceDisplayModel(
   const inserted = buildDisplayModel(replacement);
   const shift = replacement.length - (range.end - range.first);
   const shown = replaceRange(model.displayLines, range, inserted.displayLines);
-  return modelOf(shown, spliceImages(model.images, range, inserted.images, shift));
+  // Taken now, not when first asked: the new model must not keep the old one alive.
+  const old = builtStarts.get(model);
+  const derive =
+    old && range.first < old.length ? () => splicedStarts(old, range, inserted.displayLines) : undefined;
+  return modelOf(shown, spliceImages(model.images, range, inserted.images, shift), derive);
 }
 
 /** The image list after the splice; the same list when no image line moved, came or went, so
@@ -89,27 +120,26 @@ function spliceImages(
   ];
 }
 
-/** A model worked out ahead for the text a change is about to give the tab. */
+/** A model worked out ahead for the lines a change is about to give the tab. */
 export interface ModelForText {
-  text: string;
+  lines: readonly string[];
   model: DisplayModel;
 }
 
 /**
  * Derived from the real lines only when they change. When the change came from the text area,
- * the model it worked out for exactly that text is used instead of one built over every line.
+ * the model it worked out for exactly those lines is used instead of one built over every line.
+ * The lines are matched by identity: comparing the texts would make the engine read the whole
+ * new text on every key.
  */
 export function useDisplayModel(
   lines: readonly string[],
-  content: string,
   ahead: MutableRefObject<ModelForText | null>,
 ): DisplayModel {
   return useMemo(() => {
     const prepared = ahead.current;
     ahead.current = null;
-    if (prepared && prepared.model.displayLines.length === lines.length && prepared.text === content) {
-      return prepared.model;
-    }
+    if (prepared && prepared.lines === lines) return prepared.model;
     return buildDisplayModel(lines);
-  }, [lines, content, ahead]);
+  }, [lines, ahead]);
 }

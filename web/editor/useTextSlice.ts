@@ -47,6 +47,7 @@ import {
   type TextAround,
 } from './textSlice';
 import type { ContentChange } from '../workspace/useTabs';
+import { changeAt } from '../workspace/documentTab';
 import { spliceDisplayModel, type DisplayModel, type ModelForText } from './useDisplayModel';
 import { useLatest } from '../workspace/useLatest';
 
@@ -551,7 +552,12 @@ export function useTextSlice({
       ownLocalSelection.current = null;
       setWanted(next);
       const around = textAround(text, l, changed, kept.current);
-      const newText = around.head + changedLines.join('\n') + around.tail;
+      const inserted = changedLines.join('\n');
+      const newText = around.head + inserted + around.tail;
+      // The change is known from the lines that changed: finding it by comparing the whole texts
+      // would also make the engine build the joined text flat on every key.
+      const removed = l.slice(changed.first, changed.end).join('\n');
+      const change = { fromLines: l, change: changeAt(around.head.length, removed, inserted) };
       // The lines outside the change are the same strings as before: nothing is split again.
       const newLines = replaceRange(l, changed, changedLines);
       kept.current = { ...around, lines: newLines };
@@ -561,8 +567,8 @@ export function useTextSlice({
       const windowed = at.text?.windowed ?? false;
       const heldNow = readHeld(nextModel.displayLines, next, at.text?.column ?? 0, windowed, typed);
       held.current = { ...at, end: next.end, text: heldNow };
-      modelAhead.current = { text: newText, model: nextModel };
-      current.current.handleContentChange(newText, newLines);
+      modelAhead.current = { lines: newLines, model: nextModel };
+      current.current.handleContentChange(newText, newLines, change);
     },
     [current, modelAhead, keepAside, replaceCutSelection, takeRestored],
   );

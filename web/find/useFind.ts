@@ -41,7 +41,7 @@ export function useFind(input: FindInput): FindSlice {
       target() {
         const tab = activeTabOf(current.current.tabStore.get());
         if (!tab) return null;
-        return { tabId: tab.id, text: tab.content, lines: current.current.tabStore.linesOf(tab.content) };
+        return { tabId: tab.id, text: tab.content, lines: current.current.tabStore.linesOfTab(tab) };
       },
       editor(tabId) {
         const { tabStore: store, editorRefs } = current.current;

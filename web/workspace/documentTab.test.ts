@@ -4,6 +4,7 @@ import {
   applyEdit,
   checkTabUnsaved,
   closeTab,
+  changeAt,
   changeBetween,
   createTab,
   historyText,
@@ -16,7 +17,7 @@ import {
 } from './documentTab';
 
 function edit(tab: DocumentTab, ...texts: string[]): DocumentTab {
-  return texts.reduce(applyEdit, tab);
+  return texts.reduce((current, text) => applyEdit(current, text), tab);
 }
 
 const historyTexts = (tab: DocumentTab) => tab.history.map((_, i) => historyText(tab, i));
@@ -77,6 +78,28 @@ describe('undo history', () => {
     expect((stepUndo(tab) as DocumentTab).content).toBe(before);
     expect((stepRedo(stepUndo(tab) as DocumentTab) as DocumentTab).content).toBe(after);
   });
+
+  it.each([
+    ['a letter typed inside a line', 'one\ntwo\nthree', 4, 'two', 'twoo'],
+    ['a line break typed into a run of breaks', 'a\n\n\nb', 2, '\n', '\n\n'],
+    ['lines replaced by the same lines', 'x\ny\nz', 2, 'y', 'y'],
+    ['a whole text replaced', 'old', 0, 'old', 'new text'],
+    ['a surrogate pair cut apart', 'a😀b', 0, 'a😀b', 'a\ud83db'],
+  ])(
+    'a change worked out from the edited lines (%s) takes the text there and back, as small as a whole comparison finds',
+    (_, before, at, removed, inserted) => {
+      const after = before.slice(0, at) + inserted + before.slice(at + removed.length);
+      const change = changeAt(at, removed, inserted);
+      const whole = changeBetween(before, after);
+      expect([change.removed.length, change.inserted.length]).toEqual([
+        whole.removed.length,
+        whole.inserted.length,
+      ]);
+      const tab = applyEdit(createTab(before), after, change);
+      expect((stepUndo(tab) as DocumentTab).content).toBe(before);
+      expect((stepRedo(stepUndo(tab) as DocumentTab) as DocumentTab).content).toBe(after);
+    },
+  );
 
   it('keeps only what was typed of a large note, and undo and redo walk every version back and forth', () => {
     const line = '中文 and **bold** text on a line of the note\n';

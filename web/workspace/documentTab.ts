@@ -115,10 +115,29 @@ function undoChange(text: string, change: TextChange): string {
   return text.slice(0, change.at) + change.removed + text.slice(change.at + change.inserted.length);
 }
 
-/** An ordinary edit: drops the redo tail, appends the change, keeps the newest HISTORY_LIMIT entries. */
-export function applyEdit(tab: DocumentTab, text: string): DocumentTab {
+/**
+ * The change that replaced `removed` at `at` by `inserted`, narrowed to the stretch that really
+ * differs, as `changeBetween` would find it. The editor knows which lines a key changed; comparing
+ * only those costs a key the length of its lines, not of the note.
+ */
+export function changeAt(at: number, removed: string, inserted: string): TextChange {
+  const prefix = commonPrefix(removed, inserted, Math.min(removed.length, inserted.length));
+  const suffix = commonSuffix(removed, inserted, prefix);
+  return {
+    at: at + prefix,
+    removed: ownCopy(removed.slice(prefix, removed.length - suffix)),
+    inserted: ownCopy(inserted.slice(prefix, inserted.length - suffix)),
+  };
+}
+
+/**
+ * An ordinary edit: drops the redo tail, appends the change, keeps the newest HISTORY_LIMIT
+ * entries. A caller that knows the change from the tab's text to `text` passes it; otherwise it is
+ * found by comparing the two whole texts.
+ */
+export function applyEdit(tab: DocumentTab, text: string, known?: TextChange): DocumentTab {
   const history = tab.history.slice(0, tab.historyIndex + 1);
-  history.push(changeBetween(tab.content, text));
+  history.push(known ?? changeBetween(tab.content, text));
   if (history.length > HISTORY_LIMIT) {
     history.splice(0, history.length - HISTORY_LIMIT);
     // The oldest kept entry is now where undo stops; the change that led to it is not needed.

@@ -3,7 +3,6 @@
 // The tab list changes on every keystroke. Components select the piece they show (the active
 // tab's text, its unsaved flag, the names in the tab bar) and re-render only when that piece
 // changes; nothing at the top of the page re-renders for a keystroke.
-import { useMemo } from 'react';
 import { useAppContext } from './AppContext';
 import {
   checkTabUnsaved,
@@ -20,6 +19,14 @@ export interface TabStore extends Store<TabList> {
   linesOf(text: string): string[];
   /** Hands over the lines of a text the caller already split (they must be `text.split('\n')`). */
   rememberLines(text: string, lines: string[]): void;
+  /**
+   * The lines of a tab's text. Found by the tab's record first: a record is matched by identity,
+   * while finding a text among the recent ones compares strings, which makes the engine read the
+   * whole new text of a long note on every key.
+   */
+  linesOfTab(tab: DocumentTab): string[];
+  /** Hands over the lines of a tab record's text (they must be `tab.content.split('\n')`). */
+  rememberTabLines(tab: DocumentTab, lines: string[]): void;
 }
 
 /** Recent texts whose lines are kept: undo and redo over the last few steps reuse them. */
@@ -32,15 +39,27 @@ export function createTabStore(initial: TabList): TabStore {
     known.unshift({ text, lines });
     if (known.length > KNOWN_LINES_LIMIT) known.length = KNOWN_LINES_LIMIT;
   };
+  const linesOf = (text: string) => {
+    const found = known.find((entry) => entry.text === text);
+    if (found) return found.lines;
+    const lines = text.split('\n');
+    rememberLines(text, lines);
+    return lines;
+  };
+  const byTab = new WeakMap<DocumentTab, string[]>();
   return {
     ...store,
     rememberLines,
-    linesOf(text) {
-      // A text handed on from an edit is the very same string, so the first comparison is cheap.
-      const found = known.find((entry) => entry.text === text);
-      if (found) return found.lines;
-      const lines = text.split('\n');
-      rememberLines(text, lines);
+    linesOf,
+    rememberTabLines(tab, lines) {
+      byTab.set(tab, lines);
+    },
+    linesOfTab(tab) {
+      let lines = byTab.get(tab);
+      if (!lines) {
+        lines = linesOf(tab.content);
+        byTab.set(tab, lines);
+      }
       return lines;
     },
   };
@@ -90,8 +109,8 @@ const selectActiveContent = (list: TabList) => activeTabOf(list)?.content ?? '';
 /** The active text's lines, split once per text. */
 export function useActiveLines(): string[] {
   const store = useTabStore();
-  const content = useStoreSelector(store, selectActiveContent);
-  return useMemo(() => store.linesOf(content), [store, content]);
+  const tab = useStoreSelector(store, activeTabOf);
+  return tab ? store.linesOfTab(tab) : store.linesOf('');
 }
 
 export function useActiveTabUnsaved(): boolean {

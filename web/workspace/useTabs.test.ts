@@ -1,6 +1,6 @@
 import { act, renderHook } from '@testing-library/react';
 import { describe, expect, it, vi } from 'vitest';
-import { historyText } from './documentTab';
+import { changeAt, historyText } from './documentTab';
 import { tabsView } from './testing/tabsView';
 import { useTabs } from './useTabs';
 
@@ -63,6 +63,28 @@ describe('operations apply to the state current when they run', () => {
     expect(view(result).tabs.map((tab) => tab.content)).toEqual(['# welcome', 'x']);
     act(() => result.current.slice.handleRedo());
     expect(view(result).activeTab?.content).toBe('one');
+  });
+
+  it('takes a change handed with an edit only while the tab still has the lines it was made on', () => {
+    const { result } = renderTabs('one\ntwo');
+    const store = result.current.slice.tabStore;
+    const before = store.linesOfTab(view(result).activeTab!);
+    // Another edit lands first: the handed change (made on the older lines) would undo wrongly.
+    act(() => result.current.slice.handleContentChange('one\n2'));
+    const stale = { fromLines: before, change: changeAt(4, 'two', 'TWO') };
+    act(() => result.current.slice.handleContentChange('one\n2!', undefined, stale));
+    const fitting = {
+      fromLines: store.linesOfTab(view(result).activeTab!),
+      change: changeAt(0, 'one', 'ONE'),
+    };
+    act(() => result.current.slice.handleContentChange('ONE\n2!', ['ONE', '2!'], fitting));
+    expect(view(result).lines).toEqual(['ONE', '2!']);
+    const texts: string[] = [];
+    for (let step = 0; step < 3; step++) {
+      act(() => result.current.slice.handleUndo());
+      texts.push(view(result).activeTab!.content);
+    }
+    expect(texts).toEqual(['one\n2!', 'one\n2', 'one\ntwo']);
   });
 
   it('markSaved records the save on the tab it names, whichever is active', () => {

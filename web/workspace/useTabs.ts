@@ -15,17 +15,25 @@ import {
   updateActiveTab,
   UNTITLED_FILE_NAME,
   type DocumentTab,
+  type TextChange,
   type TabList,
 } from './documentTab';
 
 export { UNTITLED_FILE_NAME };
 
+/** A change the editor worked out, with the lines of the text it starts from. */
+export interface KnownChange {
+  fromLines: readonly string[];
+  change: TextChange;
+}
+
 /**
  * The ordinary edit. A caller that already holds the new text split at every "\n" (the editor
  * builds it from the lines it did not touch) passes those lines along, so the text is not split
- * again; they must be exactly `text.split('\n')`.
+ * again; they must be exactly `text.split('\n')`. It may also pass the change it made, so the two
+ * whole texts are not compared to find it.
  */
-export type ContentChange = (text: string, lines?: string[]) => void;
+export type ContentChange = (text: string, lines?: string[], change?: KnownChange) => void;
 
 /** Opens a tab at the end of the bar, makes it active and returns its id. */
 export type OpenTab = (content?: string, currentFile?: string | null, readOnly?: boolean) => number;
@@ -136,9 +144,17 @@ export function createTabs(store: TabStore, showToast: (message: string) => void
   const toggleTabReadOnly = (id: number) =>
     update((current) => replaceTab(current, id, (tab) => ({ ...tab, readOnly: !tab.readOnly })));
 
-  const handleContentChange: ContentChange = (text, lines) => {
+  const handleContentChange: ContentChange = (text, lines, known) => {
     if (lines) store.rememberLines(text, lines);
-    update((current) => updateActiveTab(current, (tab) => applyEdit(tab, text)));
+    update((current) =>
+      updateActiveTab(current, (tab) => {
+        // The change is used only while the tab still has the lines it was worked out on.
+        const usable = known && store.linesOfTab(tab) === known.fromLines ? known.change : undefined;
+        const next = applyEdit(tab, text, usable);
+        if (lines) store.rememberTabLines(next, lines);
+        return next;
+      }),
+    );
   };
 
   const applyEditToTab = (tabId: number, expectedText: string, newText: string) => {
