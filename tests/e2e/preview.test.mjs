@@ -114,7 +114,7 @@ test(
   appTest({}, async (app) => {
     const page = editor(app);
     await page.waitUntilShown();
-    const lines = Array.from({ length: 300 }, (_, i) => (i % 20 === 0 ? `## Part ${i}` : `line ${i}`));
+    const lines = Array.from({ length: 300 }, (_, i) => (i % 20 === 0 ? `## Chapter ${i}` : `line ${i}`));
     await page.paste(lines.join('\n\n'));
     await preview(app).waitForHtml((h) => h.includes('line 299'), 'the long document');
     for (const [which, fraction] of [

@@ -95,7 +95,7 @@ describe('conversion with its Markdown side elsewhere', () => {
       mostOpen = Math.max(mostOpen, ++open);
       return pieces(texts, links, highlight).finally(() => open--);
     };
-    const note = Array.from({ length: 1000 }, (_, i) => `## Part ${i}\n\n${'text '.repeat(40)}${i}`).join(
+    const note = Array.from({ length: 1000 }, (_, i) => `## Chapter ${i}\n\n${'text '.repeat(40)}${i}`).join(
       '\n\n',
     );
     const early: { blocks: string[]; converted: number }[] = [];

@@ -132,7 +132,9 @@ describe('rich-copy button', () => {
 });
 
 describe('a long document in the views', () => {
-  const note = Array.from({ length: 5000 }, (_, i) => `## Part ${i}\n\nText of part ${i}.`).join('\n\n');
+  const note = Array.from({ length: 5000 }, (_, i) => `## Chapter ${i}\n\nText of chapter ${i}.`).join(
+    '\n\n',
+  );
 
   it.each([
     ['preview pane', () => <PreviewPane />, 'preview-scroll'],
@@ -143,8 +145,8 @@ describe('a long document in the views', () => {
     const document = screen.getByTestId('rendered-document');
     const shown = document.querySelectorAll(`[${BLOCK_ATTRIBUTE}]`).length;
     expect(shown).toBeGreaterThan(0);
-    expect(document.textContent).toContain('Part 0');
-    expect(document.textContent).not.toContain('Part 4999');
+    expect(document.textContent).toContain('Chapter 0');
+    expect(document.textContent).not.toContain('Chapter 4999');
     expect(lineGeometryOf(screen.getByTestId(scroller))?.totalLines).toBe(note.split('\n').length - 1);
 
     act(() =>
