@@ -1,10 +1,11 @@
 import { useCallback, useEffect, useLayoutEffect, useRef, useState, type RefObject } from 'react';
+import { flushSync } from 'react-dom';
 import { INITIAL_WINDOW, scrolledWindow, type VisibleWindow } from './visibleWindow';
 import { useLatest } from '../workspace/useLatest';
 
 /**
  * The part of the text the scroll container shows. Scroll events are folded into at most one
- * update per animation frame. `remeasure` changes every time the container should be measured
+ * update per animation frame, drawn in that frame. `remeasure` changes every time the container should be measured
  * again (every change of the active tab's record); a new height takes the current scroll top.
  */
 export function useVisibleWindow(
@@ -20,7 +21,9 @@ export function useVisibleWindow(
     frame.current = requestAnimationFrame(() => {
       frame.current = null;
       const el = container.current;
-      if (el) setVisible((w) => scrolledWindow(w, el.scrollTop, el.clientHeight));
+      // Rendered within this frame: an update left to React's scheduler lands after the paint, and
+      // a jump of a page (Page Down, a drag of the scroll bar) would show the new place half drawn.
+      if (el) flushSync(() => setVisible((w) => scrolledWindow(w, el.scrollTop, el.clientHeight)));
     });
   }, [container]);
 
