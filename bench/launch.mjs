@@ -27,10 +27,11 @@
 // is painted, before the memory at rest is taken, so the typing's memory is seen without it;
 // BENCH_PAUSES=1 types the keys after the burst in runs of 26 with 1.5 s pauses.
 import { spawn, spawnSync, execFileSync } from 'node:child_process';
-import { existsSync, mkdtempSync, mkdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { envOf, makeHome } from '../tests/e2e/app.mjs';
 import { generateNote, noteOfBytes } from './lib/notes.mjs';
 import { pssOfTree, pssPartsMiB, treeAnonMiB } from './lib/processTree.mjs';
 import { startSessionBus } from './lib/sessionBus.mjs';
@@ -236,22 +237,17 @@ async function typeBurst(pid, text) {
 }
 
 async function oneRun(probeModule, note, { burst }) {
-  const root = mkdtempSync(join(tmpdir(), 'quillmere-launch-'));
+  const home = makeHome();
+  const root = home.root;
   const env = { ...process.env };
   // A user's session does not carry this switch; the program's own choice is what is measured.
   if (!process.env.BENCH_KEEP_COMPOSITING_SWITCH) delete env.WEBKIT_DISABLE_COMPOSITING_MODE;
   Object.assign(env, {
-    HOME: root,
-    XDG_CONFIG_HOME: join(root, 'config'),
-    XDG_DATA_HOME: join(root, 'data'),
-    XDG_CACHE_HOME: join(root, 'cache'),
-    XDG_RUNTIME_DIR: join(root, 'runtime'),
+    ...envOf(home),
     GTK_MODULES: probeModule,
     QUILLMERE_PROBE_SCRIPT: join(root, 'probe.js'),
     QUILLMERE_PROBE_OUT: join(root, 'probe.jsonl'),
   });
-  for (const dir of ['config', 'data', 'cache']) mkdirSync(join(root, dir));
-  mkdirSync(env.XDG_RUNTIME_DIR, { mode: 0o700 });
   const typed = 'a burst of fast typing '.repeat(5).slice(0, BURST_KEYS);
   const more = 'and more typing. '.repeat(20).slice(0, TYPED_KEYS - BURST_KEYS);
   const notePath = join(root, 'note.md');

@@ -28,7 +28,6 @@ import {
   closeSync,
   cpSync,
   fstatSync,
-  mkdirSync,
   mkdtempSync,
   openSync,
   readSync,
@@ -37,7 +36,7 @@ import {
 } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { App, makeHome } from '../../tests/e2e/app.mjs';
+import { App, envOf, makeHome } from '../../tests/e2e/app.mjs';
 import { noteOfBytes } from '../lib/notes.mjs';
 import { treePssMiB } from '../lib/processTree.mjs';
 import { startSessionBus } from '../lib/sessionBus.mjs';
@@ -155,26 +154,19 @@ function differing(a, b) {
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 async function oneRun(program, note) {
-  const root = mkdtempSync(join(tmpdir(), 'quillmere-peers-'));
+  const home = makeHome();
+  const root = home.root;
   const env = { ...process.env };
   // A user's session carries neither switch; each program's own choice is what is measured.
   delete env.WEBKIT_DISABLE_COMPOSITING_MODE;
   delete env.QUILLMERE_FRAMEBUFFER;
-  Object.assign(env, {
-    HOME: root,
-    XDG_CONFIG_HOME: join(root, 'config'),
-    XDG_DATA_HOME: join(root, 'data'),
-    XDG_CACHE_HOME: join(root, 'cache'),
-    XDG_RUNTIME_DIR: join(root, 'runtime'),
-  });
+  Object.assign(env, envOf(home));
   // Chromium's sandbox, inside ghostwriter's preview, refuses to start as root.
   if (process.getuid?.() === 0) env.QTWEBENGINE_DISABLE_SANDBOX = '1';
-  for (const dir of ['config', 'data', 'cache']) mkdirSync(join(root, dir));
   if (program.profile) {
     cpSync(program.profile.config, env.XDG_CONFIG_HOME, { recursive: true });
     cpSync(program.profile.data, env.XDG_DATA_HOME, { recursive: true });
   }
-  mkdirSync(env.XDG_RUNTIME_DIR, { mode: 0o700 });
   const notePath = join(root, 'note.md');
   writeFileSync(notePath, note);
 
