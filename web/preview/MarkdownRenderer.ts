@@ -8,7 +8,8 @@ import { pageConversionWorker, type ConversionWorker } from './conversionWorkerC
 import { HtmlSanitizer, SANITIZER_ALLOWED_TAGS } from './HtmlSanitizer';
 import { highlighterVersion } from './highlighter';
 import { RecentConversions } from './recentConversions';
-import { renderCache } from './renderCache';
+import { renderCache, renderCacheKey, textCheck } from './renderCache';
+import { FRESH_TASK } from './slicedWork';
 import { markdown } from './markdownConfig';
 
 /** Only code blocks change when the highlighter arrives; every one starts with this. */
@@ -110,21 +111,34 @@ export function* renderMarkdownInSteps(
 ): Generator<ConversionStep, string, unknown> {
   const cached = cachedMarkdown(text);
   if (cached !== undefined) return cached;
+  // The lookup hashed the whole text: the conversion goes on in a task of its own.
+  yield FRESH_TASK;
   const limits = bounds(progress);
-  if (!limits) return rememberAndCache(text, yield* blockRenderer.convertInSteps(text));
+  if (!limits) return yield* rememberAndCacheInSteps(text, yield* blockRenderer.convertInSteps(text));
   let finished = false;
   try {
     const conversion = yield* blockRenderer.convertInSteps(text, limits);
     finished = true;
-    return rememberAndCache(text, conversion);
+    return yield* rememberAndCacheInSteps(text, conversion);
   } finally {
     if (!finished) limits.remote.cancelPending();
   }
 }
 
-function rememberAndCache(text: string, conversion: BlockConversion): string {
+/**
+ * Remembers a finished conversion's blocks, then caches its HTML. Each part hashes a whole long
+ * text or its HTML once, several milliseconds for a long note: each in a task of its own.
+ */
+function* rememberAndCacheInSteps(
+  text: string,
+  conversion: BlockConversion,
+): Generator<ConversionStep, string, unknown> {
+  yield FRESH_TASK;
   partialConversion = undefined;
   const html = remember(conversion);
-  renderCache.store(text, html, Date.now());
+  yield FRESH_TASK;
+  const key = renderCacheKey(text);
+  yield FRESH_TASK;
+  renderCache.storeKeyed({ key, check: textCheck(text) }, html, Date.now());
   return html;
 }

@@ -2,6 +2,7 @@ import { textHash } from './textHash';
 import type { Links, Marked } from 'marked';
 import { MIN_BLOCK_CHARS, markdownBlocksInSteps, parseInBlocks } from './markdownBlocks';
 import { convertPiece, pieceDefinitions, type ConvertedPiece, type RemotePieces } from './pieceConversion';
+import { FRESH_TASK } from './slicedWork';
 
 // Converts a note block by block and remembers what each block gave, so that an edit converts and
 // sanitises only the blocks it touched while the joined result stays exactly that of converting
@@ -399,6 +400,11 @@ export class BlockRenderer {
         openAt = 0;
       }
       if (stale()) return undefined;
+      // Joining copies all of a long note's HTML.
+      if (bounds) {
+        yield FRESH_TASK;
+        if (stale()) return undefined;
+      }
       // The last group needs no successor to be safe from.
       if (raws.length > 0) {
         const known = usedGroups.find(raws, lead) ?? this.groups.find(raws, lead);

@@ -160,7 +160,7 @@ export function markdownBlocks(text: string, minChars = MIN_BLOCK_CHARS, spread 
 }
 
 /** Lines looked at per step: cutting a long note is tens of milliseconds, too long for one task. */
-const LINES_PER_STEP = 4_096;
+const LINES_PER_STEP = 1_024;
 
 /** `markdownBlocks`, pausing every few thousand lines. */
 export function* markdownBlocksInSteps(

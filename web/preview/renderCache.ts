@@ -10,6 +10,12 @@ export interface RenderCacheEntry {
   check: string;
 }
 
+/** A text's cache key and check (see `renderCacheKey`, `textCheck`). */
+export interface TextKeys {
+  key: string;
+  check: string;
+}
+
 export const RENDER_CACHE_LIMIT = 50;
 export const RENDER_CACHE_TTL_MS = 30_000;
 /**
@@ -68,13 +74,17 @@ export class RenderCache {
   }
 
   store(text: string, html: string, now: number): void {
+    this.storeKeyed({ key: renderCacheKey(text), check: textCheck(text) }, html, now);
+  }
+
+  /** `store` for a text whose key and check are already computed. */
+  storeKeyed({ key, check }: TextKeys, html: string, now: number): void {
     this.dropExpired(now);
     if (this.entries.size >= this.limit) this.dropOldest();
-    const key = renderCacheKey(text);
     const present = this.entries.get(key);
     if (present) this.heldChars -= present.html.length;
     // A key that is still present keeps its place in the insertion order.
-    this.entries.set(key, { html, timestamp: now, check: textCheck(text) });
+    this.entries.set(key, { html, timestamp: now, check });
     this.heldChars += html.length;
     while (this.heldChars > this.htmlChars && this.entries.size > 1) this.dropOldest(key);
   }

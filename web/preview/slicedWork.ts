@@ -1,7 +1,16 @@
 // Long work of the preview, spread over tasks so that the page stays responsive while it runs.
 
-/** Work per task; well under a frame, so keys and paints are handled between two slices. */
-export const SLICE_MS = 8;
+/**
+ * Work per task; well under a frame, so keys and paints are handled between two slices. A slice
+ * ends after the step that passes this, so a slice may run a step's length longer.
+ */
+export const SLICE_MS = 5;
+/**
+ * Yielded by stepped work to go on in a task of its own (the stepping resumes after a settled
+ * promise), before a step that reads a whole long text or its HTML: such a step never lengthens a
+ * slice that has already spent its time, which stalled the page just after the user stopped typing.
+ */
+export const FRESH_TASK: Promise<void> = Promise.resolve();
 /** Starts the work even where no frame comes (a view that is not drawn gets no animation frames). */
 export const NO_FRAME_FALLBACK_MS = 100;
 /** For this long after the text last changed, the work takes one slice per frame. */
