@@ -60,9 +60,10 @@ test(
       'the preview back at the top',
     );
 
-    await app.script(
-      `document.querySelector('[data-testid="rendered-document"] a[href="#section-${FAR}"]').click()`,
-    );
+    // The top's blocks are laid out again a frame or so after the view got there.
+    const link = `document.querySelector('[data-testid="rendered-document"] a[href="#section-${FAR}"]')`;
+    await waitFor(() => app.script(`return ${link} !== null;`), 'the link at the top laid out again');
+    await app.script(`${link}.click()`);
     await waitFor(async () => {
       const place = await preview(app).headingPlace(`Section ${FAR}`);
       return place !== null && Math.abs(place.top) < 40;
