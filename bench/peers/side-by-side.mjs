@@ -9,7 +9,10 @@
 //  - launch -> screen settled: the last such change before the screen stays still for QUIET_MS.
 //    Editors paint their text (and a preview, where they show one) and then only blink a caret,
 //    which changes far fewer pixels, so this is the moment the note's first screen is complete,
-//    first-run dialogs included. Neither row needs knowledge of any program's widgets;
+//    first-run dialogs included. Neither row needs knowledge of any program's widgets. QUIET_MS
+//    is long because a peer may show nothing but a small spinner for seconds while it loads the
+//    1 MB note (ghostwriter painted its text after 7.7 s and its preview 9 s later on a slow
+//    machine), and an early end would time its loading screen;
 //  - PSS of the whole process tree PSS_DELAY_MS after the screen settled.
 //
 // The framebuffer is Xvfb's own, mapped to a file (scripts/bench starts Xvfb with -fbdir and names
@@ -20,8 +23,8 @@
 //
 // Run through scripts/bench with PEERS=1 (make bench PEERS=1), which installs the peers from
 // Debian when they are missing. BENCH_RUNS (default 5) sets the runs per program and note;
-// BENCH_FRAMES names a folder to keep every frame that counted as a change in, as PNG, to see
-// what a program painted when.
+// BENCH_QUIET_MS (default 20000) the quiet stretch that ends a run; BENCH_FRAMES names a folder to
+// keep every frame that counted as a change in, as PNG, to see what a program painted when.
 import { spawn, spawnSync } from 'node:child_process';
 import { deflateSync } from 'node:zlib';
 import {
@@ -46,7 +49,7 @@ const RUNS = Number(process.env.BENCH_RUNS ?? 5);
 const FIRST_PAINT_SHARE = 0.005;
 const CHANGE_SHARE = 0.001;
 const STILL_MS = 500;
-const QUIET_MS = 5000;
+const QUIET_MS = Number(process.env.BENCH_QUIET_MS ?? 20_000);
 const PSS_DELAY_MS = 5000;
 const CAP_MS = 90_000;
 const framebufferFile = process.env.QUILLMERE_FRAMEBUFFER;
@@ -153,7 +156,7 @@ function differing(a, b) {
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
-async function oneRun(program, note) {
+async function oneRun(program, { label, note }) {
   const home = makeHome();
   const root = home.root;
   const env = { ...process.env };
@@ -186,6 +189,9 @@ async function oneRun(program, note) {
     let firstPaint = null;
     let lastChange = null;
     let firstStill = null;
+    // The tree's PSS PSS_DELAY_MS into the current quiet stretch; the last one is the settled
+    // screen's.
+    let pss = null;
     for (;;) {
       const now = Date.now();
       const frame = screen.grab();
@@ -193,22 +199,27 @@ async function oneRun(program, note) {
       if (firstStill === null && lastChange !== null && now - lastChange >= STILL_MS) firstStill = lastChange;
       if (differing(frame, previous) > pixels * CHANGE_SHARE) {
         lastChange = now;
+        pss = null;
         if (framesDir)
-          writeFileSync(join(framesDir, `${program.name}-${now - spawned}.png`), framePng(frame));
+          writeFileSync(
+            join(framesDir, `${program.name}-${label.replace(' ', '')}-${now - spawned}.png`),
+            framePng(frame),
+          );
       }
       previous = frame;
       if (child.exitCode !== null || child.signalCode !== null)
         throw new Error(`ended (${child.exitCode ?? child.signalCode}) before its screen settled`);
+      if (pss === null && lastChange !== null && now - lastChange >= PSS_DELAY_MS)
+        pss = treePssMiB(child.pid);
       if (lastChange !== null && now - lastChange >= QUIET_MS) break;
       if (now - spawned > CAP_MS) throw new Error(`its screen did not settle within ${CAP_MS} ms`);
       await sleep(5);
     }
-    await sleep(Math.max(0, lastChange + PSS_DELAY_MS - Date.now()));
     return {
       firstPaint: firstPaint - spawned,
       firstStill: (firstStill ?? lastChange) - spawned,
       settled: lastChange - spawned,
-      pss: treePssMiB(child.pid),
+      pss,
     };
   } catch (e) {
     throw new Error(
@@ -252,7 +263,7 @@ for (const { label, note } of notes) {
       if (unavailable.get(program.name)) continue;
       const key = `${program.name}|${label}`;
       try {
-        const r = await oneRun(program, note);
+        const r = await oneRun(program, { label, note });
         if (!results.has(key)) results.set(key, []);
         results.get(key).push(r);
         console.log(
