@@ -1,5 +1,6 @@
 // Start-up and memory of the real program, each run a fresh process with a private HOME (so no
-// cache or local storage of an earlier run helps it), with a note named on the command line:
+// cache of an earlier run helps it) that holds only the page storage of a program past its
+// welcome, as a returning user's does, with a note named on the command line:
 //  1. launch -> editor text painted: from the moment the process is spawned to the end of the
 //     first animation frame after both the text area and the highlighted line layer hold the
 //     note's first line;
@@ -31,7 +32,7 @@ import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'no
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { envOf, makeHome } from '../tests/e2e/app.mjs';
+import { envOf, makeHome, seedSeenWelcome } from '../tests/e2e/app.mjs';
 import { generateNote, noteOfBytes } from './lib/notes.mjs';
 import { pssOfTree, pssPartsMiB, treeAnonMiB } from './lib/processTree.mjs';
 import { startSessionBus } from './lib/sessionBus.mjs';
@@ -238,6 +239,9 @@ async function typeBurst(pid, text) {
 
 async function oneRun(probeModule, note, { burst }) {
   const home = makeHome();
+  // A returning user's page storage: on a first start the welcome dialog covers the editor, and
+  // every key would repaint the editor under its translucent backdrop and shadow.
+  await seedSeenWelcome(home);
   const root = home.root;
   const env = { ...process.env };
   // A user's session does not carry this switch; the program's own choice is what is measured.

@@ -122,7 +122,7 @@ async function seenWelcomeData() {
 }
 
 /** Gives a home that the program has not used yet the page storage of one past the welcome. */
-async function seedSeenWelcome(home) {
+export async function seedSeenWelcome(home) {
   const pageData = join(home.XDG_DATA_HOME, 'quillmere');
   if (existsSync(pageData)) return;
   cpSync(join(await seenWelcomeData(), 'quillmere'), pageData, { recursive: true });
