@@ -117,7 +117,12 @@ async function seenWelcomeData() {
   } catch (e) {
     if (!existsSync(welcomedDataDir)) throw e;
   }
-  rmSync(home.root, { recursive: true, force: true });
+  // As in App.quit: the program's helper processes may still be writing their caches as they exit.
+  try {
+    rmSync(home.root, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
+  } catch (e) {
+    console.warn(`left ${home.root} behind: ${e.message}`);
+  }
   return welcomedDataDir;
 }
 
