@@ -139,9 +139,22 @@ export const fileDialog = {
       await run('xdotool', ['key', 'ctrl+a']);
       await run('xdotool', ['type', '--delay', '5', path]);
       for (let press = 0; press < 4; press++) {
+        // A dialog that took the key may close slowly on a busy machine; a second Return sent
+        // meanwhile would land in the editor behind it. So wait for it, and press again only
+        // into the dialog itself.
+        if (press > 0) {
+          if (!(await this.isShown(title))) return;
+          const again = await run('xdotool', ['windowfocus', '--sync', id]).then(
+            () => true,
+            () => false,
+          );
+          if (!again) return;
+        }
         await run('xdotool', ['key', 'Return']).catch(() => undefined);
-        await new Promise((resolve) => setTimeout(resolve, 500));
-        if (await done()) return;
+        for (let waited = 0; waited < 1500; waited += 100) {
+          if (await done()) return;
+          await new Promise((resolve) => setTimeout(resolve, 100));
+        }
       }
       if (attempt === 4) throw new Error(`the dialog "${title}" did not take ${path}`);
     }
