@@ -4,9 +4,10 @@ import { INITIAL_WINDOW, scrolledWindow, type VisibleWindow } from './visibleWin
 import { useLatest } from '../workspace/useLatest';
 
 /**
- * The part of the text the scroll container shows. Scroll events are folded into at most one
- * update per animation frame, drawn in that frame. `remeasure` changes every time the container should be measured
- * again (every change of the active tab's record); a new height takes the current scroll top.
+ * The lines of the text the scroll container shows. Scroll events are folded into at most one
+ * update per animation frame, drawn in that frame. `remeasure` changes every time the container
+ * should be measured again (every change of the active tab's record); a new height takes the
+ * current scroll top.
  */
 export function useVisibleWindow(
   container: RefObject<HTMLDivElement>,

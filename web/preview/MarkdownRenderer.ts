@@ -126,7 +126,7 @@ export function* renderMarkdownInSteps(
 }
 
 /**
- * Remembers a finished conversion's blocks, then caches its HTML. Each part hashes a whole long
+ * Remembers a finished conversion's blocks, then caches its HTML. Each step hashes a whole long
  * text or its HTML once, several milliseconds for a long note: each in a task of its own.
  */
 function* rememberAndCacheInSteps(
