@@ -25,6 +25,9 @@ vi.mock('../chrome/OverlayLayer', async (importOriginal) => {
 
 const { App } = await import('./App');
 
+// Typed keys reach the views that show the text at the next frame.
+const nextFrame = () => act(() => new Promise<void>((resolve) => requestAnimationFrame(() => resolve())));
+
 const setValue = Object.getOwnPropertyDescriptor(HTMLTextAreaElement.prototype, 'value')!.set!;
 function typeKey(text: string) {
   const area = screen.getByTestId('editor-textarea') as HTMLTextAreaElement;
@@ -41,19 +44,23 @@ afterEach(() => {
 });
 
 describe('a keystroke', () => {
-  it('re-renders no chrome: only a flip of the unsaved dot reaches it', () => {
+  it('re-renders no chrome: only a flip of the unsaved dot reaches it', async () => {
     localStorage.setItem('quillmere-welcomed', 'true');
     render(<App />);
     const atStart = counts.chrome;
     expect(counts.lastDot).toBe(false);
 
     typeKey('a');
+    await nextFrame();
     // The first key makes the tab unsaved: one render for the dot.
     expect(counts.lastDot).toBe(true);
     expect(counts.chrome).toBe(atStart + 1);
     expect(counts.lastNames).toBe('未命名.md*');
 
-    for (const key of 'bcdefghij') typeKey(key);
+    for (const key of 'bcdefghij') {
+      typeKey(key);
+      await nextFrame();
+    }
     expect((screen.getByTestId('editor-textarea') as HTMLTextAreaElement).value).toBe('abcdefghij');
     expect(counts.chrome).toBe(atStart + 1);
   });

@@ -187,6 +187,7 @@ export function EditorSurface() {
     const handle = text.handle;
     const area = event.currentTarget;
     const shown = area.value.slice(area.selectionStart, area.selectionEnd);
+    const { content } = text.now();
     const selection = realSelection(handle.value, handle.selectionStart, handle.selectionEnd, content, shown);
     if (!selection) return;
     event.preventDefault();
@@ -204,6 +205,7 @@ export function EditorSurface() {
     const handle = text.handle;
     if (handle.selectionStart !== handle.selectionEnd) return false;
     const direction = event.key === 'Backspace' ? 'backward' : 'forward';
+    const { lines, model } = text.now();
     const fold = foldToSelect(lines, model.lineStarts, handle.selectionStart, direction);
     if (!fold) return false;
     event.preventDefault();
@@ -219,8 +221,12 @@ export function EditorSurface() {
     if (!MODIFIER_KEYS.has(event.key)) text.attachSelection();
     if (selectPictureFirst(event)) return;
     if (!MODIFIER_KEYS.has(event.key)) setSelectedPicture(null);
-    if (runWholeTextKey(event, text.handle, scrollRef.current)) event.preventDefault();
-    else if (text.column !== null && runLineEdgeKey(event, text.handle, model)) event.preventDefault();
+    if (runWholeTextKey(event, text.handle, scrollRef.current)) {
+      event.preventDefault();
+      return;
+    }
+    const { column, model } = text.now();
+    if (column !== null && runLineEdgeKey(event, text.handle, model)) event.preventDefault();
   };
 
   // Long lines scroll the text area sideways; the highlighted copy follows, the gutter stays.

@@ -25,7 +25,12 @@ describe('choosing the slice the text area holds', () => {
     ['a first slice surrounds what must be held', null, { first: 500, end: 560 }, around(500, 560)],
     ['it stops at the start of the text', null, { first: 10, end: 60 }, around(10, 60)],
     ['it stops at the end of the text', null, { first: 9_950, end: 10_000 }, around(9_950, 10_000)],
-    ['a slice with room on both sides stays', around(500, 560), { first: 520, end: 580 }, 'same'],
+    [
+      'a slice with room on both sides stays',
+      around(500, 560),
+      { first: 500 + SLICE_SLACK, end: 560 + SLICE_SLACK },
+      'same',
+    ],
     [
       'a slice is moved once the need comes within the slack of an edge',
       around(500, 560),

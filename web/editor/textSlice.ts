@@ -10,9 +10,9 @@ export interface LineRange {
 }
 
 /** Lines kept in the text area beyond what must be there, on either side. */
-export const SLICE_MARGIN = 30;
+export const SLICE_MARGIN = 10;
 /** A slice is moved once what must be there comes this close to one of its edges. */
-export const SLICE_SLACK = 10;
+export const SLICE_SLACK = 4;
 
 function covers(slice: LineRange, need: LineRange, lineCount: number): boolean {
   if (slice.end > lineCount || slice.first >= slice.end) return false;

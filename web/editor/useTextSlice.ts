@@ -49,7 +49,6 @@ import {
 import type { ContentChange } from '../workspace/useTabs';
 import { changeAt } from '../workspace/documentTab';
 import { spliceDisplayModel, type DisplayModel, type ModelForText } from './useDisplayModel';
-import { useLatest } from '../workspace/useLatest';
 
 /** What the text area element holds right now. */
 interface HeldSlice extends LineRange {
@@ -99,12 +98,23 @@ export interface TextSliceInput {
   tabId: number | undefined;
 }
 
+export interface TextNow {
+  lines: string[];
+  content: string;
+  model: DisplayModel;
+  /** As `TextSlice.column`. */
+  column: number | null;
+}
+
 export interface TextSlice {
   slice: LineRange;
   /** The first column of the window of columns the text area holds, or null when it holds whole
    * lines; the highlighted layer draws the same columns. */
   column: number | null;
   handle: EditorTextHandle;
+  /** The text as the element shows it now, for handlers of events: keys typed in this frame may
+   * not have been rendered yet. */
+  now: () => TextNow;
   onChange: (event: ChangeEvent<HTMLTextAreaElement>) => void;
   /** Writes a selection kept aside back into the text area; call before a key or a paste acts
    * (a paste from a menu comes without a key). */
@@ -246,8 +256,14 @@ export function useTextSlice({
     },
     [areaRef],
   );
-  // Declared before the slice's own layout effects, so they already see this render's values.
-  const current = useLatest({ lines, content, model, viewNow, slice, column, handleContentChange });
+  // The values of the last render, and after a typed change not yet rendered, the text it made:
+  // keys typed within one frame each start from the one before. Declared before the slice's own
+  // layout effects, so they already see this render's values.
+  const rendered = { lines, content, model, viewNow, slice, column, handleContentChange };
+  const current = useRef(rendered);
+  useLayoutEffect(() => {
+    current.current = rendered;
+  });
 
   /** The selection in whole-text offsets: the one kept aside, else the element's. */
   const readSelection = useCallback((): TextSelection | null => {
@@ -546,11 +562,14 @@ export function useTextSlice({
         }
       }
       changedLines ??= takeRestored(newDisplay, l.slice(at.first, at.end), oldDisplayLines, caret);
-      const next = { first: at.first, end: at.end + changedLines.length - (changed.end - changed.first) };
+      const sliceNow = current.current.slice;
+      const grown = { first: at.first, end: at.end + changedLines.length - (changed.end - changed.first) };
+      const sameSlice = grown.first === sliceNow.first && grown.end === sliceNow.end;
+      const next = sameSlice ? sliceNow : grown;
       keepAside(null);
       cutSelection.current = null;
       ownLocalSelection.current = null;
-      setWanted(next);
+      if (!sameSlice) setWanted(next);
       const around = textAround(text, l, changed, kept.current);
       const inserted = changedLines.join('\n');
       const newText = around.head + inserted + around.tail;
@@ -568,7 +587,23 @@ export function useTextSlice({
       const heldNow = readHeld(nextModel.displayLines, next, at.text?.column ?? 0, windowed, typed);
       held.current = { ...at, end: next.end, text: heldNow };
       modelAhead.current = { lines: newLines, model: nextModel };
-      current.current.handleContentChange(newText, newLines, change);
+      // The element already shows the change: while it shows exactly the page's text of its lines
+      // and the slice stays, nothing on the page needs it before the next frame, so a burst of
+      // keys renders once a frame. Otherwise the page renders now and rewrites the element.
+      const untilFrame = heldNow !== null && sameSlice;
+      if (untilFrame) {
+        // Nothing is rewritten, so no caret is carried over a fold into a later render.
+        foldCaret.current = null;
+        if (shown.current) shown.current = { ...shown.current, model: nextModel };
+      }
+      current.current = {
+        ...current.current,
+        lines: newLines,
+        content: newText,
+        model: nextModel,
+        slice: next,
+      };
+      current.current.handleContentChange(newText, newLines, change, untilFrame);
     },
     [current, modelAhead, keepAside, replaceCutSelection, takeRestored],
   );
@@ -639,10 +674,16 @@ export function useTextSlice({
     };
   }, [areaRef, current, readSelection, write, selectAfterChange]);
 
+  const now = useCallback((): TextNow => {
+    const { lines: l, content: c, model: m, slice: s, column: at } = current.current;
+    return { lines: l, content: c, model: m, column: holdsColumns(m.displayLines, s) ? at : null };
+  }, []);
+
   return {
     slice,
     column: holdsColumns(model.displayLines, slice) ? column : null,
     handle,
+    now,
     onChange,
     attachSelection,
     selectAfterChange,

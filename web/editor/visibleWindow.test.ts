@@ -2,9 +2,9 @@ import { describe, expect, it } from 'vitest';
 import {
   drawnRange,
   HELD_OVERSCAN_CHARACTERS,
+  HELD_OVERSCAN_LINES,
   heldRange,
   lineHeightFor,
-  OVERSCAN_LINES,
   scrolledWindow,
   textAreaLines,
 } from './visibleWindow';
@@ -42,7 +42,7 @@ describe('editor geometry', () => {
     [
       'short lines keep the whole overscan',
       () => 80,
-      { first: 100 - OVERSCAN_LINES, end: 125 + OVERSCAN_LINES },
+      { first: 100 - HELD_OVERSCAN_LINES, end: 125 + HELD_OVERSCAN_LINES },
     ],
     // Rows of 1,500 characters and a break: three fit the budget, taken above and below in turn.
     ['table rows keep a few lines', () => 1_500, { first: 98, end: 126 }],
@@ -51,14 +51,16 @@ describe('editor geometry', () => {
     expect(heldRange({ top: 2_400, height: 600 }, 24, 1_000, lengthOf)).toEqual(range);
   });
 
-  it('holds what is drawn when the lines are short, at either end of the text', () => {
+  it('holds the lines in view and its own overscan when the lines are short, at either end of the text', () => {
     for (const [top, lines] of [
       [0, 1_000],
       [1_000, 60],
       [0, 3],
     ]) {
       const window = { top, height: 600 };
-      expect(heldRange(window, 24, lines, () => 10)).toEqual(drawnRange(window, 24, lines));
+      expect(heldRange(window, 24, lines, () => 10)).toEqual(
+        drawnRange(window, 24, lines, HELD_OVERSCAN_LINES),
+      );
     }
   });
 

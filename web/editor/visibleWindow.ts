@@ -37,6 +37,12 @@ export function drawnRange(
 }
 
 /**
+ * Lines the text area holds beyond those in view, on either side, before its slice's own margin:
+ * the web view lays out all the text area holds on every key, so it holds little beyond the view.
+ */
+export const HELD_OVERSCAN_LINES = 2;
+
+/**
  * Characters the overscan lines of the text area may hold together. The web view lays out all
  * the text area holds on every key, so lines thousands of characters long get fewer overscan
  * lines there; the highlighted layer draws its full overscan, which costs a key nothing.
@@ -51,7 +57,7 @@ export function heldRange(
   lengthOf: (index: number) => number,
 ): LineRange {
   const inView = drawnRange(window, lineHeight, lineCount, 0);
-  return widenWithin(inView, lineCount, OVERSCAN_LINES, HELD_OVERSCAN_CHARACTERS, lengthOf);
+  return widenWithin(inView, lineCount, HELD_OVERSCAN_LINES, HELD_OVERSCAN_CHARACTERS, lengthOf);
 }
 
 /** The window after a scroll, or the same object when it moved less than a pixel. */

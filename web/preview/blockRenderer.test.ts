@@ -233,6 +233,33 @@ describe('converting block by block', () => {
     expect(blocks.convert(parts.join('\n\n')).html).toBe(whole(parts.join('\n\n')));
     expect(lexed).toBe(1);
   });
+
+  it('sanitises again only the groups an edit touched, the end of the text among them', () => {
+    const sanitised: string[] = [];
+    const counting = (html: string) => {
+      sanitised.push(html);
+      return HtmlSanitizer(html);
+    };
+    // Groups of the real size, so that the text ends in a group that nothing closes.
+    const blocks = new BlockRenderer(markdown, counting, () => 0);
+    const parts = Array.from({ length: 1_500 }, (_, i) => `paragraph ${i} with *text*`);
+    const last = parts.length - 1;
+    blocks.convert(parts.join('\n\n'));
+    const edits: [number, string][] = [
+      [3, 'paragraph 3 edited'],
+      [last, 'the last paragraph edited'],
+      [5, 'paragraph 5 edited'],
+    ];
+    for (const [index, edited] of edits) {
+      sanitised.length = 0;
+      parts[index] = edited;
+      const text = parts.join('\n\n');
+      expect(blocks.convert(text).html).toBe(whole(text));
+      expect(sanitised.some((html) => html.includes(edited))).toBe(true);
+      // The end of the text, unchanged by an edit above it, is not sanitised again.
+      expect(sanitised.some((html) => html.includes(parts[last]))).toBe(index === last);
+    }
+  });
 });
 
 describe('converting in steps', () => {

@@ -237,6 +237,12 @@ export class BlockRenderer {
   private linkKey = '';
   private linkedPieces = new Map<string, Piece>();
   private groups = new GroupTable();
+  /**
+   * The last group of the latest conversion, sanitised with nothing after it. It is kept apart
+   * from the closed groups, as only the end of a text may use it; without it every conversion
+   * would sanitise the end of the note again, typing anywhere in it.
+   */
+  private tail: { raws: string[]; lead: string | null; html: string; inputChars: number } | null = null;
 
   constructor(
     private readonly markdown: Marked,
@@ -406,12 +412,22 @@ export class BlockRenderer {
         if (stale()) return undefined;
       }
       // The last group needs no successor to be safe from.
+      let tail = this.tail;
       if (raws.length > 0) {
         const known = usedGroups.find(raws, lead) ?? this.groups.find(raws, lead);
-        blocks.push(known?.html ?? this.openGroup(raws.join(''), lead, limit));
+        let html = known?.html;
+        if (html === undefined) {
+          const kept =
+            tail && tail.lead === lead && tail.inputChars <= limit && sameRaws(tail.raws, raws) ? tail : null;
+          const raw = kept ? '' : raws.join('');
+          tail = kept ?? { raws, lead, html: this.openGroup(raw, lead, limit), inputChars: raw.length };
+          html = tail.html;
+        }
+        blocks.push(html);
         lines.push(rawLines);
       }
       settle();
+      this.tail = tail;
       return { blocks, lines, html: blocks.join('') };
     } finally {
       if (!finished) keep();

@@ -7,19 +7,47 @@ export interface Store<T> {
   get(): T;
   /** Replaces the value with `change(current)`; returning the same value changes nothing. */
   update(change: (current: T) => T): void;
+  /**
+   * Replaces the value now, like `update`, but tells the subscribers at the next animation frame.
+   * Changes that come faster than frames (the keys of a burst) then cost the views one render per
+   * frame instead of one per change, while every reader of the store sees the newest value at once.
+   * An `update` before that frame tells them at once, of both.
+   */
+  updateBeforeFrame(change: (current: T) => T): void;
   subscribe(listener: () => void): () => void;
 }
+
+/** A view that is not drawn gets no animation frames; its subscribers are told after this long. */
+export const NO_FRAME_NOTIFY_MS = 100;
 
 export function createStore<T>(initial: T): Store<T> {
   let value = initial;
   const listeners = new Set<() => void>();
+  let frame = 0;
+  let fallback: ReturnType<typeof setTimeout> | undefined;
+  const notify = () => {
+    if (frame !== 0) {
+      cancelAnimationFrame(frame);
+      clearTimeout(fallback);
+      frame = 0;
+    }
+    for (const listener of [...listeners]) listener();
+  };
   return {
     get: () => value,
     update(change) {
       const next = change(value);
       if (Object.is(next, value)) return;
       value = next;
-      for (const listener of [...listeners]) listener();
+      notify();
+    },
+    updateBeforeFrame(change) {
+      const next = change(value);
+      if (Object.is(next, value)) return;
+      value = next;
+      if (frame !== 0) return;
+      frame = requestAnimationFrame(notify);
+      fallback = setTimeout(notify, NO_FRAME_NOTIFY_MS);
     },
     subscribe(listener) {
       listeners.add(listener);

@@ -31,9 +31,15 @@ export interface KnownChange {
  * The ordinary edit. A caller that already holds the new text split at every "\n" (the editor
  * builds it from the lines it did not touch) passes those lines along, so the text is not split
  * again; they must be exactly `text.split('\n')`. It may also pass the change it made, so the two
- * whole texts are not compared to find it.
+ * whole texts are not compared to find it. Keys typed into the editor pass `beforeFrame`: the store
+ * holds the new text at once, and the views that show it are told at the next frame.
  */
-export type ContentChange = (text: string, lines?: string[], change?: KnownChange) => void;
+export type ContentChange = (
+  text: string,
+  lines?: string[],
+  change?: KnownChange,
+  beforeFrame?: boolean,
+) => void;
 
 /** Opens a tab at the end of the bar, makes it active and returns its id. */
 export type OpenTab = (content?: string, currentFile?: string | null, readOnly?: boolean) => number;
@@ -144,9 +150,9 @@ export function createTabs(store: TabStore, showToast: (message: string) => void
   const toggleTabReadOnly = (id: number) =>
     update((current) => replaceTab(current, id, (tab) => ({ ...tab, readOnly: !tab.readOnly })));
 
-  const handleContentChange: ContentChange = (text, lines, known) => {
+  const handleContentChange: ContentChange = (text, lines, known, beforeFrame) => {
     if (lines) store.rememberLines(text, lines);
-    update((current) =>
+    (beforeFrame ? store.updateBeforeFrame : update)((current) =>
       updateActiveTab(current, (tab) => {
         // The change is used only while the tab still has the lines it was worked out on.
         const usable = known && store.linesOfTab(tab) === known.fromLines ? known.change : undefined;
