@@ -420,7 +420,9 @@ export class BlockRenderer {
           const kept =
             tail && tail.lead === lead && tail.inputChars <= limit && sameRaws(tail.raws, raws) ? tail : null;
           const raw = kept ? '' : raws.join('');
-          tail = kept ?? { raws, lead, html: this.openGroup(raw, lead, limit), inputChars: raw.length };
+          // The characters the sanitiser was given, checked against the limit as it checks them.
+          const inputChars = lead === null ? raw.length : START_ELEMENT.length + lead.length + raw.length;
+          tail = kept ?? { raws, lead, html: this.openGroup(raw, lead, limit), inputChars };
           html = tail.html;
         }
         blocks.push(html);
