@@ -256,7 +256,11 @@ export function EditorSurface() {
       ref={scrollRef}
       data-testid="editor-scroll"
       className="relative flex-1 min-h-0 overflow-y-auto overflow-x-hidden"
-      style={{ background: darkMode ? '#111827' : '#ffffff', color: darkMode ? '#f3f4f6' : '#111827' }}
+      style={{
+        background: darkMode ? '#111827' : '#ffffff',
+        color: darkMode ? '#f3f4f6' : '#111827',
+        contain: 'content',
+      }}
       onScroll={(event) => {
         if (tabId !== undefined) scrollByTab.current.set(tabId, event.currentTarget.scrollTop);
         text.onViewScroll();

@@ -47,7 +47,7 @@ export function PreviewPane({ richCopied = false, onCopyRich }: RichCopySlot) {
         data-preview-scroller=""
         ref={previewRef}
         className="flex-1 overflow-auto"
-        style={{ background: colours.pane.background }}
+        style={{ background: colours.pane.background, contain: 'content' }}
       >
         <RenderedDocument className="preview-content p-6" />
       </div>

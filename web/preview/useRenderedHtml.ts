@@ -15,6 +15,9 @@ export interface RenderedHtml {
   firstConversion: boolean;
 }
 
+/** No steps at all: run through `runAfterPaint`, its end comes after the next paint. */
+function* nothingToDo(): Generator<void, void, unknown> {}
+
 /** Name of the performance measure of each conversion (from its scheduling to its end). */
 export const CONVERSION_MEASURE = 'quillmere:preview-conversion';
 
@@ -62,12 +65,24 @@ export function useRenderedHtml(text: string, shown: boolean, version: number): 
       earlyChars = -1;
       setPartial({ text, version, html: rememberPartial(blocks, lines) });
     };
-    return runAfterPaint(renderPreviewHtmlInSteps(text, progress), (html) => {
+    let stopShow: (() => void) | undefined;
+    const stopConversion = runAfterPaint(renderPreviewHtmlInSteps(text, progress), (html) => {
       performance.measure(CONVERSION_MEASURE, { start: scheduled, end: performance.now() });
-      anySettled.current = true;
-      setPartial(null);
-      setSettled({ text, version, html });
+      const settle = () => {
+        anySettled.current = true;
+        setPartial(null);
+        setSettled({ text, version, html });
+      };
+      // A new version of a shown document is handed over at the start of a frame: laying out its
+      // changed blocks and painting them then fall into two frames, with keys handled between,
+      // rather than into one long stretch just after the user stopped typing.
+      if (anySettled.current) stopShow = runAfterPaint(nothingToDo(), settle);
+      else settle();
     });
+    return () => {
+      stopConversion();
+      stopShow?.();
+    };
   }, [pending, text, version]);
 
   return useMemo(() => {
