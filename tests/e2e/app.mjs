@@ -80,6 +80,16 @@ export async function waitFor(condition, what, { timeout = 10000, interval = 50 
   }
 }
 
+/** Removes a home folder; the program's helper processes may still be writing their caches as
+ * they exit, so it retries, and only warns when it cannot. */
+function removeHome(root) {
+  try {
+    rmSync(root, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
+  } catch (e) {
+    console.warn(`left ${root} behind: ${e.message}`);
+  }
+}
+
 /** Runs the program directly (not through the driver), e.g. as a second launch. */
 export async function runProgram(home, args = [], { timeout = 15000, firstStart = false } = {}) {
   if (!firstStart) await seedSeenWelcome(home);
@@ -117,12 +127,7 @@ async function seenWelcomeData() {
   } catch (e) {
     if (!existsSync(welcomedDataDir)) throw e;
   }
-  // As in App.quit: the program's helper processes may still be writing their caches as they exit.
-  try {
-    rmSync(home.root, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
-  } catch (e) {
-    console.warn(`left ${home.root} behind: ${e.message}`);
-  }
+  removeHome(home.root);
   return welcomedDataDir;
 }
 
@@ -248,12 +253,7 @@ export class App {
       await waitFor(() => this.programEnded(), 'the program to end with its session', { timeout: 5000 });
     } finally {
       // The program's helper processes may still be writing their caches as they exit.
-      if (!keepHome)
-        try {
-          rmSync(this.home.root, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
-        } catch (e) {
-          console.warn(`left ${this.home.root} behind: ${e.message}`);
-        }
+      if (!keepHome) removeHome(this.home.root);
     }
   }
 }

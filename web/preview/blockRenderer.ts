@@ -417,12 +417,12 @@ export class BlockRenderer {
         const known = usedGroups.find(raws, lead) ?? this.groups.find(raws, lead);
         let html = known?.html;
         if (html === undefined) {
-          const kept =
-            tail && tail.lead === lead && tail.inputChars <= limit && sameRaws(tail.raws, raws) ? tail : null;
-          const raw = kept ? '' : raws.join('');
-          // The characters the sanitiser was given, checked against the limit as it checks them.
-          const inputChars = lead === null ? raw.length : START_ELEMENT.length + lead.length + raw.length;
-          tail = kept ?? { raws, lead, html: this.openGroup(raw, lead, limit), inputChars };
+          if (!(tail && tail.lead === lead && tail.inputChars <= limit && sameRaws(tail.raws, raws))) {
+            const raw = raws.join('');
+            // The characters the sanitiser is given, checked against the limit as it checks them.
+            const inputChars = lead === null ? raw.length : START_ELEMENT.length + lead.length + raw.length;
+            tail = { raws, lead, html: this.openGroup(raw, lead, limit), inputChars };
+          }
           html = tail.html;
         }
         blocks.push(html);

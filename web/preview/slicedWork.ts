@@ -117,3 +117,11 @@ export function runAfterPaint<T>(
     steps.return(undefined as never);
   };
 }
+
+function* noSteps(): Generator<void, void, unknown> {}
+
+/** Calls `callback` after the next paint, where `runAfterPaint` would start its work; the
+ * returned function cancels the call. */
+export function afterPaint(callback: () => void): () => void {
+  return runAfterPaint(noSteps(), callback);
+}

@@ -1,7 +1,7 @@
 import { useEffect, useMemo, useRef, useState } from 'react';
 import { cachedMarkdown, rememberPartial } from './MarkdownRenderer';
 import { MAX_PREVIEW_CHARS, renderPreviewHtmlInSteps, TOO_LARGE_HTML } from './previewHtml';
-import { runAfterPaint } from './slicedWork';
+import { afterPaint, runAfterPaint } from './slicedWork';
 
 interface Settled {
   text: string;
@@ -14,9 +14,6 @@ export interface RenderedHtml {
   /** The first conversion of this view is under way; `html` is '' or the first blocks of it. */
   firstConversion: boolean;
 }
-
-/** No steps at all: run through `runAfterPaint`, its end comes after the next paint. */
-function* nothingToDo(): Generator<void, void, unknown> {}
 
 /** Name of the performance measure of each conversion (from its scheduling to its end). */
 export const CONVERSION_MEASURE = 'quillmere:preview-conversion';
@@ -76,7 +73,7 @@ export function useRenderedHtml(text: string, shown: boolean, version: number): 
       // A new version of a shown document is handed over at the start of a frame: laying out its
       // changed blocks and painting them then fall into two frames, with keys handled between,
       // rather than into one long stretch just after the user stopped typing.
-      if (anySettled.current) stopShow = runAfterPaint(nothingToDo(), settle);
+      if (anySettled.current) stopShow = afterPaint(settle);
       else settle();
     });
     return () => {

@@ -33,19 +33,20 @@ export function createStore<T>(initial: T): Store<T> {
     }
     for (const listener of [...listeners]) listener();
   };
+  /** Whether `change` gave a new value. */
+  const replace = (change: (current: T) => T) => {
+    const next = change(value);
+    if (Object.is(next, value)) return false;
+    value = next;
+    return true;
+  };
   return {
     get: () => value,
     update(change) {
-      const next = change(value);
-      if (Object.is(next, value)) return;
-      value = next;
-      notify();
+      if (replace(change)) notify();
     },
     updateBeforeFrame(change) {
-      const next = change(value);
-      if (Object.is(next, value)) return;
-      value = next;
-      if (frame !== 0) return;
+      if (!replace(change) || frame !== 0) return;
       frame = requestAnimationFrame(notify);
       fallback = setTimeout(notify, NO_FRAME_NOTIFY_MS);
     },
