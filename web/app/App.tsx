@@ -224,7 +224,7 @@ export function App() {
     <AppContext.Provider value={value}>
       <div
         data-testid="app-shell"
-        className="flex flex-col h-screen overflow-hidden"
+        className={`flex flex-col h-screen overflow-hidden ${value.focusMode ? 'focus-mode' : ''}`}
         style={style}
         {...files.dragHandlers}
       >
