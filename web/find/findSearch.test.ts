@@ -35,9 +35,16 @@ describe('search', () => {
     // "İ" lower-cases to two code units; offsets of a lower-cased copy would all be one too far.
     ['a character that grows when lower-cased', 'İİ abc ABC', plain('abc'), ['3:abc', '7:ABC']],
     ['the same before a regular expression', 'İ xyz', regex('X.z'), ['2:xyz']],
-    // Without Unicode semantics "." takes half an emoji, and a replacement leaves half behind.
+    // Escapes and brackets that only Unicode mode refuses are ordinary expressions here.
+    ['an escaped hyphen', 'a-b', regex('a\\-b'), ['0:a-b']],
+    ['an escaped underscore', 'snake_case', regex('\\_c'), ['5:_c']],
+    ['a brace that starts no count', 'a{1', regex('a{'), ['0:a{']],
+    ['a lone closing bracket', 'x]y', regex(']'), ['1:]']],
+    ['a class with an escaped hyphen', 'a-b_c', regex('[\\-_]'), ['1:-', '3:_']],
+    // On code units "." takes half of an emoji; the match is widened to the whole character.
     ['"." takes a whole emoji', '😀a', regex('.'), ['0:😀', '2:a']],
-    ['a class takes whole emoji', 'x😀😁y', regex('[😀😁]+'), ['1:😀😁']],
+    ['a match ending inside an emoji takes all of it', 'x😀y', regex('x.'), ['0:x😀']],
+    ['a class of emoji takes whole ones', 'x😀😁y', regex('[😀😁]+'), ['1:😀😁']],
   ])('%s', (_name, text, options, expected) => {
     expect(found(text, options)).toEqual(expected);
   });
