@@ -92,6 +92,13 @@ describe('matches around folded image lines', () => {
     expect(dropFolded([{ start: 12, end: 14 }], text.folded)).toEqual([{ start: 12, end: 14 }]);
   });
 
+  it('folds only the references of a line, not the words around them', () => {
+    const text = buildFindText([`see ${IMAGE} above \r here`]);
+    expect(text.displayText).toBe('see [图片: pic] above \u240d here');
+    // The lone carriage return's mark stands for that character and may be found.
+    expect(text.folded).toEqual([{ start: 4, end: 13 }]);
+  });
+
   it('a line that shows differently without being an image line is not folded', () => {
     // A CRLF line shows without its carriage return; nothing of it is hidden.
     expect(buildFindText(['a\r', 'b']).folded).toEqual([]);
