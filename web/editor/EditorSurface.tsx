@@ -21,7 +21,9 @@ import { foldToSelect } from './foldSelection';
 import type { EditorTextHandle } from './editorTextHandle';
 import { heldLength } from './columnWindow';
 import { ImageCards } from './ImageCards';
-import { Gutter, HighlightLayer } from './LineLayers';
+import { Gutter, HighlightLayer, MarkedPieces } from './LineLayers';
+import { markedPieces } from './markedRange';
+import { useCurrentMatch } from '../find/useFind';
 import { usePaneContext } from './paneContext';
 import { drawsPlainly } from './plainDrawing';
 import { useDisplayModel, type DisplayModel, type ModelForText } from './useDisplayModel';
@@ -242,6 +244,21 @@ export function EditorSurface() {
   );
   const { first, end } = text.slice;
   const plain = drawsPlainly(lines, text.slice) || drawsPlainly(lines, drawn);
+  // The find bar's current match, drawn while the bar's field holds the focus; the text area's
+  // own selection of it shows once the text area has the focus again.
+  const currentMatch = useCurrentMatch(ctx.findController);
+  const marked = useMemo(() => {
+    if (!currentMatch) return null;
+    const pieces = markedPieces(
+      currentMatch,
+      model.displayLines,
+      model.lineStarts,
+      drawn.first,
+      drawn.end,
+      text.column,
+    );
+    return <MarkedPieces pieces={pieces} lineHeight={lineHeightPx} />;
+  }, [currentMatch, model, drawn.first, drawn.end, text.column, lineHeightPx]);
   const areaStyle = useMemo(() => textAreaStyle(textStyle, darkMode, plain), [textStyle, darkMode, plain]);
   // The text area starts at its first held line and reaches down past its last one (a spare
   // line leaves room for a sideways scroll bar), or to the bottom of the content when it holds
@@ -280,7 +297,9 @@ export function EditorSurface() {
           textStyle={textStyle}
           innerRef={highlightInner}
           column={text.column}
-        />
+        >
+          {marked}
+        </HighlightLayer>
         <Gutter
           lineCount={lines.length}
           first={drawn.first}
