@@ -8,9 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include "update_server_support.h"
 #include "updater/minisign_verify.h"
 #include "updater/update_release.h"
-#include "update_server_support.h"
 
 namespace {
 

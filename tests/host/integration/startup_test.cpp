@@ -223,6 +223,24 @@ TEST(Startup, TheSocketServerLogsBadMessagesAndKeepsServing) {
   }
 }
 
+// A client repeating one bad message fills the log with a few lines a minute, not one line each.
+TEST(Startup, AFloodOfBadMessagesIsLoggedAFewTimes) {
+  Profile profile;
+  Program first(profile, {});
+  ASSERT_TRUE(wait_until([&] { return profile.logged("window init ok"); }));
+  for (int i = 0; i < 300; ++i) Client(profile.socket_path()).send("XXXXflood.md");
+  Client(profile.socket_path()).send(tagged("after-flood.md"));
+  ASSERT_TRUE(wait_until([&] { return profile.logged("emit: after-flood.md"); }));
+  std::size_t bad_tag = 0;
+  std::size_t held_back = 0;
+  for (const std::string& line : profile.log()) {
+    if (line == kBadTag) ++bad_tag;
+    if (line == std::string("重复日志过多，本分钟内不再记录: ") + kBadTag) ++held_back;
+  }
+  EXPECT_EQ(bad_tag, 10u);
+  EXPECT_EQ(held_back, 1u);
+}
+
 // Silent clients hold no one up: a second launch still hands its document over while more
 // clients than the server keeps sit connected without writing, and each of them is dropped.
 TEST(Startup, SilentClientsNeitherBlockTheHandOverNorStayConnected) {
