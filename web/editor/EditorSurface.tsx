@@ -16,7 +16,7 @@ import { EDITOR_KEY_SCOPE } from '../commands/keyDispatcher';
 import { useActiveLines, useActiveTab } from '../workspace/tabStore';
 import { cutRealSelection, realSelection } from './clipboardSelection';
 import { publishEditorActions } from './editorCommands';
-import { registerEditorFocus } from './editorFocus';
+import { registerEditorFocus } from '../ui/editorFocus';
 import { foldToSelect } from './foldSelection';
 import type { EditorTextHandle } from './editorTextHandle';
 import { heldLength } from './columnWindow';
