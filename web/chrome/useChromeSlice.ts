@@ -9,8 +9,9 @@ import {
   type MutableRefObject,
   type SetStateAction,
 } from 'react';
-import type { MenuPosition } from './menuPosition';
-import type { SidebarTab } from './Sidebar';
+import type { MenuPosition, PopupAnchor } from '../ui/menuPosition';
+
+export type SidebarTab = 'favorites' | 'outline' | 'history' | 'snippets';
 
 export interface ChromeSlice {
   showAbout: boolean;
@@ -30,6 +31,9 @@ export interface ChromeSlice {
   setSidebarOpen: Dispatch<SetStateAction<boolean>>;
   sidebarTab: SidebarTab;
   setSidebarTab: Dispatch<SetStateAction<SidebarTab>>;
+  /** Where the recent-files menu opens: under the menu it was chosen from, or null. */
+  recentFilesAnchor: PopupAnchor | null;
+  setRecentFilesAnchor: Dispatch<SetStateAction<PopupAnchor | null>>;
 }
 
 export interface ChromeState {
@@ -49,6 +53,7 @@ export function useChromeSlice(): ChromeState {
   const [showTabContextMenu, setShowTabContextMenu] = useState<MenuPosition | null>(null);
   const [sidebarOpen, setSidebarOpen] = useState(false);
   const [sidebarTab, setSidebarTab] = useState<SidebarTab>('favorites');
+  const [recentFilesAnchor, setRecentFilesAnchor] = useState<PopupAnchor | null>(null);
 
   // With none of the menu's operations on the page, the web view's own menu is left in place
   // rather than replaced by an empty one.
@@ -76,6 +81,8 @@ export function useChromeSlice(): ChromeState {
       setSidebarOpen,
       sidebarTab,
       setSidebarTab,
+      recentFilesAnchor,
+      setRecentFilesAnchor,
     }),
     [
       showAbout,
@@ -87,6 +94,7 @@ export function useChromeSlice(): ChromeState {
       showTabContextMenu,
       sidebarOpen,
       sidebarTab,
+      recentFilesAnchor,
     ],
   );
   return {
