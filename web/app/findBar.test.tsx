@@ -90,7 +90,10 @@ function Page({ readingMode = false }: { readingMode?: boolean }) {
   useKeyDispatcher(useCallback(() => settings.slice.shortcuts, [settings.slice.shortcuts]));
   return (
     <AppContext.Provider value={context}>
-      <EditorPane findBar={<FindBar controller={find.findController} darkMode={settings.slice.darkMode} />} />
+      <EditorPane
+        findBar={<FindBar controller={find.findController} darkMode={settings.slice.darkMode} />}
+        markedRange={find.findController.currentMatch}
+      />
     </AppContext.Provider>
   );
 }

@@ -7,6 +7,7 @@ import {
   useMemo,
   useRef,
   useState,
+  useSyncExternalStore,
   type ClipboardEvent,
   type CSSProperties,
   type KeyboardEvent,
@@ -22,8 +23,7 @@ import type { EditorTextHandle } from './editorTextHandle';
 import { heldLength } from './columnWindow';
 import { ImageCards } from './ImageCards';
 import { Gutter, HighlightLayer, MarkedPieces } from './LineLayers';
-import { markedPieces } from './markedRange';
-import { useCurrentMatch } from '../find/useFind';
+import { markedPieces, NO_MARKED_RANGE, type MarkedRangeSource } from './markedRange';
 import { usePaneContext } from './paneContext';
 import { drawsPlainly } from './plainDrawing';
 import { useDisplayModel, type DisplayModel, type ModelForText } from './useDisplayModel';
@@ -116,7 +116,12 @@ function runLineEdgeKey(event: KeyboardEvent, handle: EditorTextHandle, model: D
   return true;
 }
 
-export function EditorSurface() {
+export interface EditorSurfaceProps {
+  /** A range of the display text to mark on the highlight layer. */
+  markedRange?: MarkedRangeSource;
+}
+
+export function EditorSurface({ markedRange }: EditorSurfaceProps) {
   const ctx = usePaneContext();
   const { tabStore, handleContentChange, applyEditToTab, darkMode } = ctx;
   const { editorFont, editorFontSize, lineHeightPx, editorRefs, editorScrollRefs, editorActions } = ctx;
@@ -280,7 +285,8 @@ export function EditorSurface() {
   const plain = drawsPlainly(lines, text.slice) || drawsPlainly(lines, drawn);
   // The find bar's current match, drawn while the bar's field holds the focus; the text area's
   // own selection of it shows once the text area has the focus again.
-  const currentMatch = useCurrentMatch(ctx.findController);
+  const source = markedRange ?? NO_MARKED_RANGE;
+  const currentMatch = useSyncExternalStore(source.subscribe, source.get);
   const marked = useMemo(() => {
     if (!currentMatch) return null;
     const pieces = markedPieces(

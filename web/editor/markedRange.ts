@@ -12,6 +12,17 @@ export interface DisplayRange {
   end: number;
 }
 
+/**
+ * Where the editor reads the range it marks, given by the page (the find bar's current match). `get`
+ * hands back the same object while the range stays the same.
+ */
+export interface MarkedRangeSource {
+  get(): DisplayRange | null;
+  subscribe(listener: () => void): () => void;
+}
+
+export const NO_MARKED_RANGE: MarkedRangeSource = { get: () => null, subscribe: () => () => {} };
+
 /** One line's piece of a marked range: the text before it on the drawn line, and the piece. */
 export interface MarkedPiece {
   line: number;

@@ -70,8 +70,15 @@ export interface FindDeps {
   searchField(): HTMLInputElement | null;
 }
 
+/** The current match while the bar is open, watched like a store. */
+export interface CurrentMatchSource {
+  get(): FindMatch | null;
+  subscribe(listener: () => void): () => void;
+}
+
 export interface FindController {
   store: Store<FindState>;
+  currentMatch: CurrentMatchSource;
   openFind(withReplace?: boolean): void;
   closeFind(): void;
   findNext(): void;
@@ -225,6 +232,7 @@ export function createFindController(deps: FindDeps, searcher: RegexSearcher): F
 
   return {
     store,
+    currentMatch: { get: () => currentMatchOf(store.get()), subscribe: store.subscribe },
     openFind(withReplace) {
       update(withReplace === undefined ? { findOpen: true } : { findOpen: true, showReplace: withReplace });
       recompute();

@@ -2,17 +2,9 @@ import { useEffect, useMemo, useState, type MutableRefObject } from 'react';
 import type { EditorTextHandle } from '../editor/editorTextHandle';
 import type { ElementsByTab } from '../editor/useEditorSlice';
 import { useLatest } from '../workspace/useLatest';
-import { createStore, useStoreSelector } from '../workspace/store';
+import { useStoreSelector } from '../workspace/store';
 import { activeTabOf, type TabStore } from '../workspace/tabStore';
-import {
-  createFindController,
-  currentMatchOf,
-  INITIAL_FIND_STATE,
-  type FindController,
-  type FindDeps,
-  type FindState,
-} from './findController';
-import type { FindMatch } from './findSearch';
+import { createFindController, type FindController, type FindDeps, type FindState } from './findController';
 import { createPageRegexSearcher, type RegexSearcher } from './regexSearcher';
 
 export interface FindSlice {
@@ -34,14 +26,6 @@ export interface FindInput {
 }
 
 const selectFindOpen = (state: FindState) => state.findOpen;
-
-// Stands in for the bar's store where a page is built without find.
-const NO_FIND = createStore<FindState>(INITIAL_FIND_STATE);
-
-/** The match the editor marks as current while the bar is open, or null. */
-export function useCurrentMatch(controller: FindController | undefined): FindMatch | null {
-  return useStoreSelector(controller?.store ?? NO_FIND, currentMatchOf);
-}
 
 /** Whether the find bar is open, for controls that show it. */
 export function useFindOpen(controller: FindController): boolean {
