@@ -1,10 +1,13 @@
+import { readFileSync } from 'node:fs';
 import { describe, expect, it } from 'vitest';
+import { MarkdownRenderer } from '../preview/MarkdownRenderer';
 import githubStyle from 'highlight.js/styles/github.css?raw';
 import githubDarkStyle from 'highlight.js/styles/github-dark.css?raw';
 import {
   CAPTURE_RULES,
   CAPTURE_STRUCTURE_RULES,
   COLUMN_ALIGNMENT_RULES,
+  PRINT_FONT_RULES,
   PRINT_RULES,
   STANDALONE_RULES,
   captureContent,
@@ -22,7 +25,19 @@ describe('print page', () => {
     const doc = parse(page);
     expect(doc.title).toBe('/home/u/plan.md');
     const styles = [...doc.querySelectorAll('style')].map((style) => style.textContent);
-    expect(styles).toEqual([githubStyle, `\n${[...PRINT_RULES, ...COLUMN_ALIGNMENT_RULES].join('\n')}\n`]);
+    expect(styles).toEqual([
+      githubStyle,
+      `\n${[...PRINT_RULES, ...COLUMN_ALIGNMENT_RULES, ...PRINT_FONT_RULES].join('\n')}\n`,
+    ]);
+  });
+
+  // The host's print test prints this page through the print dialog and measures the PDF.
+  it('is what the print test prints for its 5 KB note', () => {
+    // Vitest runs from the project's root.
+    const fixture = (name: string) => readFileSync(`tests/host/fixtures/${name}`, 'utf8');
+    expect(printPage('print-note.md', MarkdownRenderer(fixture('print-note.md')))).toBe(
+      fixture('print-page.html'),
+    );
   });
 
   it.each([
