@@ -14,7 +14,7 @@
 #include "platform/file_read.h"
 #include "platform/path_carriage.h"
 #include "platform/text_codec.h"
-#include "shell/command_args.h"
+#include "shell/services/command_args.h"
 
 namespace host {
 

@@ -1,4 +1,4 @@
-#include "shell/updater.h"
+#include "updater/updater.h"
 
 #include <sys/stat.h>
 
@@ -8,8 +8,8 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/minisign_verify.h"
-#include "shell/update_release.h"
+#include "updater/minisign_verify.h"
+#include "updater/update_release.h"
 #include "update_server_support.h"
 
 namespace {

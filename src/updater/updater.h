@@ -12,7 +12,7 @@
 
 #include "platform/result.h"
 #include "shell/shell.h"
-#include "shell/update_release.h"
+#include "updater/update_release.h"
 
 namespace shell::updater {
 

@@ -1,8 +1,8 @@
-#include "shell/updater.h"
+#include "updater/updater.h"
 
 #include "platform/installer_file.h"
-#include "shell/https_fetch.h"
-#include "shell/minisign_verify.h"
+#include "updater/https_fetch.h"
+#include "updater/minisign_verify.h"
 
 namespace shell::updater {
 
