@@ -32,9 +32,7 @@ CommandResult read_dir_by_path(const CommandCall& call) {
   if (!std::filesystem::is_directory(path.value(), ec)) {
     return Error{"不是有效目录: " + path.value()};
   }
-  std::size_t file_count = 0;
-  auto nodes = read_dir_tree(path.value(), 0, file_count);
-  return nodes ? std::move(*nodes) : Json::array();
+  return read_dir_tree(path.value());
 }
 
 std::string last_component(const std::string& path) {
