@@ -1,8 +1,9 @@
-import { readFileSync } from 'node:fs';
 import { describe, expect, it } from 'vitest';
 import { MarkdownRenderer } from '../preview/MarkdownRenderer';
 import githubStyle from 'highlight.js/styles/github.css?raw';
 import githubDarkStyle from 'highlight.js/styles/github-dark.css?raw';
+import printNote from '../../tests/host/fixtures/print-note.md?raw';
+import printedPage from '../../tests/host/fixtures/print-page.html?raw';
 import {
   CAPTURE_RULES,
   CAPTURE_STRUCTURE_RULES,
@@ -33,11 +34,7 @@ describe('print page', () => {
 
   // The host's print test prints this page through the print dialog and measures the PDF.
   it('is what the print test prints for its 5 KB note', () => {
-    // Vitest runs from the project's root.
-    const fixture = (name: string) => readFileSync(`tests/host/fixtures/${name}`, 'utf8');
-    expect(printPage('print-note.md', MarkdownRenderer(fixture('print-note.md')))).toBe(
-      fixture('print-page.html'),
-    );
+    expect(printPage('print-note.md', MarkdownRenderer(printNote))).toBe(printedPage);
   });
 
   it.each([
