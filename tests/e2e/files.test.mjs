@@ -121,6 +121,12 @@ test(
       await page.waitForToast('文件已保存');
       assert.equal(readText(copy), '\uFFFDPNG\r\n\x1a\n');
       assert.deepEqual(readFileSync(docs['image.png']), PNG_BYTES);
+      // The tab and the header name the new file by its base name; the tooltip keeps the path.
+      assert.equal(await page.fileName(), 'image-as-text.md');
+      const tab = await app.script(
+        'const label = [...document.querySelectorAll(\'[data-testid="tab-label"]\')].at(-1); return [label.textContent, label.title];',
+      );
+      assert.deepEqual(tab, ['image-as-text.md', copy]);
     },
   ),
 );
