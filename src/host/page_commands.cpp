@@ -11,6 +11,7 @@
 #include "host/close_handshake.h"
 #include "host/file_association.h"
 #include "host/folder_scan.h"
+#include "host/log.h"
 #include "host/session_end.h"
 #include "platform/atomic_write.h"
 #include "platform/file_read.h"
@@ -121,6 +122,8 @@ CommandResult write_draft(const CommandCall& call) {
   auto draft = shell::string_argument(call.args, call.name, "draft");
   if (!draft) return Error{draft.error()};
   if (auto written = write_autosave_draft(draft.value()); !written) {
+    // The page shows no autosave status then; the log says why.
+    app_log("autosave draft not written: " + platform::to_valid_utf8(written.error()));
     return Error{"写入草稿失败: " + written.error()};
   }
   return Json(nullptr);
