@@ -17,30 +17,27 @@
 //
 // The framebuffer is Xvfb's own, mapped to a file (scripts/bench starts Xvfb with -fbdir and names
 // the file in QUILLMERE_FRAMEBUFFER), so reading a frame costs a file read and no screenshot tool.
-// Every run starts a fresh process with a private HOME, as launch.mjs does. The peers show no
-// first-run dialog; this program shows its welcome once, so its HOME is a copy of one it has
-// already started in: what a returning user launches, like the peers on every run.
+//  - launch -> editor text painted, launch -> preview painted: when the area where the program
+//    draws its editor's text (or its preview) first held the text it holds once the screen settled
+//    (colour that arrives later, such as a code highlighter's, does not count);
+// and, after the launches, key -> paint in the middle of the 1 MB note next to the stack's floor
+// (keyToPaint.mjs).
+// Every run starts a fresh process in a fresh private HOME that holds only what a returning user
+// of that program has: the peers show no first-run dialog and get nothing; this program gets the
+// page storage of one past its welcome dialog, nothing else (no caches, no desktop entry).
 //
 // Run through scripts/bench with PEERS=1 (make bench PEERS=1), which installs the peers from
 // Debian when they are missing. BENCH_RUNS (default 5) sets the runs per program and note;
 // BENCH_QUIET_MS (default 20000) the quiet stretch that ends a run; BENCH_FRAMES names a folder to
 // keep every frame that counted as a change in, as PNG, to see what a program painted when.
 import { spawn, spawnSync } from 'node:child_process';
-import { deflateSync } from 'node:zlib';
-import {
-  closeSync,
-  cpSync,
-  fstatSync,
-  mkdtempSync,
-  openSync,
-  readSync,
-  rmSync,
-  writeFileSync,
-} from 'node:fs';
+import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { App, envOf, makeHome } from '../../tests/e2e/app.mjs';
+import { envOf, makeHome, seedSeenWelcome } from '../../tests/e2e/app.mjs';
+import { Framebuffer, crop, differing, framePng } from '../lib/framebuffer.mjs';
 import { noteOfBytes } from '../lib/notes.mjs';
+import { floorKeyToPaint, ourKeyToPaint } from './keyToPaint.mjs';
 import { treePssMiB } from '../lib/processTree.mjs';
 import { startSessionBus } from '../lib/sessionBus.mjs';
 import { median } from '../lib/webdriver.mjs';
@@ -58,21 +55,25 @@ const binary = process.env.QUILLMERE_BINARY;
 if (!binary || !framebufferFile)
   throw new Error('run the side-by-side benchmark through scripts/bench with PEERS=1');
 
+// Where each program draws its editor's text and its preview, in screen pixels (there is no
+// window manager, so every window sits at the top left at the size it asks for). Read off frames
+// kept with BENCH_FRAMES; a program's chrome (menus, toolbars, tabs, status bars) lies outside.
 const programs = [
-  { name: 'Quillmere', command: binary, profile: await usedProfile() },
-  { name: 'ghostwriter', command: 'ghostwriter' },
-  { name: 'apostrophe', command: 'apostrophe' },
+  {
+    name: 'Quillmere',
+    command: binary,
+    editor: { x: 80, y: 130, width: 550, height: 640 },
+    preview: { x: 650, y: 130, width: 580, height: 640 },
+  },
+  {
+    name: 'ghostwriter',
+    command: 'ghostwriter',
+    editor: { x: 165, y: 30, width: 295, height: 435 },
+    preview: { x: 485, y: 30, width: 300, height: 435 },
+  },
+  { name: 'apostrophe', command: 'apostrophe', editor: { x: 10, y: 40, width: 990, height: 560 } },
 ];
 const peers = programs.slice(1);
-
-/** The configuration and data folders of a home this program has started in once. */
-async function usedProfile() {
-  const home = makeHome();
-  const app = await App.launch({ home });
-  await app.quit({ keepHome: true });
-  process.on('exit', () => rmSync(home.root, { recursive: true, force: true }));
-  return { config: home.XDG_CONFIG_HOME, data: home.XDG_DATA_HOME };
-}
 
 /** Why a peer cannot be measured here, or null when it can. */
 function missing(command) {
@@ -80,78 +81,36 @@ function missing(command) {
   return found.status === 0 ? null : `${command} is not installed`;
 }
 
-/** Frames of Xvfb's screen, read straight from its mapped framebuffer file. */
-class Framebuffer {
-  constructor(file) {
-    this.fd = openSync(file, 'r');
-    this.size = fstatSync(this.fd).size;
-  }
+// An area counts as drawn once it holds nearly all the ink (pixels off its background) it holds
+// when the screen has settled. Colour that arrives later (a code highlighter, a caret) recolours
+// ink that is already there, so it does not move the figure; a half-drawn area lacks ink.
+const INK_SHARE = 0.9;
 
-  grab() {
-    const frame = Buffer.allocUnsafe(this.size);
-    readSync(this.fd, frame, 0, this.size, 0);
-    return new Uint32Array(frame.buffer, frame.byteOffset, this.size >> 2);
-  }
-
-  close() {
-    closeSync(this.fd);
-  }
-}
-
-const crcTable = Array.from({ length: 256 }, (_, n) => {
-  let c = n;
-  for (let k = 0; k < 8; k++) c = c & 1 ? 0xedb88320 ^ (c >>> 1) : c >>> 1;
-  return c >>> 0;
-});
-function crc32(bytes) {
-  let c = 0xffffffff;
-  for (const b of bytes) c = crcTable[(c ^ b) & 0xff] ^ (c >>> 8);
-  return (c ^ 0xffffffff) >>> 0;
-}
-
-/** An XWD frame of Xvfb's 32-bit screen as PNG bytes (for looking at, not for measuring). */
-function framePng(frame) {
-  const bytes = Buffer.from(frame.buffer, frame.byteOffset, frame.byteLength);
-  const header = bytes.readUInt32BE(0);
-  const width = bytes.readUInt32BE(16);
-  const height = bytes.readUInt32BE(20);
-  const stride = bytes.readUInt32BE(48);
-  const start = header + bytes.readUInt32BE(76) * 12;
-  const raw = Buffer.alloc(height * (width * 3 + 1));
-  for (let y = 0; y < height; y++) {
-    for (let x = 0; x < width; x++) {
-      const from = start + y * stride + x * 4;
-      const to = y * (width * 3 + 1) + 1 + x * 3;
-      raw[to] = bytes[from + 2];
-      raw[to + 1] = bytes[from + 1];
-      raw[to + 2] = bytes[from];
-    }
-  }
-  const chunk = (type, data) => {
-    const length = Buffer.alloc(4);
-    length.writeUInt32BE(data.length);
-    const body = Buffer.concat([Buffer.from(type), data]);
-    const crc = Buffer.alloc(4);
-    crc.writeUInt32BE(crc32(body));
-    return Buffer.concat([length, body, crc]);
-  };
-  const ihdr = Buffer.alloc(13);
-  ihdr.writeUInt32BE(width, 0);
-  ihdr.writeUInt32BE(height, 4);
-  ihdr[8] = 8;
-  ihdr[9] = 2;
-  return Buffer.concat([
-    Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]),
-    chunk('IHDR', ihdr),
-    chunk('IDAT', deflateSync(raw)),
-    chunk('IEND', Buffer.alloc(0)),
-  ]);
-}
-
-function differing(a, b) {
+/** The pixels of `pixels` that differ from `background`. */
+function ink(pixels, background) {
   let n = 0;
-  for (let i = 0; i < a.length; i++) if (a[i] !== b[i]) n++;
+  for (let i = 0; i < pixels.length; i++) if (pixels[i] !== background) n++;
   return n;
+}
+
+/** The colour most pixels of `pixels` have. */
+function backgroundOf(pixels) {
+  const counts = new Map();
+  for (let i = 0; i < pixels.length; i += 7) counts.set(pixels[i], (counts.get(pixels[i]) ?? 0) + 1);
+  return [...counts].sort((a, b) => b[1] - a[1])[0][0];
+}
+
+/** When an area was first drawn and stayed so: the time of the first kept crop from which on
+ * every kept crop holds at least INK_SHARE of the ink of the final look. */
+function areaDone(kept, final) {
+  const background = backgroundOf(final);
+  const enough = ink(final, background) * INK_SHARE;
+  let done = null;
+  for (let i = kept.length - 1; i >= 0; i--) {
+    if (ink(kept[i].pixels, background) < enough) break;
+    done = kept[i].time;
+  }
+  return done;
 }
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
@@ -166,10 +125,10 @@ async function oneRun(program, { label, note }) {
   Object.assign(env, envOf(home));
   // Chromium's sandbox, inside ghostwriter's preview, refuses to start as root.
   if (process.getuid?.() === 0) env.QTWEBENGINE_DISABLE_SANDBOX = '1';
-  if (program.profile) {
-    cpSync(program.profile.config, env.XDG_CONFIG_HOME, { recursive: true });
-    cpSync(program.profile.data, env.XDG_DATA_HOME, { recursive: true });
-  }
+  // Every program starts in a fresh home holding only what a returning user of it has: for this
+  // program the page storage of one past its welcome dialog, for the peers nothing (they show no
+  // first-run dialog).
+  if (program.name === 'Quillmere') await seedSeenWelcome(home);
   const notePath = join(root, 'note.md');
   writeFileSync(notePath, note);
 
@@ -192,6 +151,8 @@ async function oneRun(program, { label, note }) {
     // The tree's PSS PSS_DELAY_MS into the current quiet stretch; the last one is the settled
     // screen's.
     let pss = null;
+    // The editor and preview areas of every frame that changed, to find when each was drawn.
+    const kept = { editor: [], preview: [] };
     for (;;) {
       const now = Date.now();
       const frame = screen.grab();
@@ -200,6 +161,8 @@ async function oneRun(program, { label, note }) {
       if (differing(frame, previous) > pixels * CHANGE_SHARE) {
         lastChange = now;
         pss = null;
+        for (const area of ['editor', 'preview'])
+          if (program[area]) kept[area].push({ time: now, pixels: crop(frame, program[area]) });
         if (framesDir)
           writeFileSync(
             join(framesDir, `${program.name}-${label.replace(' ', '')}-${now - spawned}.png`),
@@ -215,7 +178,15 @@ async function oneRun(program, { label, note }) {
       if (now - spawned > CAP_MS) throw new Error(`its screen did not settle within ${CAP_MS} ms`);
       await sleep(5);
     }
+    const finalFrame = screen.grab();
+    const painted = (area) => {
+      if (!program[area]) return null;
+      const done = areaDone(kept[area], crop(finalFrame, program[area]));
+      return done === null ? null : done - spawned;
+    };
     return {
+      editorPainted: painted('editor'),
+      previewPainted: painted('preview'),
       firstPaint: firstPaint - spawned,
       firstStill: (firstStill ?? lastChange) - spawned,
       settled: lastChange - spawned,
@@ -267,7 +238,7 @@ for (const { label, note } of notes) {
         if (!results.has(key)) results.set(key, []);
         results.get(key).push(r);
         console.log(
-          `  run ${run} ${program.name}: first paint ${r.firstPaint} ms, first still screen ${r.firstStill} ms, settled ${r.settled} ms, PSS ${r.pss.toFixed(1)} MiB`,
+          `  run ${run} ${program.name}: first paint ${r.firstPaint} ms, editor text ${r.editorPainted} ms, preview ${r.previewPainted ?? '-'} ms, first still screen ${r.firstStill} ms, settled ${r.settled} ms, PSS ${r.pss.toFixed(1)} MiB`,
         );
       } catch (e) {
         failures.set(key, e.message);
@@ -279,13 +250,16 @@ for (const { label, note } of notes) {
 
 const rows = [
   { title: 'launch -> window first painted', key: 'firstPaint', unit: 'ms', digits: 0 },
+  { title: 'launch -> editor text painted', key: 'editorPainted', unit: 'ms', digits: 0 },
+  { title: 'launch -> preview painted', key: 'previewPainted', unit: 'ms', digits: 0 },
   { title: 'launch -> first still screen', key: 'firstStill', unit: 'ms', digits: 0 },
   { title: 'launch -> screen settled', key: 'settled', unit: 'ms', digits: 0 },
   { title: `PSS of the tree ${PSS_DELAY_MS / 1000} s after`, key: 'pss', unit: 'MiB', digits: 1 },
 ];
 const figure = (name, label, key) => {
   const runs = results.get(`${name}|${label}`);
-  return runs?.length ? median(runs.map((r) => r[key])) : null;
+  const values = runs?.map((r) => r[key]).filter((v) => v !== null) ?? [];
+  return values.length ? median(values) : null;
 };
 console.log(`\nmedians of ${RUNS} runs; ratio = Quillmere / best peer (below 1 is ahead)`);
 console.log(`| row | ${programs.map((p) => p.name).join(' | ')} | ratio to best peer |`);
@@ -295,6 +269,7 @@ for (const { label } of notes) {
     const cells = programs.map((p) => {
       const value = figure(p.name, label, key);
       if (value !== null) return `${value.toFixed(digits)} ${unit}`;
+      if (results.has(`${p.name}|${label}`)) return '-';
       return unavailable.get(p.name) ? 'not installed' : 'failed';
     });
     const ours = figure(programs[0].name, label, key);
@@ -304,3 +279,37 @@ for (const { label } of notes) {
   }
 }
 for (const [key, message] of failures) console.log(`\nlast failure of ${key.replace('|', ', ')}: ${message}`);
+
+// Typing: this program against the stack's floor, in turn, from the same kind of home.
+const bigNote = notes.find((n) => n.label === '1 MB').note;
+const typing = { ours: [], floor: [] };
+const screen = new Framebuffer(framebufferFile);
+const artifacts = process.env.QUILLMERE_E2E_ARTIFACTS ?? tmpdir();
+console.log(`\nkey -> paint, 1 MB note, mid-document, ${RUNS} runs of 20 keys each`);
+for (let run = 1; run <= RUNS; run++) {
+  for (const [kind, measure] of [
+    ['floor', floorKeyToPaint],
+    ['ours', ourKeyToPaint],
+  ]) {
+    try {
+      const samples = await measure({ screen, note: bigNote, artifacts });
+      typing[kind].push(median(samples));
+      console.log(
+        `  run ${run} ${kind}: median ${median(samples)} ms (${Math.min(...samples)}-${Math.max(...samples)})`,
+      );
+    } catch (e) {
+      console.log(`  run ${run} ${kind}: ${e.message}`);
+    }
+  }
+}
+screen.close();
+if (typing.ours.length && typing.floor.length) {
+  const ours = median(typing.ours);
+  const floor = median(typing.floor);
+  const range = (xs) => `${Math.min(...xs)}-${Math.max(...xs)}`;
+  console.log(`| row | Quillmere | floor (bare WebKitGTK text area) | ratio to floor |`);
+  console.log(`|---|---|---|---|`);
+  console.log(
+    `| key -> editor paint, 1 MB, mid-document | ${ours} ms (${range(typing.ours)}) | ${floor} ms (${range(typing.floor)}) | ${(ours / floor).toFixed(2)} |`,
+  );
+}

@@ -17,7 +17,7 @@
 #include "platform/file_read.h"
 #include "platform/path_carriage.h"
 #include "platform/text_codec.h"
-#include "shell/command_args.h"
+#include "shell/services/command_args.h"
 
 namespace host {
 
@@ -35,9 +35,7 @@ CommandResult read_dir_by_path(const CommandCall& call) {
   if (!std::filesystem::is_directory(path.value(), ec)) {
     return Error{"不是有效目录: " + path.value()};
   }
-  std::size_t file_count = 0;
-  auto nodes = read_dir_tree(path.value(), 0, file_count);
-  return nodes ? std::move(*nodes) : Json::array();
+  return read_dir_tree(path.value());
 }
 
 std::string last_component(const std::string& path) {

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "package/permission_set.h"
-#include "shell/service.h"
+#include "shell/services/service.h"
 #include "shell/shell.h"
 
 namespace shell {

@@ -1,6 +1,6 @@
 #include <atomic>
 
-#include "shell/service.h"
+#include "shell/services/service.h"
 
 namespace shell {
 

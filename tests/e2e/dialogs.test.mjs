@@ -125,3 +125,31 @@ for (const [label, env, dark] of [
     }),
   );
 }
+
+test(
+  'keys typed while a dialog is open stay out of the document; on close they reach the caret again',
+  appTest({}, async (app) => {
+    const ws = workspace(app);
+    await ws.waitUntilShown();
+    await ws.type('abc');
+    const keys = (...k) =>
+      app.driver
+        .actions()
+        .sendKeys(...k)
+        .perform();
+    await keys(Key.ARROW_LEFT);
+    await keys(Key.F1);
+    await app.waitFor(() => app.exists(byTestId('help')), 'the help dialog');
+    const focusInHelp = () =>
+      app.script(`return document.querySelector('${byTestId('help')}').contains(document.activeElement);`);
+    assert.equal(await focusInHelp(), true);
+    // Tab past the dialog's controls, then letters and Backspace: none reaches the text.
+    await keys(Key.TAB, Key.TAB, Key.TAB, Key.chord(Key.SHIFT, Key.TAB), 'xyz', Key.BACK_SPACE);
+    assert.equal(await focusInHelp(), true);
+    assert.equal(await ws.text(), 'abc');
+    await app.find(`${byTestId('help')} button[aria-label="关闭"]`).click();
+    await app.waitFor(async () => !(await app.exists(byTestId('help'))), 'the help to close');
+    await keys('!');
+    await app.waitFor(async () => (await ws.text()) === 'ab!c', 'the key at the caret');
+  }),
+);

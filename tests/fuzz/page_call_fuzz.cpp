@@ -6,7 +6,7 @@
 #include <string>
 
 #include "package/permission_set.h"
-#include "shell/command_args.h"
+#include "shell/services/command_args.h"
 #include "shell/command_router.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "shell/updater.h"
+#include "updater/updater.h"
 
 #include <sys/stat.h>
 
@@ -8,9 +8,9 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/minisign_verify.h"
-#include "shell/update_release.h"
 #include "update_server_support.h"
+#include "updater/minisign_verify.h"
+#include "updater/update_release.h"
 
 namespace {
 
@@ -430,6 +430,32 @@ TEST_F(UpdaterTest, InstallStartsThePrivateVerifiedCopyWithTheRestartArguments) 
     std::this_thread::sleep_for(std::chrono::milliseconds(25));
   }
   EXPECT_EQ(read_bytes(record), "/P\n/UPDATE\n/R\n/ARGS\nnotes.md\n--automation\n");
+}
+
+// Each update leaves an installer of up to 512 MiB; a failed install removes its own copy and any
+// earlier ones, and leaves whatever else is in the folder.
+TEST_F(UpdaterTest, AFailedInstallRemovesTheUpdateFolders) {
+  write_bytes(server->file("no-shell.sh"), "#!/no/such/interpreter\n");
+  const std::string signature = sign(server->release_key, server->file("no-shell.sh"));
+  UpdaterConfig c =
+      config(publish("no-shell.json", release("1.0.8", "/files/no-shell.sh", signature)));
+  const fs::path parent = c.installer_parent;
+  fs::create_directories(parent / "Quillmere-1.0.6-updater-Ab12Cd");
+  write_bytes(parent / "Quillmere-1.0.6-updater-Ab12Cd" / "Quillmere-1.0.6-installer", "old");
+  write_bytes(parent / "notes.txt", "kept");
+  TempFolder elsewhere;
+  fs::create_symlink(elsewhere.path(), parent / "linked-updater-XXXXXX");
+
+  Updater updater(c);
+  auto d = download_from(updater);
+  ASSERT_TRUE(d.status) << d.status.error();
+  auto installed = updater.install(1);
+  ASSERT_FALSE(installed);
+  EXPECT_TRUE(installed.error().starts_with("failed to start the installer: "))
+      << installed.error();
+  EXPECT_EQ(commands_test::names_in(parent),
+            (std::set<std::string>{"notes.txt", "linked-updater-XXXXXX"}));
+  EXPECT_TRUE(fs::exists(elsewhere.path()));
 }
 
 }  // namespace

@@ -198,6 +198,7 @@ export function App() {
     setShowAbout: chrome.slice.setShowAbout,
     recentFileCount: files.slice.recentFiles.length,
     setShowRecentFiles: files.slice.setShowRecentFiles,
+    setRecentFilesAnchor: chrome.slice.setRecentFilesAnchor,
     clearRecentFiles: files.slice.clearRecentFiles,
   });
   useChromeCommands(chrome.slice.setSidebarOpen);

@@ -19,6 +19,7 @@ function mountPage(focusMode = false) {
     setShowAbout: vi.fn(),
     recentFileCount: 0,
     setShowRecentFiles: vi.fn(),
+    setRecentFilesAnchor: vi.fn(),
     clearRecentFiles: vi.fn(),
   };
   const hook = renderHook(() => {

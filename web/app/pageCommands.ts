@@ -15,7 +15,13 @@ import {
   Undo,
   X,
 } from 'lucide-react';
-import { refreshCommandState, registerCommands, type Command } from '../commands/registry';
+import {
+  refreshCommandState,
+  registerCommands,
+  type Command,
+  type CommandInvocation,
+} from '../commands/registry';
+import type { PopupAnchor } from '../chrome/menuPosition';
 import { activeTabOf, type TabStore } from '../workspace/tabStore';
 import type { TabsSlice } from '../workspace/useTabs';
 
@@ -32,6 +38,7 @@ export interface PageCommandTargets {
   setShowAbout: (show: boolean) => void;
   recentFileCount: number;
   setShowRecentFiles: (update: (shown: boolean) => boolean) => void;
+  setRecentFilesAnchor: (anchor: PopupAnchor | null) => void;
   clearRecentFiles: () => void;
 }
 
@@ -100,7 +107,10 @@ export function pageCommands(now: () => PageCommandTargets): Command[] {
       id: 'recentFiles',
       label: '最近文件',
       icon: History,
-      run: () => now().setShowRecentFiles((shown) => !shown),
+      run: (invocation?: CommandInvocation) => {
+        now().setRecentFilesAnchor(invocation?.anchor ?? null);
+        now().setShowRecentFiles((shown) => !shown);
+      },
     },
     {
       id: 'clearRecentFiles',

@@ -1,6 +1,7 @@
 import { memo, useSyncExternalStore } from 'react';
 import type { LucideIcon } from 'lucide-react';
 import { getCommand, runCommand, subscribeCommands, useCommandEnabled } from '../commands/registry';
+import type { PopupAnchor } from './menuPosition';
 
 export interface CommandMenuItem {
   commandId: string;
@@ -30,11 +31,13 @@ const MenuItemButton = memo(function MenuItemButton({
   item,
   hover,
   muted,
+  anchor,
   onDone,
 }: {
   item: CommandMenuItem;
   hover: string;
   muted: string;
+  anchor?: () => PopupAnchor;
   onDone: () => void;
 }) {
   const enabled = useCommandEnabled(item.commandId);
@@ -46,7 +49,7 @@ const MenuItemButton = memo(function MenuItemButton({
       disabled={!enabled}
       className={`w-full flex items-center gap-2 px-3 py-1.5 text-sm text-left ${enabled ? hover : 'opacity-50 cursor-not-allowed'} ${item.rowClass ?? ''}`}
       onClick={() => {
-        runCommand(item.commandId);
+        runCommand(item.commandId, anchor && { anchor: anchor() });
         onDone();
       }}
     >
@@ -62,12 +65,14 @@ export interface CommandMenuListProps {
   hover: string;
   muted: string;
   divider: string;
+  /** Where a popover that an item opens should appear: under the menu, which closes. */
+  anchor?: () => PopupAnchor;
   /** Runs after an item's command (closes the menu). */
   onDone: () => void;
 }
 
 /** The registered items of a menu; an item whose command is not registered is not drawn. */
-export function CommandMenuList({ groups, hover, muted, divider, onDone }: CommandMenuListProps) {
+export function CommandMenuList({ groups, hover, muted, divider, anchor, onDone }: CommandMenuListProps) {
   const registered = new Set(useRegisteredIds(groupIds(groups)).split(' '));
   const shown = groups
     .map((group) => group.filter((item) => registered.has(item.commandId)))
@@ -78,7 +83,14 @@ export function CommandMenuList({ groups, hover, muted, divider, onDone }: Comma
         <div key={group[0].commandId}>
           {index > 0 && <div className={`my-1 border-t ${divider}`} role="separator" />}
           {group.map((item) => (
-            <MenuItemButton key={item.commandId} item={item} hover={hover} muted={muted} onDone={onDone} />
+            <MenuItemButton
+              key={item.commandId}
+              item={item}
+              hover={hover}
+              muted={muted}
+              anchor={anchor}
+              onDone={onDone}
+            />
           ))}
         </div>
       ))}

@@ -1,5 +1,5 @@
-import { useEffect, type ReactNode } from 'react';
-import { returnFocusToEditor } from '../editor/editorFocus';
+import { useLayoutEffect, useRef, type ReactNode } from 'react';
+import { holdModalFocus, keepTabInside } from './modalFocus';
 
 export interface ModalFrameProps {
   darkMode: boolean;
@@ -25,16 +25,18 @@ function panelClass(props: ModalFrameProps) {
   const colours = props.darkMode
     ? 'bg-gray-800 border-gray-700 text-gray-100'
     : 'bg-white border-gray-200 text-gray-900';
-  return `w-full rounded-xl shadow-2xl border ${colours} ${props.panelClassName ?? ''}`;
+  return `w-full rounded-xl shadow-2xl border focus:outline-none ${colours} ${props.panelClassName ?? ''}`;
 }
 
 /**
  * The frame every dialog shares: a backdrop over the whole window that dismisses on a click, and
- * a centred panel whose clicks travel no further, so they neither dismiss nor reach the page.
+ * a centred panel whose clicks travel no further, so they neither dismiss nor reach the page. The
+ * panel holds the focus while it is open, so keys reach the dialog and never the page behind it.
  */
 export function ModalFrame(props: ModalFrameProps) {
-  // When the dialog goes, its focused button goes with it; typing returns to the editor.
-  useEffect(() => () => queueMicrotask(returnFocusToEditor), []);
+  const panelRef = useRef<HTMLDivElement>(null);
+  // Before paint, so no key typed right after the opening press slips past to the page.
+  useLayoutEffect(() => holdModalFocus(panelRef.current!), []);
   return (
     <div
       className={`fixed inset-0 flex items-center justify-center p-4 ${props.backdropClassName ?? ''}`}
@@ -43,12 +45,15 @@ export function ModalFrame(props: ModalFrameProps) {
       onClick={props.onDismiss}
     >
       <div
+        ref={panelRef}
         role="dialog"
         aria-modal="true"
+        tabIndex={-1}
         data-testid={props.testId}
         className={panelClass(props)}
         style={{ maxWidth: props.maxWidth }}
         onClick={(event) => event.stopPropagation()}
+        onKeyDown={(event) => keepTabInside(panelRef.current!, event.nativeEvent)}
       >
         {props.children}
       </div>

@@ -10,7 +10,7 @@ import { DiskChangedModal } from './DiskChangedModal';
 import { useCloseAllMenus } from './closeAllMenus';
 import { DropOverlay } from './DropOverlay';
 import { EditorContextMenu, editorMenuItems, type EditorMenuCommands } from './EditorContextMenu';
-import type { MenuPosition } from './menuPosition';
+import { placePopover, POPOVER_ROOM, windowSize, type MenuPosition } from './menuPosition';
 import { TabContextMenu } from './TabContextMenu';
 import { ToolbarMenu } from './ToolbarMenu';
 import { trackedPopups, type TrackedPopupKeys } from './trackedPopups';
@@ -75,7 +75,14 @@ export function OverlayLayer({ getAppVersion, setContextMenu, editorMenuOffered 
           close={() => context.setShowTabContextMenu(null)}
         />
       )}
-      {showRecentFiles && <RecentFilesMenu />}
+      {showRecentFiles && (
+        <RecentFilesMenu
+          placement={
+            context.recentFilesAnchor &&
+            placePopover(context.recentFilesAnchor, POPOVER_ROOM.recentFiles, windowSize())
+          }
+        />
+      )}
       {context.showThemeSelector && context.themeAnchor && (
         <ThemeSelectorMenu
           darkMode={darkMode}

@@ -1,4 +1,4 @@
-import { Fragment, memo, useMemo, type Dispatch, type MouseEvent, type SetStateAction } from 'react';
+import { Fragment, memo, useMemo, useRef, type Dispatch, type MouseEvent, type SetStateAction } from 'react';
 import {
   AlertCircle,
   Bold,
@@ -43,7 +43,7 @@ import {
 import type { ToolbarConfig, ToolbarItem } from '../workspace/settingsSchema';
 import { chromeColours } from './chromeColours';
 import { CommandMenuList, groupIds, useRegisteredIds, type CommandMenuGroups } from './CommandMenuList';
-import type { MenuPosition } from './menuPosition';
+import type { MenuPosition, PopupAnchor } from './menuPosition';
 import { ToolbarButton, buttonClasses, type ActiveTint } from './ToolbarButton';
 
 /** The id of the command that opens the recent-files list. */
@@ -180,11 +180,18 @@ interface FileMenuProps {
   onClose: () => void;
 }
 
+/** The open or save button's rectangle: a popover chosen from its menu opens where the menu was. */
+function anchorOf(element: HTMLElement | null): PopupAnchor {
+  const rect = element?.getBoundingClientRect();
+  return { left: rect?.left ?? 0, bottom: rect?.bottom ?? 0 };
+}
+
 /** The open or save button with its menu directly under it. */
 function FileMenu({ kind, tooltip, icon: Icon, open, darkMode, groups, onToggle, onClose }: FileMenuProps) {
   const colours = chromeColours(darkMode);
+  const wrapper = useRef<HTMLDivElement>(null);
   return (
-    <div data-menu className={`${kind}-menu relative shrink-0`}>
+    <div ref={wrapper} data-menu className={`${kind}-menu relative shrink-0`}>
       <button
         type="button"
         data-testid={`toolbar-${kind}`}
@@ -211,6 +218,7 @@ function FileMenu({ kind, tooltip, icon: Icon, open, darkMode, groups, onToggle,
             hover={colours.hover}
             muted={colours.muted}
             divider={colours.border}
+            anchor={() => anchorOf(wrapper.current)}
             onDone={onClose}
           />
         </div>

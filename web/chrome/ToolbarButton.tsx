@@ -47,6 +47,7 @@ export const ToolbarButton = memo(function ToolbarButton({
     <button
       type="button"
       data-testid={`toolbar-${commandId}`}
+      data-command={commandId}
       title={tooltip}
       aria-label={tooltip}
       disabled={!enabled}

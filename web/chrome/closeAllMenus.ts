@@ -10,15 +10,26 @@ export function isInsideMenu(target: EventTarget | null): boolean {
   return target instanceof Element && target.closest(`[${MENU_ATTRIBUTE}]`) !== null;
 }
 
+/** Names the command a button runs, so a press on it can be told from other presses. */
+export const COMMAND_ATTRIBUTE = 'data-command';
+
 /** One tracked popup: whether it is open and how to close it. */
 export interface TrackedPopup {
   open: boolean;
   close(): void;
+  /** The command whose button opens and closes this popup, if one does. */
+  toggledBy?: string;
+}
+
+function pressedCommand(target: EventTarget | null): string | null {
+  if (!(target instanceof Element)) return null;
+  return target.closest(`[${COMMAND_ATTRIBUTE}]`)?.getAttribute(COMMAND_ATTRIBUTE) ?? null;
 }
 
 /**
  * Listens for presses on the whole document while at least one tracked popup is open, and closes
- * them all on a press outside every menu. The listener is attached again whenever the set of open
+ * them all on a press outside every menu. A press on a popup's own button leaves that popup to the
+ * button's click, which closes it; closing it on the press would let the click open it again. The listener is attached again whenever the set of open
  * popups changes, and removed as soon as none is open.
  */
 export function useCloseAllMenus(popups: readonly TrackedPopup[], target: Document = document): void {
@@ -30,7 +41,10 @@ export function useCloseAllMenus(popups: readonly TrackedPopup[], target: Docume
     if (!anyOpen) return undefined;
     const onMouseDown = (event: MouseEvent) => {
       if (isInsideMenu(event.target)) return;
-      for (const popup of popupsRef.current) popup.close();
+      const command = pressedCommand(event.target);
+      for (const popup of popupsRef.current) {
+        if (command === null || popup.toggledBy !== command) popup.close();
+      }
     };
     target.addEventListener('mousedown', onMouseDown);
     return () => target.removeEventListener('mousedown', onMouseDown);

@@ -33,6 +33,7 @@ export const POPOVER_ROOM = {
   emojiPicker: 340,
   themeSelector: 220,
   completionMenu: 240,
+  recentFiles: 300,
 } as const;
 
 const POPOVER_GAP = 6;

@@ -25,16 +25,16 @@ export interface TrackedPopupKeys {
 
 export function trackedPopups(keys: TrackedPopupKeys): TrackedPopup[] {
   const popups: TrackedPopup[] = [];
-  const add = (open: unknown, close: (() => void) | undefined) => {
-    if (close) popups.push({ open: Boolean(open), close });
+  const add = (open: unknown, close: (() => void) | undefined, toggledBy?: string) => {
+    if (close) popups.push({ open: Boolean(open), close, toggledBy });
   };
   const { setShowToolbarMenu, setShowTabContextMenu, setShowRecentFiles } = keys;
   const { setShowEmojiPicker, setShowThemeSelector, setShowSaveMenu, setShowOpenMenu } = keys;
   add(keys.showToolbarMenu, setShowToolbarMenu && (() => setShowToolbarMenu(null)));
   add(keys.showTabContextMenu, setShowTabContextMenu && (() => setShowTabContextMenu(null)));
   add(keys.showRecentFiles, setShowRecentFiles && (() => setShowRecentFiles(false)));
-  add(keys.showEmojiPicker, setShowEmojiPicker && (() => setShowEmojiPicker(false)));
-  add(keys.showThemeSelector, setShowThemeSelector && (() => setShowThemeSelector(false)));
+  add(keys.showEmojiPicker, setShowEmojiPicker && (() => setShowEmojiPicker(false)), 'emoji');
+  add(keys.showThemeSelector, setShowThemeSelector && (() => setShowThemeSelector(false)), 'theme');
   add(keys.showCompletion, keys.setShowCompletion && (() => keys.setShowCompletion?.(false)));
   add(keys.showSaveMenu, setShowSaveMenu && (() => setShowSaveMenu(false)));
   add(keys.showOpenMenu, setShowOpenMenu && (() => setShowOpenMenu(false)));

@@ -9,7 +9,7 @@ import {
   type MutableRefObject,
   type SetStateAction,
 } from 'react';
-import type { MenuPosition } from './menuPosition';
+import type { MenuPosition, PopupAnchor } from './menuPosition';
 import type { SidebarTab } from './Sidebar';
 
 export interface ChromeSlice {
@@ -30,6 +30,9 @@ export interface ChromeSlice {
   setSidebarOpen: Dispatch<SetStateAction<boolean>>;
   sidebarTab: SidebarTab;
   setSidebarTab: Dispatch<SetStateAction<SidebarTab>>;
+  /** Where the recent-files menu opens: under the menu it was chosen from, or null. */
+  recentFilesAnchor: PopupAnchor | null;
+  setRecentFilesAnchor: Dispatch<SetStateAction<PopupAnchor | null>>;
 }
 
 export interface ChromeState {
@@ -49,6 +52,7 @@ export function useChromeSlice(): ChromeState {
   const [showTabContextMenu, setShowTabContextMenu] = useState<MenuPosition | null>(null);
   const [sidebarOpen, setSidebarOpen] = useState(false);
   const [sidebarTab, setSidebarTab] = useState<SidebarTab>('favorites');
+  const [recentFilesAnchor, setRecentFilesAnchor] = useState<PopupAnchor | null>(null);
 
   // With none of the menu's operations on the page, the web view's own menu is left in place
   // rather than replaced by an empty one.
@@ -76,6 +80,8 @@ export function useChromeSlice(): ChromeState {
       setSidebarOpen,
       sidebarTab,
       setSidebarTab,
+      recentFilesAnchor,
+      setRecentFilesAnchor,
     }),
     [
       showAbout,
@@ -87,6 +93,7 @@ export function useChromeSlice(): ChromeState {
       showTabContextMenu,
       sidebarOpen,
       sidebarTab,
+      recentFilesAnchor,
     ],
   );
   return {

@@ -25,6 +25,7 @@ import { Gutter, HighlightLayer } from './LineLayers';
 import { usePaneContext } from './paneContext';
 import { drawsPlainly } from './plainDrawing';
 import { useDisplayModel, type DisplayModel, type ModelForText } from './useDisplayModel';
+import { movePage as movePageOf, scrollAfterPage, type PageGoal } from './pageMove';
 import { lineOfOffset } from './textSlice';
 import { useHandleInsert } from './useHandleInsert';
 import { useTextSlice } from './useTextSlice';
@@ -40,7 +41,7 @@ function textAreaStyle(base: CSSProperties, darkMode: boolean, plain: boolean): 
     display: 'block',
     width: '100%',
     margin: 0,
-    padding: `8px 8px 8px ${GUTTER_WIDTH_PX}px`,
+    padding: `${TEXT_INSET_PX}px 8px ${TEXT_INSET_PX}px ${GUTTER_WIDTH_PX}px`,
     border: 0,
     outline: 'none',
     resize: 'none',
@@ -53,6 +54,9 @@ function textAreaStyle(base: CSSProperties, darkMode: boolean, plain: boolean): 
     caretColor: darkMode ? '#e5e7eb' : '#374151',
   };
 }
+
+/** Space between the top of the editor's content and its first line. */
+const TEXT_INSET_PX = 8;
 
 const MODIFIER_KEYS = new Set(['Shift', 'Control', 'Alt', 'Meta']);
 
@@ -177,10 +181,40 @@ export function EditorSurface() {
   useEffect(() => registerEditorFocus(() => areaRef.current?.focus({ preventScroll: true })), []);
 
   const textHandle = text.handle;
+  const textNow = text.now;
+  const pageGoal = useRef<PageGoal | null>(null);
   useLayoutEffect(() => {
-    publishEditorActions(editorActions, { insert: handleInsert, selectAll: () => textHandle.select() });
+    // The view moves first, so the text area's slice is chosen around where the caret goes.
+    const movePage = (pages: number, extend: boolean) => {
+      const scroller = scrollRef.current;
+      if (!scroller || !textHandle.mounted) return;
+      const selection = {
+        start: textHandle.selectionStart,
+        end: textHandle.selectionEnd,
+        direction: textHandle.selectionDirection,
+      };
+      const screen = Math.floor(scroller.clientHeight / lineHeightPx);
+      const moved = movePageOf(textNow().model, selection, pages, screen, extend, pageGoal.current);
+      const { clientHeight, scrollTop } = scroller;
+      scroller.scrollTop = scrollAfterPage(
+        scrollTop,
+        clientHeight,
+        lineHeightPx,
+        moved.moved,
+        moved.line,
+        TEXT_INSET_PX,
+      );
+      const { start, end, direction } = moved.selection;
+      textHandle.setSelectionRange(start, end, direction);
+      pageGoal.current = moved.goal;
+    };
+    publishEditorActions(editorActions, {
+      insert: handleInsert,
+      selectAll: () => textHandle.select(),
+      movePage,
+    });
     return () => publishEditorActions(editorActions, null);
-  }, [editorActions, handleInsert, textHandle]);
+  }, [editorActions, handleInsert, textHandle, textNow, lineHeightPx]);
 
   // Copy and cut carry the real lines of folded images, so a cut image line pastes back whole.
   const onClipboard = (event: ClipboardEvent<HTMLTextAreaElement>, cut: boolean) => {

@@ -3,6 +3,8 @@ import githubStyle from 'highlight.js/styles/github.css?raw';
 import githubDarkStyle from 'highlight.js/styles/github-dark.css?raw';
 import {
   CAPTURE_RULES,
+  CAPTURE_STRUCTURE_RULES,
+  COLUMN_ALIGNMENT_RULES,
   PRINT_RULES,
   STANDALONE_RULES,
   captureContent,
@@ -20,7 +22,7 @@ describe('print page', () => {
     const doc = parse(page);
     expect(doc.title).toBe('plan.md');
     const styles = [...doc.querySelectorAll('style')].map((style) => style.textContent);
-    expect(styles).toEqual([githubStyle, `\n${PRINT_RULES.join('\n')}\n`]);
+    expect(styles).toEqual([githubStyle, `\n${[...PRINT_RULES, ...COLUMN_ALIGNMENT_RULES].join('\n')}\n`]);
   });
 
   it.each([
@@ -52,7 +54,7 @@ describe('standalone page', () => {
     const doc = parse(page);
     expect([...doc.querySelectorAll('style')].map((style) => style.textContent)).toEqual([
       githubDarkStyle,
-      `\n${STANDALONE_RULES.join('\n')}\n`,
+      `\n${[...STANDALONE_RULES, ...COLUMN_ALIGNMENT_RULES].join('\n')}\n`,
     ]);
     expect(page).not.toMatch(/<script/i);
   });
@@ -64,7 +66,9 @@ describe('capture content', () => {
     const holder = document.createElement('div');
     holder.innerHTML = content;
     const [rules, code] = [...holder.querySelectorAll('style')].map((style) => style.textContent ?? '');
-    expect(rules.split('\n').filter(Boolean)).toHaveLength(CAPTURE_RULES.length);
+    expect(rules.split('\n').filter(Boolean)).toHaveLength(
+      CAPTURE_STRUCTURE_RULES.length + CAPTURE_RULES.length + COLUMN_ALIGNMENT_RULES.length,
+    );
     expect(rules).toContain('#cap h1 { font-size: 2.25rem;');
     expect(rules).toContain('#cap th, #cap td {');
     expect(code).toContain('#cap .hljs {');

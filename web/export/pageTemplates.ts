@@ -61,6 +61,33 @@ export const CAPTURE_RULES: readonly string[] = [
   'del { text-decoration: line-through; color: #9ca3af; }',
 ];
 
+/**
+ * A table column's alignment from its delimiter row (":-:", "--:") arrives as an align attribute,
+ * a presentational hint that any style rule overrides; every page above sets its cells to the left,
+ * so the columns' own alignment is restated after that.
+ */
+export const COLUMN_ALIGNMENT_RULES: readonly string[] = [
+  "th[align='center'], td[align='center'] { text-align: center; }",
+  "th[align='right'], td[align='right'] { text-align: right; }",
+];
+
+/**
+ * The capture lays the document out inside the window, beneath the window's reset styles (no list
+ * markers, headings and quotes without their own size and margins). What a document's structure
+ * shows is set again here, as the preview sets it, where the capture rules leave it to the reset.
+ */
+export const CAPTURE_STRUCTURE_RULES: readonly string[] = [
+  'ul { list-style-type: disc; }',
+  'ul ul { list-style-type: circle; }',
+  'ul ul ul { list-style-type: square; }',
+  'ol { list-style-type: decimal; }',
+  "li:has(> input[type='checkbox']:first-child) { list-style-type: none; }",
+  "li > input[type='checkbox'] { margin: 0 0.4em 0 -1.4em; vertical-align: middle; }",
+  'h5 { font-size: 1rem; font-weight: 600; margin-top: 1em; margin-bottom: 0.5em; }',
+  'h6 { font-size: 0.9rem; font-weight: 600; margin-top: 1em; margin-bottom: 0.5em; color: #6b7280; }',
+  'blockquote { margin: 1em 0; }',
+];
+
 /** The page written into the print frame around a rendered Markdown document. */
 export function printPage(currentFile: string | null, documentHtml: string): string {
   // The title is the name the tab shows, which may hold "<" or "&".
@@ -72,7 +99,7 @@ export function printPage(currentFile: string | null, documentHtml: string): str
     '<meta charset="UTF-8">',
     `<title>${title}</title>`,
     `<style>${githubStyle}</style>`,
-    `<style>\n${PRINT_RULES.join('\n')}\n</style>`,
+    `<style>\n${[...PRINT_RULES, ...COLUMN_ALIGNMENT_RULES].join('\n')}\n</style>`,
     '</head>',
     '<body>',
     documentHtml,
@@ -92,7 +119,7 @@ export function standalonePage(documentHtml: string): string {
     '<meta name="viewport" content="width=device-width, initial-scale=1.0">',
     `<title>${STANDALONE_TITLE}</title>`,
     `<style>${githubDarkStyle}</style>`,
-    `<style>\n${STANDALONE_RULES.join('\n')}\n</style>`,
+    `<style>\n${[...STANDALONE_RULES, ...COLUMN_ALIGNMENT_RULES].join('\n')}\n</style>`,
     '</head>',
     '<body>',
     documentHtml,
@@ -107,6 +134,8 @@ export function standalonePage(documentHtml: string): string {
  * keeps its look while the capture is in the page.
  */
 export function captureContent(documentHtml: string, scope: string): string {
-  const rules = CAPTURE_RULES.map((rule) => scopeCss(rule, scope)).join('\n');
+  const rules = [...CAPTURE_STRUCTURE_RULES, ...CAPTURE_RULES, ...COLUMN_ALIGNMENT_RULES]
+    .map((rule) => scopeCss(rule, scope))
+    .join('\n');
   return `\n<style>\n${rules}\n</style>\n<style>${scopeCss(githubDarkStyle, scope)}</style>\n${documentHtml}\n`;
 }

@@ -2,11 +2,20 @@ import { ChevronRight, Clock, FileText } from 'lucide-react';
 import { useAppContext } from '../workspace/AppContext';
 import { displayFileName } from '../workspace/fileDisplayName';
 
+/** Where the menu's top left corner goes, in window coordinates. */
+export interface RecentFilesPlacement {
+  left: number;
+  top: number;
+}
+
+// Without a menu to open under (the command run by other means), the top right of the window.
+const CORNER = { top: 70, right: 20 };
+
 /**
  * The recent files, opened from the toolbar's open menu. It is a tracked popup (`data-menu`) and
  * keeps its clicks from the page, so only a press outside every menu or a re-open closes it.
  */
-export function RecentFilesMenu() {
+export function RecentFilesMenu({ placement }: { placement?: RecentFilesPlacement | null }) {
   const { darkMode, recentFiles, openRecentFile, clearRecentFiles } = useAppContext();
   const colours = darkMode
     ? 'bg-gray-800 border-gray-700 text-gray-100'
@@ -20,7 +29,7 @@ export function RecentFilesMenu() {
       data-menu
       data-testid="recent-files-menu"
       className={`recent-files-menu fixed w-72 rounded-lg border shadow-lg ${colours}`}
-      style={{ top: 70, right: 20, zIndex: 50 }}
+      style={{ ...(placement ?? CORNER), zIndex: 50 }}
       onClick={(event) => event.stopPropagation()}
     >
       <div className={`flex items-center gap-2 px-3 py-2 border-b ${border}`}>

@@ -162,6 +162,49 @@ describe('MarkdownRenderer', () => {
   });
 });
 
+/**
+ * Drives a stepped render as the page does, each step resumed in a task of its own, with
+ * `between(n)` run before step n.
+ */
+async function renderInTasks(text: string, between: (step: number) => Promise<void>): Promise<string> {
+  const steps = p.renderMarkdownInSteps(text);
+  let input: unknown;
+  for (let n = 0; ; n++) {
+    await new Promise((resolve) => setTimeout(resolve, 0));
+    await between(n);
+    const step = steps.next(input);
+    if (step.done) return step.value;
+    input = await step.value;
+  }
+}
+
+describe('a stepped render while the highlighter arrives', () => {
+  const text = '# Code\n\n```js\nconst a = 1;\n```\n\n' + 'Some text.\n\n'.repeat(40);
+  const highlighted = '<span class="hljs-keyword">const</span>';
+
+  it('leaves nothing plain for the next render, whichever step the highlighter arrives before', async () => {
+    let stepCount = 0;
+    await renderInTasks(text, async (n) => void (stepCount = n));
+    expect(stepCount).toBeGreaterThan(3);
+    for (let arrival = 0; arrival <= stepCount; arrival++) {
+      vi.resetModules();
+      p = {
+        ...(await import('./MarkdownRenderer')),
+        ...(await import('./renderCodeBlock')),
+        ...(await import('./highlighter')),
+        ...(await import('./renderCache')),
+      };
+      await renderInTasks(text, async (n) => {
+        if (n === arrival) await p.loadHighlighter();
+      });
+      // The render the arrival asks for reads the cache first.
+      expect(await renderInTasks(text, async () => undefined), `arrival before step ${arrival}`).toContain(
+        highlighted,
+      );
+    }
+  });
+});
+
 describe('the highlighter load', () => {
   it('loads once, empties the render cache and raises the version', async () => {
     p.MarkdownRenderer('cached before');

@@ -133,12 +133,17 @@ function* rememberAndCacheInSteps(
   text: string,
   conversion: BlockConversion,
 ): Generator<ConversionStep, string, unknown> {
+  // The conversion has just ended, at the highlighter version it was made for.
+  const version = highlighterVersion();
   yield FRESH_TASK;
   partialConversion = undefined;
   const html = remember(conversion);
   yield FRESH_TASK;
   const key = renderCacheKey(text);
   yield FRESH_TASK;
-  renderCache.storeKeyed({ key, check: textCheck(text) }, html, Date.now());
+  // A highlighter that arrived meanwhile has emptied the cache for highlighted renders: plain code
+  // stored now would answer them until the text changed.
+  if (highlighterVersion() === version)
+    renderCache.storeKeyed({ key, check: textCheck(text) }, html, Date.now());
   return html;
 }

@@ -79,6 +79,9 @@ describe('block-by-block conversion equals converting the whole text', () => {
       `- a\n  \`\`\`\n  code\n\npara\n  \`\`\`\n  more\n\ntext\n`,
     ],
     ['a list-item fence closed too far left', `- a\n  \`\`\`\n  code\n\`\`\`\npara\n\nmore\n\`\`\`\n`],
+    // Labels named like what every plain object inherits, gathered in one block, used in another.
+    ['a label named constructor', `[constructor]: /u\n${x(236)}\n\nsee [constructor]\n`],
+    ['a label named __proto__', `[__proto__]: /u\n${x(1006)}\n\nsee [__proto__]\n`],
   ];
 
   for (const [label, make] of Object.entries(converters)) {

@@ -509,7 +509,9 @@ export class BlockRenderer {
   }
 
   private gatherLinks(pieces: string[]): Links {
-    const links: Links = {};
+    // Without a prototype: a label may be named like anything a plain object inherits
+    // ("constructor") or sets its prototype through ("__proto__").
+    const links: Links = Object.create(null) as Links;
     const used = new Map<string, Links>();
     for (const piece of pieces) {
       if (!piece.includes(']:')) continue;

@@ -1,8 +1,10 @@
-#include "shell/updater.h"
+#include "updater/updater.h"
+
+#include <filesystem>
 
 #include "platform/installer_file.h"
-#include "shell/https_fetch.h"
-#include "shell/minisign_verify.h"
+#include "updater/https_fetch.h"
+#include "updater/minisign_verify.h"
 
 namespace shell::updater {
 
@@ -177,15 +179,44 @@ platform::Result<std::string> Updater::write_and_start(const std::string& bytes,
                                                        const std::string& version) {
   std::string parent = m_config.installer_parent;
   if (parent.empty()) {
-    auto cache = platform::user_cache_dir();
+    auto cache = default_installer_parent();
     if (!cache) return platform::Error{"failed to create temporary directory: no cache folder"};
-    parent = *cache + "/quillmere/updates";
+    parent = *cache;
   }
   auto path = platform::write_installer(parent, m_config.product_name, version, bytes);
-  if (!path) return platform::Error{path.error()};
+  if (!path) {
+    remove_update_folders(parent);
+    return platform::Error{path.error()};
+  }
   auto started = platform::start_detached(path.value(), installer_arguments());
-  if (!started) return platform::Error{"failed to start the installer: " + started.error()};
+  if (!started) {
+    remove_update_folders(parent);
+    return platform::Error{"failed to start the installer: " + started.error()};
+  }
   return path.value();
+}
+
+std::optional<std::string> default_installer_parent() {
+  auto cache = platform::user_cache_dir();
+  if (!cache) return std::nullopt;
+  return *cache + "/quillmere/updates";
+}
+
+void remove_update_folders(const std::string& parent) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  for (fs::directory_iterator it(parent, ec); !ec && it != fs::directory_iterator();
+       it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    std::error_code kind_error;
+    // A link is never followed: only folders this program made are removed.
+    if (name.find("-updater-") == std::string::npos || it->is_symlink(kind_error) ||
+        !it->is_directory(kind_error)) {
+      continue;
+    }
+    std::error_code ignored;
+    fs::remove_all(it->path(), ignored);
+  }
 }
 
 }  // namespace shell::updater

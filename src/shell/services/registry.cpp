@@ -1,6 +1,6 @@
-#include "shell/service_registry.h"
+#include "shell/services/registry.h"
 
-#include "shell/services.h"
+#include "shell/services/services.h"
 
 namespace shell {
 

@@ -1,4 +1,4 @@
-#include "shell/services_drop.h"
+#include "shell/services/drop.h"
 
 #include <exception>
 #include <string>

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "package/package_context.h"
-#include "shell/service.h"
+#include "shell/services/service.h"
 #include "shell/shell.h"
 
 namespace shell {

@@ -1,4 +1,4 @@
-#include "shell/command_args.h"
+#include "shell/services/command_args.h"
 
 #include "platform/path_carriage.h"
 

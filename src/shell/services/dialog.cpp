@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "platform/path_carriage.h"
-#include "shell/command_args.h"
+#include "shell/services/command_args.h"
 #include "shell/guard.h"
-#include "shell/services_factories.h"
+#include "shell/services/factories.h"
 
 namespace shell {
 

@@ -8,8 +8,8 @@
 #include "platform/atomic_write.h"
 #include "platform/file_read.h"
 #include "platform/text_codec.h"
-#include "shell/command_args.h"
-#include "shell/services_factories.h"
+#include "shell/services/command_args.h"
+#include "shell/services/factories.h"
 
 namespace shell {
 

@@ -1,6 +1,6 @@
 // "app": who the program is, from the build-time identity.
 #include "package/build_config.h"
-#include "shell/services_factories.h"
+#include "shell/services/factories.h"
 
 namespace shell {
 

@@ -6,9 +6,9 @@
 #include "package/build_config.h"
 #include "platform/process.h"
 #include "shell/main_loop.h"
-#include "shell/services_args.h"
-#include "shell/services_factories.h"
-#include "shell/updater.h"
+#include "shell/services/command_args.h"
+#include "shell/services/factories.h"
+#include "updater/updater.h"
 
 namespace shell {
 

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "package/package_context.h"
-#include "shell/service.h"
+#include "shell/services/service.h"
 
 namespace shell {
 

@@ -12,7 +12,7 @@
 
 #include "platform/result.h"
 #include "shell/shell.h"
-#include "shell/update_release.h"
+#include "updater/update_release.h"
 
 namespace shell::updater {
 
@@ -31,6 +31,15 @@ struct UpdaterConfig {
   // Where installers are written; empty: the user's cache folder.
   std::string installer_parent;
 };
+
+// The folder installers are written under when the configuration names none: "quillmere/updates"
+// in the user's cache folder; std::nullopt without a cache folder.
+std::optional<std::string> default_installer_parent();
+
+// Removes every update folder ("*-updater-*", with the installer inside) under `parent`; other
+// entries stay. An installer is up to 512 MiB, and a started one has no further use for its copy:
+// this runs at start and after an install that failed.
+void remove_update_folders(const std::string& parent);
 
 // A progress message to the page: {"event": "Started"|"Progress"|"Finished", "data"?: {...}}.
 using ProgressSink = std::function<void(const Json& message)>;

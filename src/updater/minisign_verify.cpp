@@ -1,4 +1,4 @@
-#include "shell/minisign_verify.h"
+#include "updater/minisign_verify.h"
 
 #include <sodium.h>
 

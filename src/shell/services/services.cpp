@@ -1,6 +1,6 @@
-#include "shell/services.h"
+#include "shell/services/services.h"
 
-#include "shell/services_factories.h"
+#include "shell/services/factories.h"
 
 namespace shell {
 

@@ -1,4 +1,4 @@
-#include "shell/update_release.h"
+#include "updater/update_release.h"
 
 #include <sys/utsname.h>
 

@@ -5,8 +5,8 @@
 #include <atomic>
 #include <cctype>
 
-#include "shell/command_args.h"
-#include "shell/services_factories.h"
+#include "shell/services/command_args.h"
+#include "shell/services/factories.h"
 
 namespace shell {
 
