@@ -21,6 +21,8 @@ const watchStatus = (app) =>
     AUTOSAVE_STATUS,
   );
 const statusShown = (app) => app.script('return window.__statusShown === true;');
+const statusShowing = (app) =>
+  app.script('return document.body.textContent.includes(arguments[0]);', AUTOSAVE_STATUS);
 
 async function killHard(app) {
   process.kill(programPid(app.home), 'SIGKILL');
@@ -65,6 +67,7 @@ test('an autosave the full disk refused shows no status, and the last draft on d
       await waitFor(() => statusShown(first), 'the autosave status', { timeout: 5000 });
 
       const filler = data.fill();
+      await waitFor(async () => !(await statusShowing(first)), 'the status to go');
       await watchStatus(first);
       await page.typeAtEnd(' lost with the full disk');
       await waitFor(
@@ -78,6 +81,7 @@ test('an autosave the full disk refused shows no status, and the last draft on d
       rmSync(filler);
     } catch (e) {
       await first.saveEvidence(t.name);
+      await first.driver.quit().catch(() => undefined);
       throw e;
     }
 
