@@ -1,7 +1,7 @@
 // The selection between the text area, which holds a slice of lines (each possibly cut to a window
 // of columns), and the whole display text the rest of the page speaks in.
 
-import { carrySelection, toLocal, toWhole, type HeldText } from './columnWindow';
+import { carrySelection, holdLines, readHeld, toLocal, toWhole, type HeldText } from './columnWindow';
 import type { SelectionDirection } from './editorTextHandle';
 import { linesOf, shiftBy, within, type LinesOfText, type TextSelection } from './sliceSelection';
 import type { LineRange } from './textSlice';
@@ -82,4 +82,37 @@ export function carryCut(cut: CutSelection, held: HeldSlice, local: LocalSelecti
   const carried = carrySelection(shiftBy(cut.whole, -held.startOffset), cut.local, now, held.text);
   if (!carried) return null;
   return { whole: { ...shiftBy(carried, held.startOffset), direction: local.direction }, local: now };
+}
+
+/** The element's text against what the page shows of the slice, at a render. */
+export interface HeldAtRender {
+  /** Lines [slice) as the element should hold them. */
+  text: HeldText;
+  /** What the element holds, read again: a typed change in a window leaves it holding a little
+   * more or less of its line than a fresh window would, and it is kept while it is still a window
+   * of the same columns. Null otherwise. */
+  reread: HeldText | null;
+  /** The element's text is not what the page shows of the slice. */
+  differs: boolean;
+  /** The element must be written: its text, its lines or its window differ. */
+  rewrite: boolean;
+}
+
+export function heldAtRender(
+  displayLines: readonly string[],
+  slice: LineRange,
+  column: number,
+  held: HeldSlice | null,
+  value: string,
+): HeldAtRender {
+  const text = holdLines(displayLines, slice, column);
+  const sameLines = held?.first === slice.first && held.end === slice.end;
+  let differs = value !== text.text;
+  let reread: HeldText | null = null;
+  if (differs && sameLines && text.windowed && held.text?.windowed && held.text.column === text.column) {
+    reread = readHeld(displayLines, slice, text.column, true, value);
+    if (reread) differs = false;
+  }
+  const rewrite = differs || !sameLines || held?.text?.column !== text.column;
+  return { text, reread, differs, rewrite };
 }

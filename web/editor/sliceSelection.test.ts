@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { COLUMN_WINDOW, holdLines, LONG_LINE } from './columnWindow';
-import { carryCut, placeSelection, wholeSelection, type HeldSlice } from './heldSelection';
+import { carryCut, heldAtRender, placeSelection, wholeSelection, type HeldSlice } from './heldSelection';
 import {
   changeEnd,
   followSlice,
@@ -193,5 +193,51 @@ describe('where a change from outside puts the caret', () => {
     ['a repeated letter typed', 'aa', 'aaa', 3],
   ])('%s', (_name, before, after, expected) => {
     expect(changeEnd(before, after)).toBe(expected);
+  });
+});
+
+describe('the element against the slice at a render', () => {
+  const lines = ['top', 'y'.repeat(5000), 'tail'];
+  const range = { first: 1, end: 3 };
+  const held = holdLines(lines, range, 600);
+  const slice: HeldSlice = { ...range, startOffset: 4, text: held };
+
+  it.each<
+    [string, string, HeldSlice | null, number, { differs: boolean; rewrite: boolean; reread: boolean }]
+  >([
+    [
+      'the element holds the window',
+      held.text,
+      slice,
+      600,
+      { differs: false, rewrite: false, reread: false },
+    ],
+    [
+      'a text that is no window of the lines is rewritten',
+      'Q' + held.text,
+      slice,
+      600,
+      { differs: true, rewrite: true, reread: false },
+    ],
+    [
+      'a window moved along a repeating text holds the same, yet is written',
+      held.text,
+      slice,
+      750,
+      { differs: false, rewrite: true, reread: false },
+    ],
+    ['nothing held yet', held.text, null, 600, { differs: false, rewrite: true, reread: false }],
+  ])('%s', (_name, value, before, column, expected) => {
+    const at = heldAtRender(lines, range, column, before, value);
+    expect({ differs: at.differs, rewrite: at.rewrite, reread: at.reread !== null }).toEqual(expected);
+  });
+
+  it('keeps a window that holds one more letter of its line after a typed change', () => {
+    // The line grew by a letter inside the window: the element holds it and one column more.
+    const grown = ['top', 'y'.repeat(700) + 'Q' + 'y'.repeat(4300), 'tail'];
+    const value = held.text.slice(0, 100) + 'Q' + held.text.slice(100);
+    const at = heldAtRender(grown, range, 600, slice, value);
+    expect(at).toMatchObject({ differs: false, rewrite: false });
+    expect(at.reread?.text).toBe(value);
   });
 });

@@ -2,7 +2,7 @@ import { describe, expect, it } from 'vitest';
 import { holdLines, toLocal, LONG_LINE } from './columnWindow';
 import type { HeldSlice } from './heldSelection';
 import { fixtureOf, stateOf } from './testing/caretFixture';
-import { caretOfFold, replaceCut, typedChange, type TextState } from './typedChange';
+import { caretOfFold, replaceCut, selectionAtRender, typedChange, type TextState } from './typedChange';
 import { buildDisplayModel } from './useDisplayModel';
 
 const IMAGE = '![a](data:image/png;base64,AAAA)';
@@ -78,5 +78,42 @@ describe('a change typed into the text area', () => {
     const result = replaceCut(state, { whole, local: [0, 400] }, before, typed);
     expect(result.text).toBe(`top\n${long.slice(0, 100)}X${long.slice(4000)}`);
     expect(result.caret).toBe(4 + 101);
+  });
+});
+
+describe('the selection a render writes', () => {
+  const before = textState('one\ntwo');
+  const undone = textState('one\ntwoX');
+  const pending = { start: 1, end: 2, direction: 'forward' as const };
+  const shownBefore = { tabId: 1, model: before.model };
+  const fold = { line: 1, column: 3 };
+
+  it.each<[string, Parameters<typeof selectionAtRender>, [number, number] | null]>([
+    ['a selection the page set', [pending, null, false, undone, 0, shownBefore, 1], [1, 2]],
+    [
+      'a change from outside (undo) puts the caret at its end',
+      [null, null, false, undone, 0, shownBefore, 1],
+      [8, 8],
+    ],
+    ['nothing for the text of another tab', [null, null, false, undone, 0, shownBefore, 2], null],
+    [
+      'nothing when the text is the same',
+      [null, null, false, textState('one\ntwo'), 0, shownBefore, 1],
+      null,
+    ],
+    ['nothing before the first render', [null, null, false, undone, 0, null, 1], null],
+    [
+      'where the user typed, when the typed line folded',
+      [pending, fold, true, undone, 0, shownBefore, 1],
+      [7, 7],
+    ],
+    [
+      "a typed change shown as typed keeps the element's own",
+      [null, fold, false, undone, 0, shownBefore, 1],
+      null,
+    ],
+  ])('%s', (_name, args, expected) => {
+    const selection = selectionAtRender(...args);
+    expect(selection && [selection.start, selection.end]).toEqual(expected);
   });
 });

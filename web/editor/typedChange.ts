@@ -8,6 +8,7 @@ import type { CutSelection, HeldSlice } from './heldSelection';
 import { restoreEdit } from './imageLineFolding';
 import { displayColumn } from './imageRef';
 import { displayToRealOffset, realToDisplayOffset } from './offsetMapping';
+import { changeEnd, type TextSelection } from './sliceSelection';
 import { replaceRange, textAround, type LineRange, type TextAround } from './textSlice';
 import { spliceDisplayModel, type DisplayModel } from './useDisplayModel';
 import { changeAt, type TextChange } from '../workspace/documentTab';
@@ -32,6 +33,34 @@ export function caretOfFold(fold: FoldCaret, state: TextState, sliceFirst: numbe
     return model.lineStarts[fold.line] + Math.min(displayColumn(lines[fold.line], fold.column), shown);
   }
   return model.lineStarts[sliceFirst] + realToDisplayOffset(fold.realSlice, fold.caret);
+}
+
+/** The text the element was last brought up to, and for which tab. */
+export interface ShownText {
+  tabId: number | undefined;
+  model: DisplayModel;
+}
+
+/**
+ * The selection a render writes into the element: the one the page set (`pending`); where the
+ * user was typing when the typed line folded and is shown folded now; the end of a change that
+ * came from outside the text area (undo, redo) to the same tab; else none, and the element keeps
+ * its own.
+ */
+export function selectionAtRender(
+  pending: TextSelection | null,
+  fold: FoldCaret | null,
+  folded: boolean,
+  state: TextState,
+  sliceFirst: number,
+  before: ShownText | null,
+  tabId: number | undefined,
+): TextSelection | null {
+  const at = (caret: number): TextSelection => ({ start: caret, end: caret, direction: 'none' });
+  if (fold && folded) return at(caretOfFold(fold, state, sliceFirst));
+  if (fold || pending || !before || before.tabId !== tabId || before.model === state.model) return pending;
+  const caret = changeEnd(before.model.displayText, state.model.displayText);
+  return caret === null ? null : at(caret);
 }
 
 /**

@@ -18,10 +18,11 @@ import {
   type MutableRefObject,
   type RefObject,
 } from 'react';
-import { columnForView, holdLines, holdsColumns, readHeld, type HeldText } from './columnWindow';
+import { columnForView, holdLines, holdsColumns, type HeldText } from './columnWindow';
 import type { EditorTextHandle, SelectionDirection } from './editorTextHandle';
 import {
   carryCut,
+  heldAtRender,
   placeSelection,
   wholeSelection,
   type CutSelection,
@@ -29,7 +30,6 @@ import {
   type LocalSelection,
 } from './heldSelection';
 import {
-  changeEnd,
   clampRange,
   columnFor,
   followSlice,
@@ -39,7 +39,7 @@ import {
   type TextSelection,
 } from './sliceSelection';
 import type { LineRange, TextAround } from './textSlice';
-import { caretOfFold, replaceCut, typedChange, type FoldCaret } from './typedChange';
+import { replaceCut, selectionAtRender, typedChange, type FoldCaret, type ShownText } from './typedChange';
 import type { ContentChange } from '../workspace/useTabs';
 import type { DisplayModel, ModelForText } from './useDisplayModel';
 
@@ -155,7 +155,7 @@ export function useTextSlice({
   const cutAtInput = useRef<CutSelection | null>(null);
   const kept = useRef<TextAround | null>(null);
   /** The text the element was last brought up to, and for which tab. */
-  const shown = useRef<{ tabId: number | undefined; model: DisplayModel } | null>(null);
+  const shown = useRef<ShownText | null>(null);
   const dragging = useRef(false);
   const composing = useRef(false);
   /** Set while the window follows a view the user scrolled sideways, away from the caret; a key,
@@ -256,35 +256,15 @@ export function useTextSlice({
     if (!area || composing.current) return;
     const fold = foldCaret.current;
     foldCaret.current = null;
-    let selection = pendingSelection.current;
+    const pending = pendingSelection.current;
     pendingSelection.current = null;
-    const text = holdLines(model.displayLines, slice, column);
-    const at = held.current;
-    const sameLines = at?.first === slice.first && at.end === slice.end;
-    let differs = area.value !== text.text;
-    if (differs && sameLines && text.windowed && at.text?.windowed && at.text.column === text.column) {
-      // A typed change in a window leaves the element holding a little more or less of its line
-      // than a fresh window would: it is kept while it is still a window of the same columns.
-      const kept = readHeld(model.displayLines, slice, text.column, true, area.value);
-      if (kept) {
-        at.text = kept;
-        differs = false;
-      }
-    }
-    const changed = differs || !sameLines || at?.text?.column !== text.column;
-    if (fold && differs) {
-      // The typed line folded: the caret stays where the user was typing.
-      const caret = caretOfFold(fold, { lines, content, model }, slice.first);
-      selection = { start: caret, end: caret, direction: 'none' };
-    }
+    const at = heldAtRender(model.displayLines, slice, column, held.current, area.value);
+    if (at.reread && held.current) held.current.text = at.reread;
     const before = shown.current;
     shown.current = { tabId, model };
-    if (!fold && !selection && before && before.tabId === tabId && before.model !== model) {
-      // The text changed from outside the text area (undo, redo): the caret goes to the change.
-      const caret = changeEnd(before.model.displayText, model.displayText);
-      if (caret !== null) selection = { start: caret, end: caret, direction: 'none' };
-    }
-    if (changed || selection) write(slice, selection ?? readSelection(), model, column);
+    const state = { lines, content, model };
+    const selection = selectionAtRender(pending, fold, at.differs, state, slice.first, before, tabId);
+    if (at.rewrite || selection) write(slice, selection ?? readSelection(), model, column);
     follow(readSelection());
   });
 
