@@ -16,6 +16,7 @@
 #include "platform/path_carriage.h"
 #include "platform/process.h"
 #include "platform/text_codec.h"
+#include "updater/updater.h"
 
 namespace host {
 namespace {
@@ -67,6 +68,12 @@ void setup_app(SetupState state, const shell::ShellHandle& shell) {
     });
   }
   shell::spawn_task(check_desktop_registration);
+  // The installer of an earlier update has done its work by the time its program starts again.
+  shell::spawn_task([] {
+    if (auto parent = shell::updater::default_installer_parent()) {
+      shell::updater::remove_update_folders(*parent);
+    }
+  });
   app_log("window init ok");
 }
 

@@ -1,4 +1,4 @@
-import { CheckCircle, Type, X } from 'lucide-react';
+import { CheckCircle, Type } from 'lucide-react';
 import { useState, type ChangeEvent } from 'react';
 import {
   DEFAULT_EDITOR_FONT,
@@ -10,7 +10,7 @@ import {
   type ShortcutTable,
 } from '../workspace/settingsSchema';
 import { EDITOR_FONTS, EDITOR_FONT_SIZE_RANGE } from './fontChoices';
-import { ModalFrame } from './ModalFrame';
+import { ModalFrame } from '../ui/ModalFrame';
 import { readShortcutField } from './shortcutText';
 
 export interface SettingsModalProps {
@@ -99,16 +99,10 @@ export function SettingsModal(props: SettingsModalProps) {
       zIndex={9999}
       maxWidth={512}
       onDismiss={props.onClose}
+      header={{ icon: <Type size={20} className="text-purple-500" />, title: '编辑器设置' }}
       testId="settings"
       backdropClassName="settings-modal"
     >
-      <div className={`flex items-center gap-2 px-5 py-4 border-b ${border}`}>
-        <Type size={20} className="text-purple-500" />
-        <h2 className="text-lg font-semibold flex-1">编辑器设置</h2>
-        <button type="button" aria-label="关闭" className={`p-1 rounded ${hover}`} onClick={props.onClose}>
-          <X size={18} />
-        </button>
-      </div>
       <div className="p-4 space-y-4 overflow-y-auto" style={{ maxHeight: '70vh' }}>
         <div>
           <span className={heading}>代码高亮主题</span>

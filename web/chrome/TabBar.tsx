@@ -2,7 +2,7 @@ import { memo, type Dispatch, type MouseEvent, type SetStateAction } from 'react
 import { FileText, Plus, X } from 'lucide-react';
 import { runCommand, useCommand } from '../commands/registry';
 import { chromeColours } from './chromeColours';
-import type { MenuPosition } from './menuPosition';
+import type { MenuPosition } from '../ui/menuPosition';
 import { noteRender } from './renderProbe';
 import type { TabSummary } from '../workspace/tabStore';
 

@@ -6,7 +6,7 @@
 import { useCallback, useMemo, useState, type MutableRefObject } from 'react';
 import { useLatest } from '../workspace/useLatest';
 import type { CloseConfirmation } from '../files/closeProtocol';
-import type { PopupAnchor } from '../chrome/menuPosition';
+import type { PopupAnchor } from '../ui/menuPosition';
 import { checkTabUnsaved, UNTITLED_FILE_NAME, type DocumentTab } from '../workspace/documentTab';
 import { activeTabOf, type TabStore } from '../workspace/tabStore';
 import { caretLine, COMPLETION_ITEMS, type CompletionItem } from './markdownInsertions';
