@@ -18,8 +18,8 @@
 // The framebuffer is Xvfb's own, mapped to a file (scripts/bench starts Xvfb with -fbdir and names
 // the file in QUILLMERE_FRAMEBUFFER), so reading a frame costs a file read and no screenshot tool.
 //  - launch -> editor text painted, launch -> preview painted: when the area where the program
-//    draws its editor's text (or its preview) first looked as it does once the screen settled, and
-//    kept that look: the text as a user reads it, highlighting included;
+//    draws its editor's text (or its preview) first held the text it holds once the screen settled
+//    (colour that arrives later, such as a code highlighter's, does not count);
 // and, after the launches, key -> paint in the middle of the 1 MB note next to the stack's floor
 // (keyToPaint.mjs).
 // Every run starts a fresh process in a fresh private HOME that holds only what a returning user
@@ -81,16 +81,33 @@ function missing(command) {
   return found.status === 0 ? null : `${command} is not installed`;
 }
 
-// A blinking caret changes a few dozen pixels of an area; anything more is the area still drawing.
-const AREA_TOLERANCE = 0.001;
+// An area counts as drawn once it holds nearly all the ink (pixels off its background) it holds
+// when the screen has settled. Colour that arrives later (a code highlighter, a caret) recolours
+// ink that is already there, so it does not move the figure; a half-drawn area lacks ink.
+const INK_SHARE = 0.9;
 
-/** When an area first looked as it does at the end and stayed so: the time of the first kept
- * crop from which on every kept crop matches the final look. */
+/** The pixels of `pixels` that differ from `background`. */
+function ink(pixels, background) {
+  let n = 0;
+  for (let i = 0; i < pixels.length; i++) if (pixels[i] !== background) n++;
+  return n;
+}
+
+/** The colour most pixels of `pixels` have. */
+function backgroundOf(pixels) {
+  const counts = new Map();
+  for (let i = 0; i < pixels.length; i += 7) counts.set(pixels[i], (counts.get(pixels[i]) ?? 0) + 1);
+  return [...counts].sort((a, b) => b[1] - a[1])[0][0];
+}
+
+/** When an area was first drawn and stayed so: the time of the first kept crop from which on
+ * every kept crop holds at least INK_SHARE of the ink of the final look. */
 function areaDone(kept, final) {
-  const limit = final.length * AREA_TOLERANCE;
+  const background = backgroundOf(final);
+  const enough = ink(final, background) * INK_SHARE;
   let done = null;
   for (let i = kept.length - 1; i >= 0; i--) {
-    if (differing(kept[i].pixels, final) > limit) break;
+    if (ink(kept[i].pixels, background) < enough) break;
     done = kept[i].time;
   }
   return done;

@@ -10,12 +10,14 @@
 #include "host/instance_guard.h"
 #include "host/log.h"
 #include "host/page_commands.h"
+#include "host/session_end.h"
 #include "host/startup_documents.h"
 #include "package/package_context.h"
 #include "platform/data_dir.h"
 #include "platform/path_carriage.h"
 #include "platform/process.h"
 #include "platform/text_codec.h"
+#include "updater/updater.h"
 
 namespace host {
 namespace {
@@ -67,6 +69,13 @@ void setup_app(SetupState state, const shell::ShellHandle& shell) {
     });
   }
   shell::spawn_task(check_desktop_registration);
+  // The installer of an earlier update has done its work by the time its program starts again.
+  shell::spawn_task([] {
+    if (auto parent = shell::updater::default_installer_parent()) {
+      shell::updater::remove_update_folders(*parent);
+    }
+  });
+  end_session_on_signals(shell);
   app_log("window init ok");
 }
 

@@ -1,7 +1,12 @@
 #include "host/folder_scan.h"
 
+#include <sys/stat.h>
+
 #include <array>
 #include <filesystem>
+#include <optional>
+#include <set>
+#include <utility>
 
 #include "platform/path_carriage.h"
 #include "platform/text_codec.h"
@@ -27,6 +32,89 @@ nlohmann::ordered_json tree_node(const std::string& name, const std::string& pat
   return node;
 }
 
+using FolderId = std::pair<dev_t, ino_t>;
+
+std::optional<FolderId> folder_id(const std::string& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) return std::nullopt;
+  return FolderId{info.st_dev, info.st_ino};
+}
+
+class FolderScan {
+ public:
+  FolderScan(std::string root, const ScanBounds& bounds)
+      : m_root(std::move(root)),
+        m_bounds(bounds),
+        m_deadline(std::chrono::steady_clock::now() + bounds.max_time) {}
+
+  platform::Result<nlohmann::ordered_json> run() {
+    if (const auto id = folder_id(m_root)) m_entered.insert(*id);
+    auto nodes = list(m_root, 0);
+    if (m_stopped_by) {
+      return platform::Error{"文件夹过大，扫描已停止 (" + *m_stopped_by +
+                             "): " + platform::to_valid_utf8(m_root)};
+    }
+    return nodes ? std::move(*nodes) : nlohmann::ordered_json::array();
+  }
+
+ private:
+  bool out_of_bounds() {
+    if (m_stopped_by) return true;
+    if (m_folders > m_bounds.max_folders) {
+      m_stopped_by = "超过 " + std::to_string(m_bounds.max_folders) + " 个文件夹";
+    } else if (m_entries > m_bounds.max_entries) {
+      m_stopped_by = "超过 " + std::to_string(m_bounds.max_entries) + " 个条目";
+    } else if (std::chrono::steady_clock::now() >= m_deadline) {
+      m_stopped_by =
+          "超过 " +
+          std::to_string(
+              std::chrono::duration_cast<std::chrono::seconds>(m_bounds.max_time).count()) +
+          " 秒";
+    }
+    return m_stopped_by.has_value();
+  }
+
+  // No value when the depth or file limit is already reached or the folder cannot be listed.
+  std::optional<nlohmann::ordered_json> list(const std::string& folder, int depth) {
+    if (depth >= kScanDepthLimit || m_file_count >= kScanFileLimit) return std::nullopt;
+    std::error_code ec;
+    fs::directory_iterator it(folder, ec);
+    if (ec) return std::nullopt;
+    ++m_folders;
+
+    auto nodes = nlohmann::ordered_json::array();
+    for (; it != fs::directory_iterator(); it.increment(ec)) {
+      if (ec || m_file_count >= kScanFileLimit) break;
+      ++m_entries;
+      if (out_of_bounds()) break;
+      // Names are raw bytes here; they become text (with U+FFFD) only in the node, so a folder
+      // whose name is not valid UTF-8 can still be entered.
+      const std::string name = it->path().filename().string();
+      const std::string path = join_path(folder, name);
+      std::error_code kind_error;
+      if (fs::is_directory(path, kind_error)) {
+        const auto id = folder_id(path);
+        const bool first_visit = id && m_entered.insert(*id).second;
+        auto children = first_visit ? list(path, depth + 1) : std::nullopt;
+        nodes.push_back(tree_node(name, path, children ? std::move(*children) : nullptr));
+      } else if (is_supported(name)) {
+        ++m_file_count;
+        nodes.push_back(tree_node(name, path, nullptr));
+      }
+    }
+    return nodes;
+  }
+
+  std::string m_root;
+  ScanBounds m_bounds;
+  std::chrono::steady_clock::time_point m_deadline;
+  std::set<FolderId> m_entered;
+  std::size_t m_file_count = 0;
+  std::size_t m_folders = 0;
+  std::size_t m_entries = 0;
+  std::optional<std::string> m_stopped_by;
+};
+
 }  // namespace
 
 bool is_supported(std::string_view name) {
@@ -39,31 +127,9 @@ bool is_supported(std::string_view name) {
   return false;
 }
 
-std::optional<nlohmann::ordered_json> read_dir_tree(const std::string& folder, int depth,
-                                                    std::size_t& file_count) {
-  if (depth >= kScanDepthLimit || file_count >= kScanFileLimit) return std::nullopt;
-  std::error_code ec;
-  fs::directory_iterator it(folder, ec);
-  if (ec) return std::nullopt;
-
-  auto nodes = nlohmann::ordered_json::array();
-  for (; it != fs::directory_iterator(); it.increment(ec)) {
-    if (ec) break;
-    if (file_count >= kScanFileLimit) break;
-    // Names are raw bytes here; they become text (with U+FFFD) only in the node, so a folder
-    // whose name is not valid UTF-8 can still be entered.
-    const std::string name = it->path().filename().string();
-    const std::string path = join_path(folder, name);
-    std::error_code kind_error;
-    if (fs::is_directory(path, kind_error)) {
-      auto children = read_dir_tree(path, depth + 1, file_count);
-      nodes.push_back(tree_node(name, path, children ? std::move(*children) : nullptr));
-    } else if (is_supported(name)) {
-      ++file_count;
-      nodes.push_back(tree_node(name, path, nullptr));
-    }
-  }
-  return nodes;
+platform::Result<nlohmann::ordered_json> read_dir_tree(const std::string& folder,
+                                                       const ScanBounds& bounds) {
+  return FolderScan(folder, bounds).run();
 }
 
 }  // namespace host

@@ -30,6 +30,9 @@ constexpr std::size_t kMaxWaitingClients = 32;
 
 constexpr std::string_view kReadFailed = "pipe: 消息读取失败或超长，丢弃";
 constexpr std::string_view kBadTag = "pipe: 鉴权失败，丢弃消息";
+constexpr std::string_view kPageBusy = "pipe: 等待页面的文件过多，丢弃";
+// Paths handed over before the window exists; more than any user opens at once.
+constexpr std::size_t kMaxPendingFiles = 1000;
 
 // The lock file's descriptor of a first instance; held open until the process ends.
 struct InstanceMutexHolder {
@@ -146,8 +149,13 @@ void handle_instance_message(const platform::ReceivedMessage& message,
   std::lock_guard slot_guard(slot->lock);
   if (slot->handle) {
     for (const auto& path : paths) {
+      if (!slot->handle->emit_to_page(OPEN_FILE_EVENT, platform::carry_path(path))) {
+        // The page is behind: the path is dropped rather than queued without bound. One fixed
+        // text, so the log's limit on repeated lines folds a flood into a few lines.
+        app_log(kPageBusy);
+        continue;
+      }
       app_log("emit: " + platform::to_valid_utf8(path));
-      slot->handle->emit_to_page(OPEN_FILE_EVENT, platform::carry_path(path));
     }
     // A second launch means the user wants this program in front, with or without documents.
     slot->handle->present_window();
@@ -156,9 +164,14 @@ void handle_instance_message(const platform::ReceivedMessage& message,
   auto& pending = pending_files();
   std::lock_guard pending_guard(pending.lock);
   for (const auto& path : paths) {
-    if (std::find(pending.files.begin(), pending.files.end(), path) == pending.files.end()) {
-      pending.files.push_back(path);
+    if (std::find(pending.files.begin(), pending.files.end(), path) != pending.files.end()) {
+      continue;
     }
+    if (pending.files.size() >= kMaxPendingFiles) {
+      app_log(kPageBusy);
+      continue;
+    }
+    pending.files.push_back(path);
   }
 }
 

@@ -6,6 +6,7 @@
 #include <mutex>
 #include <optional>
 
+#include "host/log_repeats.h"
 #include "platform/data_dir.h"
 #include "platform/log_file.h"
 
@@ -15,6 +16,7 @@ namespace {
 struct LogWriter {
   std::mutex lock;
   std::optional<platform::AppendFile> file;
+  RepeatedLineLimit repeats;
 };
 
 // Set once by open_app_log and never replaced; deliberately never destroyed, because threads may
@@ -80,7 +82,8 @@ void app_log(std::string_view message) {
   auto since_epoch = std::chrono::system_clock::now().time_since_epoch();
   if (since_epoch.count() < 0) return;  // a clock before 1970 loses the line
   auto seconds = std::chrono::duration_cast<std::chrono::seconds>(since_epoch).count();
-  writer->file->append(format_log_line(seconds, message));
+  const auto line = writer->repeats.admit(message, std::chrono::steady_clock::now());
+  if (line) writer->file->append(format_log_line(seconds, *line));
 }
 
 }  // namespace host

@@ -28,16 +28,17 @@ std::string applications_dir(const std::string& data) {
 
 // Runs a program found on PATH with `args` and waits for it; no shell is involved, so nothing in
 // the arguments is interpreted.
-Status run_tool(const std::vector<std::string>& args) {
+// Runs a tool and gives what it printed on standard output.
+Result<std::string> run_tool(const std::vector<std::string>& args) {
   std::vector<char*> argv;
   for (const auto& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
   argv.push_back(nullptr);
+  g_autofree gchar* out = nullptr;
   g_autofree gchar* err_out = nullptr;
   g_autoptr(GError) error = nullptr;
   gint wait_status = 0;
-  if (!g_spawn_sync(nullptr, argv.data(), nullptr,
-                    static_cast<GSpawnFlags>(G_SPAWN_SEARCH_PATH | G_SPAWN_STDOUT_TO_DEV_NULL),
-                    nullptr, nullptr, nullptr, &err_out, &wait_status, &error)) {
+  if (!g_spawn_sync(nullptr, argv.data(), nullptr, G_SPAWN_SEARCH_PATH, nullptr, nullptr, &out,
+                    &err_out, &wait_status, &error)) {
     return Error{args[0] + ": " + error->message};
   }
   if (!g_spawn_check_wait_status(wait_status, &error)) {
@@ -45,7 +46,19 @@ Status run_tool(const std::vector<std::string>& args) {
     while (!detail.empty() && (detail.back() == '\n' || detail.back() == '\r')) detail.pop_back();
     return Error{args[0] + ": " + detail};
   }
-  return Ok{};
+  return std::string(out ? out : "");
+}
+
+// The types among `mime_types` that have no default handler yet. The user's own choice, or the
+// one the system offers, is left as it is.
+Result<std::vector<std::string>> types_without_default(const std::vector<std::string>& mime_types) {
+  std::vector<std::string> unset;
+  for (const auto& type : mime_types) {
+    auto handler = run_tool({"xdg-mime", "query", "default", type});
+    if (!handler) return Error{handler.error()};
+    if (handler.value().find_first_not_of(" \t\r\n") == std::string::npos) unset.push_back(type);
+  }
+  return unset;
 }
 
 }  // namespace
@@ -141,12 +154,21 @@ Status install_desktop_entry(const DesktopRegistration& registration) {
   if (auto made = create_directories(applications); !made) return made;
   const std::string entry_path = applications + "/" + registration.file_id;
   if (auto written = write_file_atomically(entry_path, entry.value()); !written) return written;
-  std::vector<std::string> args{"xdg-mime", "default", registration.file_id};
-  args.insert(args.end(), registration.mime_types.begin(), registration.mime_types.end());
-  if (auto set = run_tool(args); !set) {
+  const auto remove_entry = [&] {
     std::error_code ignored;
     fs::remove(entry_path, ignored);
-    return set;
+  };
+  auto unset = types_without_default(registration.mime_types);
+  if (!unset) {
+    remove_entry();
+    return Error{unset.error()};
+  }
+  if (unset.value().empty()) return Ok{};
+  std::vector<std::string> args{"xdg-mime", "default", registration.file_id};
+  args.insert(args.end(), unset.value().begin(), unset.value().end());
+  if (auto set = run_tool(args); !set) {
+    remove_entry();
+    return Error{set.error()};
   }
   return Ok{};
 }

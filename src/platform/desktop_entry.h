@@ -40,8 +40,9 @@ Result<std::string> desktop_entry_text(const DesktopRegistration& registration);
 bool desktop_entry_installed(const DesktopRegistration& registration);
 
 // Writes the icons and the entry (each replaced atomically), then makes the program the default
-// for its MIME types with xdg-mime. When that fails the entry is removed again, so the next start
-// finds the registration missing and retries.
+// for those of its MIME types that have none (`xdg-mime query default` answers nothing), for the
+// current user. When xdg-mime fails the entry is removed again, so the next start finds the
+// registration missing and retries.
 Status install_desktop_entry(const DesktopRegistration& registration);
 
 }  // namespace platform

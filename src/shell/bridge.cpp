@@ -6,6 +6,7 @@
 #include <exception>
 
 #include "package/package_context.h"
+#include "shell/bridge_answer.h"
 #include "shell/bridge_script.h"
 #include "shell/guard.h"
 #include "shell/main_loop.h"
@@ -117,22 +118,14 @@ void Bridge::handle(JSCValue* message, WebKitScriptMessageReply* reply) {
   auto* reply_ref = webkit_script_message_reply_ref(reply);
   auto* context_ref = JSC_CONTEXT(g_object_ref(jsc_value_get_context(message)));
   auto deliver = [reply_ref, context_ref](const CommandResult& result) {
-    std::string json;
-    std::string error;
-    if (result.ok()) {
-      json = result.value().dump(-1, ' ', false, Json::error_handler_t::replace);
-    } else {
-      error = result.error();
-    }
-    run_on_main_loop([reply_ref, context_ref, ok = result.ok(), json = std::move(json),
-                      error = std::move(error)] {
-      if (ok) {
+    run_on_main_loop([reply_ref, context_ref, answer = bridge_answer(result)] {
+      if (answer.ok) {
         // The answer travels as JSON text and the page parses it: WebKit's own conversion of
         // objects between its processes does not keep their members in order.
-        g_autoptr(JSCValue) value = jsc_value_new_string(context_ref, json.c_str());
+        g_autoptr(JSCValue) value = jsc_value_new_string(context_ref, answer.text.c_str());
         webkit_script_message_reply_return_value(reply_ref, value);
       } else {
-        webkit_script_message_reply_return_error_message(reply_ref, error.c_str());
+        webkit_script_message_reply_return_error_message(reply_ref, answer.text.c_str());
       }
       webkit_script_message_reply_unref(reply_ref);
       g_object_unref(context_ref);

@@ -6,16 +6,23 @@
 #endif
 
 #include <cstdio>
+#include <memory>
 #include <mutex>
 
 #include "shell/main_loop.h"
 
 namespace shell {
 
-// The view events are delivered to; read and changed on the main loop only, except `running`.
+// The view events are delivered to; read and changed on the main loop only, except `running`
+// and `waiting`.
 struct PageEvents::Target {
   WebKitWebView* view = nullptr;
   std::atomic<bool> running{true};
+  // Events emitted and not yet answered by the page. A sender faster than the page (a flood of
+  // hand-overs) would otherwise fill the main loop's queue and the web process's without bound.
+  std::atomic<std::size_t> waiting{0};
+  // One raise of the window is enough however many hand-overs ask for it meanwhile.
+  std::atomic<bool> present_pending{false};
 };
 
 PageEvents::PageEvents(std::function<void(const std::string&)> close)
@@ -37,11 +44,18 @@ void PageEvents::attach(WebKitWebView* view) {
 
 bool PageEvents::emit(std::string_view event, const Json& payload) {
   if (!m_target->running) return false;
+  if (m_target->waiting.fetch_add(1) >= kMaxWaitingEvents) {
+    m_target->waiting.fetch_sub(1);
+    return false;
+  }
   // Paths and other texts from the disk need not be valid UTF-8; replace what is not.
   std::string payload_json = payload.dump(-1, ' ', false, Json::error_handler_t::replace);
   run_on_main_loop(
       [target = m_target, event = std::string(event), payload_json = std::move(payload_json)] {
-        if (!target->view) return;
+        if (!target->view) {
+          target->waiting.fetch_sub(1);
+          return;
+        }
         GVariantDict args;
         g_variant_dict_init(&args, nullptr);
         g_variant_dict_insert(&args, "event", "s", event.c_str());
@@ -52,7 +66,10 @@ bool PageEvents::emit(std::string_view event, const Json& payload) {
             "if (bridge) bridge.deliver(event, JSON.parse(payload));";
         webkit_web_view_call_async_javascript_function(
             target->view, kDeliver, -1, g_variant_dict_end(&args), nullptr, nullptr, nullptr,
-            [](GObject* view, GAsyncResult* result, gpointer) {
+            [](GObject* view, GAsyncResult* result, gpointer data) {
+              std::unique_ptr<std::shared_ptr<Target>> target(
+                  static_cast<std::shared_ptr<Target>*>(data));
+              (*target)->waiting.fetch_sub(1);
               g_autoptr(GError) error = nullptr;
               g_autoptr(JSCValue) value = webkit_web_view_call_async_javascript_function_finish(
                   WEBKIT_WEB_VIEW(view), result, &error);
@@ -61,7 +78,7 @@ bool PageEvents::emit(std::string_view event, const Json& payload) {
                 std::fprintf(stderr, "event delivery failed: %s\n", error->message);
               }
             },
-            nullptr);
+            new std::shared_ptr<Target>(target));
       });
   return true;
 }
@@ -72,8 +89,9 @@ void PageEvents::close_window(std::string_view label) {
 }
 
 void PageEvents::present_window() {
-  if (!m_target->running) return;
+  if (!m_target->running || m_target->present_pending.exchange(true)) return;
   post_to_main_loop([target = m_target] {
+    target->present_pending = false;
     if (!target->view) return;
     GtkWidget* toplevel = gtk_widget_get_toplevel(GTK_WIDGET(target->view));
     if (!GTK_IS_WINDOW(toplevel)) return;

@@ -13,6 +13,9 @@ namespace shell {
 
 class PageEvents final : public EventSink {
  public:
+  // Events the page has not yet taken; emit refuses more (returns false) until it catches up.
+  static constexpr std::size_t kMaxWaitingEvents = 1024;
+
   // `close` closes the window with the given label; it runs on the main loop.
   explicit PageEvents(std::function<void(const std::string&)> close);
   ~PageEvents() override;

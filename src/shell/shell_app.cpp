@@ -14,8 +14,8 @@
 #include "shell/main_loop.h"
 #include "shell/main_window.h"
 #include "shell/page_events.h"
-#include "shell/services/registry.h"
 #include "shell/services/drop.h"
+#include "shell/services/registry.h"
 #include "shell/shell.h"
 
 namespace shell {

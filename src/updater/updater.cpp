@@ -1,5 +1,7 @@
 #include "updater/updater.h"
 
+#include <filesystem>
+
 #include "platform/installer_file.h"
 #include "updater/https_fetch.h"
 #include "updater/minisign_verify.h"
@@ -58,14 +60,26 @@ platform::Result<Json> Updater::check() {
   }
   std::optional<std::string> last_error;
   std::optional<Release> found;
+  const auto deadline = std::chrono::steady_clock::now() + m_config.check_deadline;
   for (const std::string& endpoint : m_config.endpoints) {
     if (!is_https_address(endpoint)) {
       return platform::Error{
           "The configured updater endpoint must use a secure protocol like `https`."};
     }
-    FetchOptions options{"application/json", user_agent(), kMaxReleaseDocumentBytes,
-                         "the release document is larger than 1 MiB", m_config.ca_file};
+    FetchOptions options;
+    options.accept = "application/json";
+    options.user_agent = user_agent();
+    options.max_body_bytes = kMaxReleaseDocumentBytes;
+    options.too_large_text = "the release document is larger than 1 MiB";
+    options.ca_file = m_config.ca_file;
+    options.deadline = deadline;
+    options.deadline_text = "the update check did not finish within " +
+                            std::to_string(m_config.check_deadline.count()) + " seconds";
     auto response = https_get(fill_placeholders(endpoint, m_config), options);
+    if (!response && options.deadline && std::chrono::steady_clock::now() >= deadline) {
+      // The other endpoints would only fail the same way once the time is up.
+      return platform::Error{response.error()};
+    }
     if (!response) {
       last_error = response.error();
       continue;
@@ -125,8 +139,17 @@ platform::Status Updater::download(std::int64_t rid, const ProgressSink& progres
   hooks.on_chunk = [&progress](std::size_t n) {
     progress({{"event", "Progress"}, {"data", {{"chunkLength", n}}}});
   };
-  FetchOptions options{"application/octet-stream", user_agent(), kMaxInstallerBytes,
-                       "the installer is larger than 512 MiB", m_config.ca_file};
+  FetchOptions options;
+  options.accept = "application/octet-stream";
+  options.user_agent = user_agent();
+  options.max_body_bytes = kMaxInstallerBytes;
+  options.too_large_text = "the installer is larger than 512 MiB";
+  options.ca_file = m_config.ca_file;
+  options.min_rate = m_config.min_download_rate;
+  options.min_rate_window = m_config.min_download_rate_window;
+  options.min_rate_text = "the download was slower than " +
+                          std::to_string(m_config.min_download_rate) + " bytes a second for " +
+                          std::to_string(m_config.min_download_rate_window.count()) + " seconds";
   auto response = https_get(entry.url, options, hooks);
   if (!response) return platform::Error{response.error()};
   if (response.value().status < 200 || response.value().status >= 300) {
@@ -177,15 +200,44 @@ platform::Result<std::string> Updater::write_and_start(const std::string& bytes,
                                                        const std::string& version) {
   std::string parent = m_config.installer_parent;
   if (parent.empty()) {
-    auto cache = platform::user_cache_dir();
+    auto cache = default_installer_parent();
     if (!cache) return platform::Error{"failed to create temporary directory: no cache folder"};
-    parent = *cache + "/quillmere/updates";
+    parent = *cache;
   }
   auto path = platform::write_installer(parent, m_config.product_name, version, bytes);
-  if (!path) return platform::Error{path.error()};
+  if (!path) {
+    remove_update_folders(parent);
+    return platform::Error{path.error()};
+  }
   auto started = platform::start_detached(path.value(), installer_arguments());
-  if (!started) return platform::Error{"failed to start the installer: " + started.error()};
+  if (!started) {
+    remove_update_folders(parent);
+    return platform::Error{"failed to start the installer: " + started.error()};
+  }
   return path.value();
+}
+
+std::optional<std::string> default_installer_parent() {
+  auto cache = platform::user_cache_dir();
+  if (!cache) return std::nullopt;
+  return *cache + "/quillmere/updates";
+}
+
+void remove_update_folders(const std::string& parent) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  for (fs::directory_iterator it(parent, ec); !ec && it != fs::directory_iterator();
+       it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    std::error_code kind_error;
+    // A link is never followed: only folders this program made are removed.
+    if (name.find("-updater-") == std::string::npos || it->is_symlink(kind_error) ||
+        !it->is_directory(kind_error)) {
+      continue;
+    }
+    std::error_code ignored;
+    fs::remove_all(it->path(), ignored);
+  }
 }
 
 }  // namespace shell::updater

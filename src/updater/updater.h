@@ -2,6 +2,7 @@
 // the download with its signature check, and the start of the verified installer.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -30,7 +31,22 @@ struct UpdaterConfig {
   std::vector<std::string> program_arguments;
   // Where installers are written; empty: the user's cache folder.
   std::string installer_parent;
+  // A server that answers slowly must not keep "checking" on screen, nor a shared worker busy:
+  // the check as a whole has a deadline, and the download a minimum rate over a window (its size
+  // can be anything up to the cap, so no fixed deadline fits it).
+  std::chrono::seconds check_deadline{30};
+  long min_download_rate = 1024;  // bytes a second
+  std::chrono::seconds min_download_rate_window{30};
 };
+
+// The folder installers are written under when the configuration names none: "quillmere/updates"
+// in the user's cache folder; std::nullopt without a cache folder.
+std::optional<std::string> default_installer_parent();
+
+// Removes every update folder ("*-updater-*", with the installer inside) under `parent`; other
+// entries stay. An installer is up to 512 MiB, and a started one has no further use for its copy:
+// this runs at start and after an install that failed.
+void remove_update_folders(const std::string& parent);
 
 // A progress message to the page: {"event": "Started"|"Progress"|"Finished", "data"?: {...}}.
 using ProgressSink = std::function<void(const Json& message)>;

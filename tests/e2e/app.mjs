@@ -226,6 +226,13 @@ export class App {
     return file;
   }
 
+  /** Keeps a file the program wrote (an exported image) beside the screenshots. */
+  saveArtifact(name, bytes) {
+    const file = join(artifacts, safeName(name));
+    writeFileSync(file, bytes);
+    return file;
+  }
+
   async saveEvidence(name) {
     try {
       await this.screenshot(name);

@@ -105,6 +105,12 @@ test(
       await app.invoke('read_file_by_path', { path: '/no/such/folder/p.png' }),
       refused('不支持的文件类型: /no/such/folder/p.png'),
     );
+    // A name whose bytes are not UTF-8 (carried as U+0000 and hex digits) makes an error text
+    // that is not either; the call must still fail, with U+FFFD in the text.
+    assert.deepEqual(
+      await app.invoke('read_file_by_path', { path: '/no/such/folder/caf\u0000e9.md' }),
+      refused('file not found: /no/such/folder/caf\uFFFD.md'),
+    );
     const bad = await app.invoke('read_file_by_path', { path: docs['bad.md'] });
     assert.equal(bad.ok, false);
     assert.match(bad.error, /^read failed: /);

@@ -84,6 +84,88 @@ test(
   }),
 );
 
+const STRUCTURE_NOTE = [
+  '# Structure',
+  '',
+  '5. fifth',
+  '6. sixth',
+  '',
+  '- bullet',
+  '  - nested',
+  '- [x] done',
+  '',
+  '| left | centre | right |',
+  '|:-----|:------:|------:|',
+  '| a | b | c |',
+  '',
+].join('\n');
+const structureDocs = documentsFolder({ 'structure.md': STRUCTURE_NOTE });
+
+// What a page's styles make of the structure: read in WebKit, where the cascade is the real one.
+const STRUCTURE_STYLES = `const structure = (root) => {
+    const css = (selector, property) => getComputedStyle(root.querySelector(selector))[property];
+    return {
+      ol: css('ol', 'listStyleType'),
+      ul: [css('ul', 'listStyleType'), css('ul ul', 'listStyleType')],
+      task: getComputedStyle(root.querySelector('input[type=checkbox]').closest('li')).listStyleType,
+      align: [...root.querySelectorAll('td')].map((td) => getComputedStyle(td).textAlign),
+    };
+  };`;
+const PREVIEW_STRUCTURE = {
+  ol: 'decimal',
+  ul: ['disc', 'circle'],
+  task: 'none',
+  align: ['left', 'center', 'right'],
+};
+
+test(
+  'the image and the HTML page keep list markers and column alignment as the preview shows them',
+  appTest({ args: [structureDocs['structure.md']] }, async (app) => {
+    const page = documents(app);
+    const commands = exportCommands(app);
+    await page.waitForDocument('structure.md', STRUCTURE_NOTE);
+
+    // The capture element is in the page only while the image is drawn: its styles are read as it
+    // is added.
+    await app.script(`${STRUCTURE_STYLES}
+      new MutationObserver((records, observer) => {
+        for (const node of records.flatMap((record) => [...record.addedNodes]))
+          if (node.id?.startsWith('quillmere-capture')) {
+            window.__captureStructure = structure(node);
+            observer.disconnect();
+          }
+      }).observe(document.body, { childList: true });`);
+    const pngPath = join(structureDocs.dir, 'structure.png');
+    assert.equal(await commands.run('exportPng'), true);
+    await fileDialog.answer('保存', pngPath);
+    await waitFor(async () => (await page.toast()) === '图片已导出', 'the image export', { timeout: 30000 });
+    app.saveArtifact('export-structure.png', readFileSync(pngPath));
+    assert.deepEqual(await app.script('return window.__captureStructure'), PREVIEW_STRUCTURE);
+
+    const htmlPath = join(structureDocs.dir, 'structure.html');
+    assert.equal(await commands.run('exportHtml'), true);
+    await fileDialog.answer('保存', htmlPath);
+    await page.waitForToast('HTML 已导出');
+    const exported = await app.script(
+      `${STRUCTURE_STYLES}
+      const frame = document.createElement('iframe');
+      frame.setAttribute('sandbox', 'allow-same-origin');
+      document.body.appendChild(frame);
+      frame.contentDocument.open();
+      frame.contentDocument.write(arguments[0]);
+      frame.contentDocument.close();
+      const seen = structure(frame.contentDocument);
+      frame.remove();
+      return seen;`,
+      readFileSync(htmlPath, 'utf8'),
+    );
+    // The standalone page keeps the browser's own list styles, a task item's bullet among them.
+    const { task: _pageTask, ...pageStructure } = exported;
+    const { task: _previewTask, ...previewStructure } = PREVIEW_STRUCTURE;
+    assert.deepEqual(pageStructure, previewStructure);
+  }),
+);
+
 test(
   'an HTML document exports as its own text',
   appTest({ args: [docs['page.html']] }, async (app) => {

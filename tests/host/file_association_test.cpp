@@ -101,9 +101,39 @@ std::string default_handler(const std::string& mime_type) {
   return answer;
 }
 
+// The system's folders are hidden too: a Markdown program installed on the machine would
+// otherwise answer xdg-mime's question for the default handler.
 struct DesktopProfile : RegistryProfile {
+  DesktopProfile() {
+    for (const char* name : {"XDG_DATA_DIRS", "XDG_CONFIG_DIRS"}) {
+      const char* value = std::getenv(name);
+      m_saved.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
+      fs::create_directories(home() / "system");
+      ::setenv(name, (home() / "system").c_str(), 1);
+    }
+  }
+  ~DesktopProfile() {
+    for (const auto& [name, value] : m_saved) {
+      if (value) {
+        ::setenv(name, value->c_str(), 1);
+      } else {
+        ::unsetenv(name);
+      }
+    }
+  }
   fs::path data() const { return home() / ".local" / "share"; }
   fs::path entry() const { return data() / "applications" / host::DESKTOP_FILE_ID; }
+  // Another program the user chose for `type`.
+  void choose_other_handler(const std::string& type) const {
+    fs::create_directories(data() / "applications");
+    write_bytes(
+        data() / "applications" / "other.desktop",
+        "[Desktop Entry]\nType=Application\nName=Other\nExec=true %F\nMimeType=" + type + ";\n");
+    write_bytes(config() / "mimeapps.list", "[Default Applications]\n" + type + "=other.desktop\n");
+  }
+
+ private:
+  std::vector<std::pair<const char*, std::optional<std::string>>> m_saved;
 };
 
 TEST(DesktopRegistration, RegistrationMakesTheProgramTheDesktopDefaultForMarkdown) {
@@ -119,6 +149,18 @@ TEST(DesktopRegistration, RegistrationMakesTheProgramTheDesktopDefaultForMarkdow
     EXPECT_EQ(icon.substr(0, 8), "\x89PNG\r\n\x1a\n");
   }
   EXPECT_EQ(default_handler("text/markdown"), host::DESKTOP_FILE_ID);
+  EXPECT_EQ(default_handler("text/x-markdown"), host::DESKTOP_FILE_ID);
+}
+
+// A first start registers the entry and icons, but takes over only the types without a handler.
+TEST(DesktopRegistration, ADefaultTheUserHasIsKept) {
+  DesktopProfile profile;
+  profile.choose_other_handler("text/markdown");
+  ASSERT_TRUE(host::register_file_associations().ok());
+  EXPECT_TRUE(fs::exists(profile.entry()));
+  EXPECT_TRUE(
+      fs::exists(profile.data() / "icons" / "hicolor" / "128x128" / "apps" / "quillmere.png"));
+  EXPECT_EQ(default_handler("text/markdown"), "other.desktop");
   EXPECT_EQ(default_handler("text/x-markdown"), host::DESKTOP_FILE_ID);
 }
 

@@ -12,9 +12,8 @@ using namespace commands_test;
 using Json = nlohmann::ordered_json;
 
 Json scan(const std::string& folder) {
-  std::size_t count = 0;
-  auto nodes = host::read_dir_tree(folder, 0, count);
-  return nodes ? *nodes : Json(nullptr);
+  auto nodes = host::read_dir_tree(folder);
+  return nodes ? nodes.value() : Json(nullptr);
 }
 
 // Files and folders in the order the scan listed them, depth first.
@@ -161,8 +160,9 @@ TEST(FolderScan, FollowsLinksAndKeepsOddNames) {
   const Json nodes = scan(dir.path().string());
   std::map<std::string, Json> by_name;
   for (const Json& node : nodes) by_name[node["name"].get<std::string>()] = node;
+  // The link and its target name one folder: whichever comes first in the listing shows it.
   ASSERT_TRUE(by_name.count("linked"));
-  EXPECT_EQ(by_name["linked"]["children"].size(), 1u);
+  EXPECT_EQ(by_name["linked"]["children"].size() + by_name["real"]["children"].size(), 1u);
   ASSERT_TRUE(by_name.count("dangling.md"));
   EXPECT_TRUE(by_name["dangling.md"]["children"].is_null());
   ASSERT_TRUE(by_name.count("bad\xEF\xBF\xBD"));
@@ -171,13 +171,61 @@ TEST(FolderScan, FollowsLinksAndKeepsOddNames) {
   EXPECT_EQ(inside[0]["path"], dir.path().string() + std::string("/bad\0ff/x.md", 12));
 }
 
-TEST(FolderScan, LinkLoopsEndAtTheDepthLimit) {
+TEST(FolderScan, EachRealFolderIsListedOnce) {
+  // Links back to the scanned folder, and from a subfolder to its parent: without remembering
+  // the folders it entered, the scan listed every path through them down to the depth limit
+  // (ten links to "." grow the tree to ten million folders).
   TempFolder dir;
-  fs::create_symlink(".", dir.path() / "self");
   write_bytes(dir / "a.md", "");
+  fs::create_directories(dir.path() / "sub");
+  write_bytes(dir.path() / "sub" / "b.md", "");
+  for (int i = 0; i < 4; ++i) fs::create_symlink(".", dir.path() / ("self" + std::to_string(i)));
+  fs::create_symlink("..", dir.path() / "sub" / "up");
+  fs::create_symlink("sub", dir.path() / "again");
+
   const Json nodes = scan(dir.path().string());
-  // a.md at each of the seven levels reached through "self".
-  EXPECT_EQ(count_files(nodes), 7u);
+  EXPECT_EQ(count_files(nodes), 2u);
+  std::size_t listed_folders = 0;
+  walk(nodes, [&](const Json& node) {
+    if (node["children"].is_array()) ++listed_folders;
+  });
+  // "sub" or "again", whichever the listing gives first, is the one whose entries are shown.
+  EXPECT_EQ(listed_folders, 1u);
+  for (const Json& node : nodes) {
+    const std::string name = node["name"].get<std::string>();
+    if (name.starts_with("self")) {
+      EXPECT_TRUE(node["children"].is_null()) << name;
+    }
+  }
+}
+
+TEST(FolderScan, StopsWithAMessageAtItsBounds) {
+  TempFolder dir;
+  for (int i = 0; i < 30; ++i) {
+    fs::create_directories(dir.path() / ("f" + std::to_string(i)) / "inner");
+    write_bytes(dir / ("other" + std::to_string(i) + ".png"), "");
+  }
+  const struct {
+    const char* bound;
+    host::ScanBounds bounds;
+    const char* message;
+  } cases[] = {
+      {"folders", {.max_folders = 10}, "超过 10 个文件夹"},
+      // Entries that are not listed (the pictures) still count as work.
+      {"entries", {.max_entries = 40}, "超过 40 个条目"},
+      {"time", {.max_time = std::chrono::seconds(0)}, "超过 0 秒"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.bound);
+    const auto result = host::read_dir_tree(dir.path().string(), c.bounds);
+    ASSERT_FALSE(result);
+    EXPECT_EQ(result.error(),
+              std::string("文件夹过大，扫描已停止 (") + c.message + "): " + dir.path().string());
+  }
+  // Within the bounds the same folder is listed whole.
+  const auto whole = host::read_dir_tree(dir.path().string());
+  ASSERT_TRUE(whole);
+  EXPECT_EQ(whole.value().size(), 30u);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@ class RecordingSink final : public shell::EventSink {
  public:
   bool emit(std::string_view event, const shell::Json& payload) override {
     std::lock_guard guard(lock);
+    if (full) return false;
     events.emplace_back(std::string(event), payload);
     return true;
   }
@@ -22,6 +23,7 @@ class RecordingSink final : public shell::EventSink {
   }
   std::mutex lock;
   std::vector<std::pair<std::string, shell::Json>> events;
+  bool full = false;  // as the real sink while the page has not caught up
 };
 
 platform::ReceivedMessage message(std::string bytes) {
@@ -86,6 +88,39 @@ TEST(InstanceServer, ParksPathsWithoutDuplicatesUntilTheShellRuns) {
   auto& pending = host::pending_files();
   std::lock_guard guard(pending.lock);
   EXPECT_EQ(pending.files, (std::vector<std::string>{"a.md", "b.md", "B.md"}));
+}
+
+// Before the window exists, and while the page is behind, hand-overs beyond what any user opens
+// at once are dropped instead of piling up in memory.
+TEST(InstanceServer, WaitingHandOversAreBounded) {
+  {
+    auto& pending = host::pending_files();
+    std::lock_guard guard(pending.lock);
+    pending.files.clear();
+  }
+  auto slot = host::make_shell_handle_slot();
+  for (int batch = 0; batch < 3; ++batch) {
+    std::vector<std::string> paths;
+    for (int i = 0; i < 500; ++i) {
+      paths.push_back("/d/" + std::to_string(batch) + "-" + std::to_string(i) + ".md");
+    }
+    host::handle_instance_message(message(host::build_instance_message(paths)), slot);
+  }
+  {
+    auto& pending = host::pending_files();
+    std::lock_guard guard(pending.lock);
+    EXPECT_EQ(pending.files.size(), 1000u);
+    EXPECT_EQ(pending.files.back(), "/d/1-499.md");
+    pending.files.clear();
+  }
+
+  auto sink = std::make_shared<RecordingSink>();
+  sink->full = true;
+  slot->handle = shell::ShellHandle(sink);
+  host::handle_instance_message(message(host::build_instance_message({"/d/late.md"})), slot);
+  // The window is still raised; only the path the page could not take is gone.
+  std::vector<std::pair<std::string, shell::Json>> expected{{"(window presented)", nullptr}};
+  EXPECT_EQ(sink->events, expected);
 }
 
 }  // namespace

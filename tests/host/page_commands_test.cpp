@@ -264,8 +264,8 @@ TEST(PageCommands, UnreadableFolderGivesEmptyList) {
   if (child == 0) {
     if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(2);
     // The task workers do not exist in a forked child, so the scan runs here directly.
-    std::size_t count = 0;
-    ::_exit(host::read_dir_tree(locked.string(), 0, count) ? 1 : 0);
+    const auto listed = host::read_dir_tree(locked.string());
+    ::_exit(listed && listed.value() == nlohmann::ordered_json::array() ? 0 : 1);
   }
   int status = 0;
   ASSERT_EQ(::waitpid(child, &status, 0), child);

@@ -14,6 +14,7 @@ import { EditorPane } from '../editor/EditorPane';
 import { useEditingCommands } from '../editor/editingCommands';
 import { useEditing } from '../editor/useEditing';
 import { useFind } from '../find/useFind';
+import { FindBar } from '../find/FindBar';
 import { useEditorSlice } from '../editor/useEditorSlice';
 import { editorCaretAnchor, pageDocumentAccess } from '../editor/extras/pageDocumentAccess';
 import { useEditorExtras } from '../editor/extras/useEditorExtras';
@@ -26,8 +27,8 @@ import { useChromeCommands } from '../chrome/chromeCommands';
 import { WindowSidebar, WindowStatusBar, WindowTabBar, WindowToolbar } from '../chrome/WindowChrome';
 import { useDialogsSlice } from '../chrome/useDialogsSlice';
 import { WELCOME_DOCUMENT } from '../chrome/welcomeDocument';
-import { shellUpdaterServices } from '../chrome/shellUpdater';
-import { useSilentUpdateCheck, useUpdaterSlice } from '../chrome/useUpdaterSlice';
+import { shellUpdaterServices } from '../updater/shellUpdater';
+import { useSilentUpdateCheck, useUpdaterSlice } from '../updater/useUpdaterSlice';
 import { shellExportHost } from '../export/shellExportHost';
 import { useExportCommands } from '../export/useExportCommands';
 import { shellFilesHost } from '../files/shellHost';
@@ -233,7 +234,10 @@ export function App() {
         {!value.focusMode && <WindowTabBar />}
         <div className="flex flex-1 min-h-0 overflow-hidden">
           {!value.focusMode && <WindowSidebar />}
-          <EditorPane />
+          <EditorPane
+            findBar={<FindBar controller={find.findController} darkMode={darkMode} />}
+            markedRange={find.findController.currentMatch}
+          />
         </div>
         {!value.focusMode && <WindowStatusBar />}
         <OverlayLayer

@@ -21,7 +21,7 @@ import {
   type Command,
   type CommandInvocation,
 } from '../commands/registry';
-import type { PopupAnchor } from '../chrome/menuPosition';
+import type { PopupAnchor } from '../ui/menuPosition';
 import { activeTabOf, type TabStore } from '../workspace/tabStore';
 import type { TabsSlice } from '../workspace/useTabs';
 

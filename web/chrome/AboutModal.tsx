@@ -1,7 +1,7 @@
-import { FileText, History, Info, X } from 'lucide-react';
+import { FileText, History, Info } from 'lucide-react';
 import { useAppContext } from '../workspace/AppContext';
-import { ModalFrame } from './ModalFrame';
-import { UpdateBox } from './UpdateBox';
+import { ModalFrame } from '../ui/ModalFrame';
+import { UpdateBox } from '../updater/UpdateBox';
 
 export const CHANGE_LOG: { version: string; lines: string[] } = {
   version: 'v1.0.0',
@@ -32,7 +32,6 @@ export function AboutModal({ version }: { version: string }) {
   const border = darkMode ? 'border-gray-700' : 'border-gray-200';
   const muted = darkMode ? 'text-gray-300' : 'text-gray-600';
   const tile = darkMode ? 'bg-gray-700' : 'bg-blue-50';
-  const hover = darkMode ? 'hover:bg-gray-700' : 'hover:bg-gray-100';
 
   return (
     <ModalFrame
@@ -41,15 +40,9 @@ export function AboutModal({ version }: { version: string }) {
       zIndex={9999}
       maxWidth={512}
       onDismiss={close}
+      header={{ icon: <Info size={20} className="text-blue-500" />, title: '关于 Quillmere' }}
       testId="about"
     >
-      <div className={`flex items-center gap-2 px-5 py-4 border-b ${border}`}>
-        <Info size={20} className="text-blue-500" />
-        <h2 className="text-lg font-semibold flex-1">关于 Quillmere</h2>
-        <button type="button" aria-label="关闭" className={`p-1 rounded ${hover}`} onClick={close}>
-          <X size={18} />
-        </button>
-      </div>
       <div className="p-5 space-y-4 overflow-y-auto" style={{ maxHeight: '60vh' }}>
         <div className="flex items-center gap-4">
           <div className={`w-12 h-12 rounded-lg flex items-center justify-center ${tile}`}>

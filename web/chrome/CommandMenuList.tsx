@@ -1,7 +1,7 @@
 import { memo, useSyncExternalStore } from 'react';
 import type { LucideIcon } from 'lucide-react';
 import { getCommand, runCommand, subscribeCommands, useCommandEnabled } from '../commands/registry';
-import type { PopupAnchor } from './menuPosition';
+import type { PopupAnchor } from '../ui/menuPosition';
 
 export interface CommandMenuItem {
   commandId: string;

@@ -1,5 +1,5 @@
 import { Copy, Square, Trash2, type LucideIcon } from 'lucide-react';
-import { placeEditorContextMenu, type MenuPosition } from './menuPosition';
+import { placeEditorContextMenu, type MenuPosition } from '../ui/menuPosition';
 
 /** The editing operations the menu offers; each is present once its owner provides it. */
 export interface EditorMenuCommands {

@@ -1,7 +1,7 @@
-import { HelpCircle, X } from 'lucide-react';
+import { HelpCircle } from 'lucide-react';
 import type { ReactNode } from 'react';
 import type { ShortcutAction, ShortcutTable } from '../workspace/settingsSchema';
-import { ModalFrame } from './ModalFrame';
+import { ModalFrame } from '../ui/ModalFrame';
 import { displayCombo, effectiveCombo } from './shortcutText';
 
 export interface HelpModalProps {
@@ -74,7 +74,6 @@ export function HelpModal({ darkMode, shortcuts, onClose }: HelpModalProps) {
   const border = darkMode ? 'border-gray-700' : 'border-gray-200';
   const card = darkMode ? 'bg-gray-900' : 'bg-gray-50';
   const keyBox = darkMode ? 'bg-gray-700 border-gray-600' : 'bg-gray-100 border-gray-300';
-  const hover = darkMode ? 'hover:bg-gray-700' : 'hover:bg-gray-100';
   const inlineCode = darkMode ? 'bg-gray-700' : 'bg-gray-200';
 
   return (
@@ -84,16 +83,10 @@ export function HelpModal({ darkMode, shortcuts, onClose }: HelpModalProps) {
       zIndex={9999}
       maxWidth={768}
       onDismiss={onClose}
+      header={{ icon: <HelpCircle size={20} className="text-blue-500" />, title: '帮助文档' }}
       testId="help"
       panelClassName="flex flex-col max-h-[85vh]"
     >
-      <div className={`flex items-center gap-2 px-5 py-4 border-b ${border}`}>
-        <HelpCircle size={20} className="text-blue-500" />
-        <h2 className="text-lg font-semibold flex-1">帮助文档</h2>
-        <button type="button" aria-label="关闭" className={`p-1 rounded ${hover}`} onClick={onClose}>
-          <X size={18} />
-        </button>
-      </div>
       <div className="p-6 space-y-6 overflow-y-auto" style={{ maxHeight: 'calc(85vh - 70px)' }}>
         <Section title="📖 软件简介" border={border}>
           <p className="text-sm leading-relaxed">

@@ -1,6 +1,6 @@
 // The frame of a question with three answers that the page asks before it loses or overwrites
 // something: a plain way back, the answer that gives something up (in red), and the safe one.
-import { ModalFrame } from './ModalFrame';
+import { ModalFrame } from '../ui/ModalFrame';
 
 export interface QuestionAnswer {
   label: string;

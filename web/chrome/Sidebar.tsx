@@ -8,7 +8,7 @@ import { chromeColours } from './chromeColours';
 import type { OutlineEntry } from './documentOutline';
 import { noteRender } from './renderProbe';
 
-export type SidebarTab = 'favorites' | 'outline' | 'history' | 'snippets';
+import type { SidebarTab } from './useChromeSlice';
 
 const PANELS: readonly [SidebarTab, string, LucideIcon][] = [
   ['favorites', '收藏', Star],

@@ -1,7 +1,7 @@
 import { Download, FilePlus, FolderOpen, Save, X } from 'lucide-react';
 import { chromeColours } from './chromeColours';
 import { CommandMenuList, type CommandMenuGroups } from './CommandMenuList';
-import { MENU_ROOM, placeMenu, windowSize, type MenuPosition } from './menuPosition';
+import { MENU_ROOM, placeMenu, windowSize, type MenuPosition } from '../ui/menuPosition';
 
 // The entries act on the active tab, never on the entry that was right-clicked.
 const ENTRIES: CommandMenuGroups = [

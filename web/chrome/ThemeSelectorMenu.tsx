@@ -1,6 +1,6 @@
 import { Layers, Moon, Palette, Sun } from 'lucide-react';
 import type { AppTheme } from '../workspace/settingsSchema';
-import { placePopover, POPOVER_ROOM, windowSize, type PopupAnchor } from './menuPosition';
+import { placePopover, POPOVER_ROOM, windowSize, type PopupAnchor } from '../ui/menuPosition';
 
 export interface ThemeSelectorMenuProps {
   darkMode: boolean;

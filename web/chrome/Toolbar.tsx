@@ -43,7 +43,7 @@ import {
 import type { ToolbarConfig, ToolbarItem } from '../workspace/settingsSchema';
 import { chromeColours } from './chromeColours';
 import { CommandMenuList, groupIds, useRegisteredIds, type CommandMenuGroups } from './CommandMenuList';
-import type { MenuPosition, PopupAnchor } from './menuPosition';
+import type { MenuPosition, PopupAnchor } from '../ui/menuPosition';
 import { ToolbarButton, buttonClasses, type ActiveTint } from './ToolbarButton';
 
 /** The id of the command that opens the recent-files list. */

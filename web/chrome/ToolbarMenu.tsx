@@ -1,6 +1,6 @@
 import { TOOLBAR_ITEMS, type ToolbarConfig } from '../workspace/settingsSchema';
 import { chromeColours } from './chromeColours';
-import { MENU_ROOM, placeMenu, windowSize, type MenuPosition } from './menuPosition';
+import { MENU_ROOM, placeMenu, windowSize, type MenuPosition } from '../ui/menuPosition';
 
 export interface ToolbarMenuProps {
   position: MenuPosition;

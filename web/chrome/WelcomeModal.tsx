@@ -1,7 +1,7 @@
 import { BookOpen, FileText, Keyboard, Sparkles } from 'lucide-react';
 import type { ReactNode } from 'react';
 import type { ShortcutTable } from '../workspace/settingsSchema';
-import { ModalFrame } from './ModalFrame';
+import { ModalFrame } from '../ui/ModalFrame';
 import { displayCombo, effectiveCombo } from './shortcutText';
 
 export interface WelcomeModalProps {

@@ -6,7 +6,7 @@ import { createTabStore } from '../workspace/tabStore';
 import { createTab, type DocumentTab } from '../workspace/documentTab';
 import { AboutModal } from './AboutModal';
 import { CloseConfirmModal } from './CloseConfirmModal';
-import { NO_PROGRESS } from './updateStatus';
+import { NO_PROGRESS } from '../updater/updateStatus';
 
 function tab(id: number, content: string, saved = content): DocumentTab {
   return { ...createTab(content), id, initialSavedContent: saved };

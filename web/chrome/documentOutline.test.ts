@@ -33,9 +33,25 @@ describe('outline of a text', () => {
     ['a heading not at the line start', ' # indented\ntext # not', []],
     ['setext underlines are not headings', 'Title\n=====\nSub\n---', []],
     ['headings inside a code fence are listed', '```\n# in fence\n```', [[1, 'in fence', 1]]],
-    ['CRLF line ends leave the carriage return on every line', '# one\r\n## two\r\n', []],
-    ['the last line of a CRLF text has no carriage return', '# one\r\n# last', [[1, 'last', 1]]],
+    [
+      'headings of a text with CRLF line ends',
+      '# one\r\ntext\r\n## two \r\n',
+      [
+        [1, 'one', 0],
+        [2, 'two', 2],
+      ],
+    ],
+    [
+      'the last line of a CRLF text has no carriage return',
+      '# one\r\n# last',
+      [
+        [1, 'one', 0],
+        [1, 'last', 1],
+      ],
+    ],
+    ['a carriage return alone is no heading text', '#\r\n# \r\n', []],
     ['a lone carriage return inside the line', '# a\rb', []],
+    ['only one carriage return belongs to the line break', '# a\r\r\n', []],
   ])('%s', (_, text, expected) => {
     expect(outline(text)).toEqual(expected);
   });
@@ -108,7 +124,8 @@ describe('status counts', () => {
   it.each([
     ['an empty text', '', 0, 1],
     ['three lines ending in a line feed', 'a\nb\nc\n', 6, 4],
-    ['CRLF line ends count the carriage returns', 'a\r\nb', 4, 2],
+    ['a CRLF counts as one line break', 'a\r\nb\r\n', 4, 3],
+    ['a carriage return not before a line feed counts', 'a\rb\r', 4, 1],
     ['characters outside the basic plane count two code units', '😀', 2, 1],
   ])('%s', (_, text, characters, lines) => {
     expect(statusCounts(text, text.split('\n'))).toEqual({ characters, lines });

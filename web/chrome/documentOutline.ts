@@ -14,16 +14,19 @@ export interface OutlineEntry {
   lineIndex: number;
 }
 
-// "." excludes "\r" and the other line terminators, so a line that still ends in a carriage
-// return (a file with CRLF line ends) is not a heading line. Fences are deliberately not tracked:
-// a heading-like line inside a code block is listed like any other.
+// "." excludes "\r" and the other line terminators, so a carriage return inside a line ends any
+// heading there. Fences are deliberately not tracked: a heading-like line inside a code block is
+// listed like any other.
 const HEADING_LINE = /^(#{1,6})\s+(.+)$/;
 
 /** The level and text of a heading line, or null for any other line. */
 export function headingOfLine(line: string): { level: number; text: string } | null {
   // Cheap first test: almost every line of a long note is rejected here without the expression.
   if (line.charCodeAt(0) !== 35 /* # */) return null;
-  const match = HEADING_LINE.exec(line);
+  // The text keeps the line ends it was opened with: a note written with CRLF line ends has a
+  // carriage return at the end of every line but its last, which is part of its line break.
+  const body = line.endsWith('\r') ? line.slice(0, -1) : line;
+  const match = HEADING_LINE.exec(body);
   return match ? { level: match[1].length, text: match[2].trim() } : null;
 }
 

@@ -6,9 +6,10 @@ import type { EditorTextHandle } from '../editor/editorTextHandle';
 import { createTab, type DocumentTab } from '../workspace/documentTab';
 import type { TabSummary } from '../workspace/tabStore';
 import { computeOutline } from './documentOutline';
-import type { MenuPosition } from './menuPosition';
+import type { MenuPosition } from '../ui/menuPosition';
 import { jumpToOutlineLine, lineStartOffset } from './outlineJump';
-import { Sidebar, type SidebarTab } from './Sidebar';
+import { Sidebar } from './Sidebar';
+import type { SidebarTab } from './useChromeSlice';
 import { StatusBar } from './StatusBar';
 import { TabBar } from './TabBar';
 import { TabContextMenu } from './TabContextMenu';
@@ -27,6 +28,7 @@ const summaries = (tabs: DocumentTab[]): TabSummary[] =>
   tabs.map((tab) => ({
     id: tab.id,
     name: tab.currentFile || '未命名.md',
+    title: tab.currentFile || '未命名.md',
     currentFile: tab.currentFile,
     unsaved: tab.content !== tab.initialSavedContent,
     readOnly: tab.readOnly,

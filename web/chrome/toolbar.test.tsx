@@ -8,7 +8,7 @@ import {
   type CommandInvocation,
 } from '../commands/registry';
 import { defaultToolbarConfig, type ToolbarConfig } from '../workspace/settingsSchema';
-import type { MenuPosition } from './menuPosition';
+import type { MenuPosition } from '../ui/menuPosition';
 import { Toolbar, type ToolbarProps } from './Toolbar';
 import { ToolbarMenu } from './ToolbarMenu';
 

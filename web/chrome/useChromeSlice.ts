@@ -9,8 +9,9 @@ import {
   type MutableRefObject,
   type SetStateAction,
 } from 'react';
-import type { MenuPosition, PopupAnchor } from './menuPosition';
-import type { SidebarTab } from './Sidebar';
+import type { MenuPosition, PopupAnchor } from '../ui/menuPosition';
+
+export type SidebarTab = 'favorites' | 'outline' | 'history' | 'snippets';
 
 export interface ChromeSlice {
   showAbout: boolean;

@@ -7,7 +7,7 @@ import { readStoredText, writeStoredText } from '../workspace/storage';
 import { STORAGE_KEYS, type AppTheme } from '../workspace/settingsSchema';
 import { storeSetting, systemPrefersDark } from '../workspace/settingsTable';
 import { useLatest } from '../workspace/useLatest';
-import type { PopupAnchor } from './menuPosition';
+import type { PopupAnchor } from '../ui/menuPosition';
 
 export interface DialogsSlice {
   showWelcome: boolean;

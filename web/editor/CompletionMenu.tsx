@@ -1,5 +1,5 @@
 import { Sparkles } from 'lucide-react';
-import { placePopover, POPOVER_ROOM, windowSize, type PopupAnchor } from '../chrome/menuPosition';
+import { placePopover, POPOVER_ROOM, windowSize, type PopupAnchor } from '../ui/menuPosition';
 import type { CompletionItem } from './markdownInsertions';
 
 export interface CompletionMenuProps {

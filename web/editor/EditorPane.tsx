@@ -2,13 +2,13 @@
 // rendered document alone in reading mode, the reading view of a read-only tab, or the split of
 // the editor column and, while the preview is shown, the preview column.
 
-import type { CSSProperties } from 'react';
+import type { CSSProperties, ReactNode } from 'react';
 import { useActiveTabReadOnly } from '../workspace/tabStore';
 import { PreviewPane } from '../preview/PreviewPane';
 import { ReadingView } from '../preview/ReadingView';
-import { FindBar } from '../find/FindBar';
 import { EditorHeader } from './EditorHeader';
 import { EditorSurface } from './EditorSurface';
+import type { MarkedRangeSource } from './markedRange';
 import { useCopyFlag } from '../ui/useCopyFlag';
 import { usePaneContext } from './paneContext';
 
@@ -27,16 +27,16 @@ function editorColumnStyle(showPreview: boolean, editorWidth: number): CSSProper
   return showPreview ? { flex: `0 0 ${editorWidth}%` } : { flex: '1 1 0%' };
 }
 
-export function EditorPane() {
-  const {
-    editorWidth,
-    showPreview,
-    readingMode,
-    startResizeEditor,
-    darkMode,
-    handleCopyRichText,
-    findController,
-  } = usePaneContext();
+export interface EditorPaneProps {
+  /** Drawn between the editor's header and its text; the find subsystem's bar, given by the page. */
+  findBar?: ReactNode;
+  /** The range the editor marks while that bar's field has the focus: its current match. */
+  markedRange?: MarkedRangeSource;
+}
+
+export function EditorPane({ findBar, markedRange }: EditorPaneProps) {
+  const { editorWidth, showPreview, readingMode, startResizeEditor, darkMode, handleCopyRichText } =
+    usePaneContext();
   const view = choosePaneView(readingMode, useActiveTabReadOnly());
   // The pane owns the rich-copy flag, so the badge survives a change between its views.
   const [richCopied, copyRich] = useCopyFlag(handleCopyRichText);
@@ -56,8 +56,8 @@ export function EditorPane() {
         style={editorColumnStyle(showPreview, editorWidth)}
       >
         <EditorHeader />
-        {findController && <FindBar controller={findController} darkMode={darkMode} />}
-        <EditorSurface />
+        {findBar}
+        <EditorSurface markedRange={markedRange} />
       </div>
       {showPreview && (
         <>

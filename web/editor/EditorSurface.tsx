@@ -7,6 +7,7 @@ import {
   useMemo,
   useRef,
   useState,
+  useSyncExternalStore,
   type ClipboardEvent,
   type CSSProperties,
   type KeyboardEvent,
@@ -16,22 +17,30 @@ import { EDITOR_KEY_SCOPE } from '../commands/keyDispatcher';
 import { useActiveLines, useActiveTab } from '../workspace/tabStore';
 import { cutRealSelection, realSelection } from './clipboardSelection';
 import { publishEditorActions } from './editorCommands';
-import { registerEditorFocus } from './editorFocus';
+import { registerEditorFocus } from '../ui/editorFocus';
 import { foldToSelect } from './foldSelection';
 import type { EditorTextHandle } from './editorTextHandle';
 import { heldLength } from './columnWindow';
 import { ImageCards } from './ImageCards';
-import { Gutter, HighlightLayer } from './LineLayers';
+import { Gutter, HighlightLayer, MarkedPieces } from './LineLayers';
+import { markedPieces, NO_MARKED_RANGE, type MarkedRangeSource } from './markedRange';
 import { usePaneContext } from './paneContext';
 import { drawsPlainly } from './plainDrawing';
-import { useDisplayModel, type DisplayModel, type ModelForText } from './useDisplayModel';
+import { imagesWithin, useDisplayModel, type DisplayModel, type ModelForText } from './useDisplayModel';
+import { useGutterWidth } from './useGutterWidth';
+import { movePage as movePageOf, scrollAfterPage, type PageGoal } from './pageMove';
 import { lineOfOffset } from './textSlice';
 import { useHandleInsert } from './useHandleInsert';
 import { useTextSlice } from './useTextSlice';
 import { useVisibleWindow } from './useVisibleWindow';
-import { drawnRange, GUTTER_WIDTH_PX, heldRange, scrolledWindow, textAreaLines } from './visibleWindow';
+import { drawnRange, heldRange, scrolledWindow, textAreaLines } from './visibleWindow';
 
-function textAreaStyle(base: CSSProperties, darkMode: boolean, plain: boolean): CSSProperties {
+function textAreaStyle(
+  base: CSSProperties,
+  darkMode: boolean,
+  plain: boolean,
+  gutterWidth: number,
+): CSSProperties {
   return {
     ...base,
     position: 'absolute',
@@ -40,7 +49,7 @@ function textAreaStyle(base: CSSProperties, darkMode: boolean, plain: boolean): 
     display: 'block',
     width: '100%',
     margin: 0,
-    padding: `8px 8px 8px ${GUTTER_WIDTH_PX}px`,
+    padding: `${TEXT_INSET_PX}px 8px ${TEXT_INSET_PX}px ${gutterWidth}px`,
     border: 0,
     outline: 'none',
     resize: 'none',
@@ -53,6 +62,9 @@ function textAreaStyle(base: CSSProperties, darkMode: boolean, plain: boolean): 
     caretColor: darkMode ? '#e5e7eb' : '#374151',
   };
 }
+
+/** Space between the top of the editor's content and its first line. */
+const TEXT_INSET_PX = 8;
 
 const MODIFIER_KEYS = new Set(['Shift', 'Control', 'Alt', 'Meta']);
 
@@ -110,7 +122,12 @@ function runLineEdgeKey(event: KeyboardEvent, handle: EditorTextHandle, model: D
   return true;
 }
 
-export function EditorSurface() {
+export interface EditorSurfaceProps {
+  /** A range of the display text to mark on the highlight layer. */
+  markedRange?: MarkedRangeSource;
+}
+
+export function EditorSurface({ markedRange }: EditorSurfaceProps) {
   const ctx = usePaneContext();
   const { tabStore, handleContentChange, applyEditToTab, darkMode } = ctx;
   const { editorFont, editorFontSize, lineHeightPx, editorRefs, editorScrollRefs, editorActions } = ctx;
@@ -177,10 +194,40 @@ export function EditorSurface() {
   useEffect(() => registerEditorFocus(() => areaRef.current?.focus({ preventScroll: true })), []);
 
   const textHandle = text.handle;
+  const textNow = text.now;
+  const pageGoal = useRef<PageGoal | null>(null);
   useLayoutEffect(() => {
-    publishEditorActions(editorActions, { insert: handleInsert, selectAll: () => textHandle.select() });
+    // The view moves first, so the text area's slice is chosen around where the caret goes.
+    const movePage = (pages: number, extend: boolean) => {
+      const scroller = scrollRef.current;
+      if (!scroller || !textHandle.mounted) return;
+      const selection = {
+        start: textHandle.selectionStart,
+        end: textHandle.selectionEnd,
+        direction: textHandle.selectionDirection,
+      };
+      const screen = Math.floor(scroller.clientHeight / lineHeightPx);
+      const moved = movePageOf(textNow().model, selection, pages, screen, extend, pageGoal.current);
+      const { clientHeight, scrollTop } = scroller;
+      scroller.scrollTop = scrollAfterPage(
+        scrollTop,
+        clientHeight,
+        lineHeightPx,
+        moved.moved,
+        moved.line,
+        TEXT_INSET_PX,
+      );
+      const { start, end, direction } = moved.selection;
+      textHandle.setSelectionRange(start, end, direction);
+      pageGoal.current = moved.goal;
+    };
+    publishEditorActions(editorActions, {
+      insert: handleInsert,
+      selectAll: () => textHandle.select(),
+      movePage,
+    });
     return () => publishEditorActions(editorActions, null);
-  }, [editorActions, handleInsert, textHandle]);
+  }, [editorActions, handleInsert, textHandle, textNow, lineHeightPx]);
 
   // Copy and cut carry the real lines of folded images, so a cut image line pastes back whole.
   const onClipboard = (event: ClipboardEvent<HTMLTextAreaElement>, cut: boolean) => {
@@ -241,8 +288,34 @@ export function EditorSurface() {
     [editorFont, editorFontSize, lineHeightPx],
   );
   const { first, end } = text.slice;
-  const plain = drawsPlainly(lines, text.slice) || drawsPlainly(lines, drawn);
-  const areaStyle = useMemo(() => textAreaStyle(textStyle, darkMode, plain), [textStyle, darkMode, plain]);
+  // Judged by the lines as shown: a picture's data address is folded away and costs no drawing.
+  const shownLines = model.displayLines;
+  const plain = drawsPlainly(shownLines, text.slice) || drawsPlainly(shownLines, drawn);
+  const gutterWidth = useGutterWidth(editorFont, editorFontSize, lines.length);
+  const areaStyle = useMemo(
+    () => textAreaStyle(textStyle, darkMode, plain, gutterWidth),
+    [textStyle, darkMode, plain, gutterWidth],
+  );
+  const images = useMemo(
+    () => imagesWithin(model.images, { first: drawn.first, end: drawn.end }),
+    [model.images, drawn.first, drawn.end],
+  );
+  // The find bar's current match, drawn while the bar's field holds the focus; the text area's
+  // own selection of it shows once the text area has the focus again.
+  const source = markedRange ?? NO_MARKED_RANGE;
+  const currentMatch = useSyncExternalStore(source.subscribe, source.get);
+  const marked = useMemo(() => {
+    if (!currentMatch) return null;
+    const pieces = markedPieces(
+      currentMatch,
+      model.displayLines,
+      model.lineStarts,
+      drawn.first,
+      drawn.end,
+      text.column,
+    );
+    return <MarkedPieces pieces={pieces} lineHeight={lineHeightPx} />;
+  }, [currentMatch, model, drawn.first, drawn.end, text.column, lineHeightPx]);
   // The text area starts at its first held line and reaches down past its last one (a spare
   // line leaves room for a sideways scroll bar), or to the bottom of the content when it holds
   // the end of the text.
@@ -280,7 +353,10 @@ export function EditorSurface() {
           textStyle={textStyle}
           innerRef={highlightInner}
           column={text.column}
-        />
+          gutterWidth={gutterWidth}
+        >
+          {marked}
+        </HighlightLayer>
         <Gutter
           lineCount={lines.length}
           first={drawn.first}
@@ -288,6 +364,7 @@ export function EditorSurface() {
           lineHeight={lineHeightPx}
           textStyle={textStyle}
           darkMode={darkMode}
+          gutterWidth={gutterWidth}
         />
         <textarea
           ref={areaRef}
@@ -316,9 +393,11 @@ export function EditorSurface() {
           onContextMenu={handleContextMenu}
         />
         <ImageCards
-          images={model.images}
+          images={images}
           selectedLine={selectedPicture}
           lineHeight={lineHeightPx}
+          gutterWidth={gutterWidth}
+          numberStyle={textStyle}
           darkMode={darkMode}
           onEdit={handleEditImage}
           onDelete={handleDeleteImage}

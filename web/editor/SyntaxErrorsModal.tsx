@@ -1,5 +1,5 @@
-import { AlertCircle, CheckCircle, X } from 'lucide-react';
-import { ModalFrame } from '../chrome/ModalFrame';
+import { AlertCircle, CheckCircle } from 'lucide-react';
+import { ModalFrame } from '../ui/ModalFrame';
 import type { SyntaxIssue } from './syntaxCheck';
 
 /**
@@ -43,16 +43,10 @@ export function SyntaxErrorsModal({ issues, darkMode, onClose }: SyntaxErrorsMod
       zIndex={9999}
       maxWidth={672}
       onDismiss={onClose}
+      header={{ icon: <AlertCircle size={20} className="text-orange-500" />, title: '语法检查结果' }}
       testId="syntax-errors"
       panelClassName="flex flex-col max-h-[80vh]"
     >
-      <div className={`flex items-center gap-2 px-5 py-4 border-b ${border}`}>
-        <AlertCircle size={20} className="text-orange-500" />
-        <h2 className="text-lg font-semibold flex-1">语法检查结果</h2>
-        <button type="button" aria-label="关闭" className={`p-1 rounded ${hover}`} onClick={onClose}>
-          <X size={18} />
-        </button>
-      </div>
       <div className="p-5 overflow-y-auto space-y-2" style={{ maxHeight: '60vh' }}>
         {issues.length === 0 ? (
           <NoIssues muted={muted} />

@@ -25,7 +25,7 @@ import {
 } from 'lucide-react';
 import { useEffect } from 'react';
 import { useLatest } from '../workspace/useLatest';
-import type { PopupAnchor } from '../chrome/menuPosition';
+import type { PopupAnchor } from '../ui/menuPosition';
 import { registerCommands, type Command, type CommandKeys } from '../commands/registry';
 import { INSERT_COMMANDS } from './markdownInsertions';
 

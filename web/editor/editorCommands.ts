@@ -9,6 +9,8 @@ import type { HandleInsert } from './useHandleInsert';
 export interface EditorActions {
   insert: HandleInsert;
   selectAll(): void;
+  /** Moves the caret `pages` screens down (negative: up); `extend` keeps the anchor. */
+  movePage(pages: number, extend: boolean): void;
 }
 
 export type EditorActionsRef = MutableRefObject<EditorActions | null>;

@@ -2,6 +2,7 @@ import { useMemo, useRef, type MutableRefObject } from 'react';
 import type { EditorActions } from './editorCommands';
 import type { EditorTextHandle } from './editorTextHandle';
 import { isImageLine, parseImage } from './imageRef';
+import { usePageUpDownCommands } from './pageUpDownCommands';
 import { lineHeightFor } from './visibleWindow';
 
 /** Entries by tab id. One text area and one scroll container serve every tab, so entries are
@@ -28,6 +29,7 @@ export function useEditorSlice(editorFontSize: number): EditorState {
   const editorRefs = useRef<ElementsByTab<EditorTextHandle>>({});
   const editorScrollRefs = useRef<ElementsByTab<HTMLDivElement>>({});
   const editorActions = useRef<EditorActions | null>(null);
+  usePageUpDownCommands(editorActions);
   const lineHeightPx = lineHeightFor(editorFontSize);
   const slice = useMemo(
     () => ({ lineHeightPx, editorRefs, editorScrollRefs, editorActions, isImageLine, parseImage }),

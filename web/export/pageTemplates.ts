@@ -5,6 +5,7 @@ import githubStyle from 'highlight.js/styles/github.css?raw';
 import githubDarkStyle from 'highlight.js/styles/github-dark.css?raw';
 import { escapeHtml } from '../preview/escapeHtml';
 import { scopeCss } from './scopeCss';
+import { displayBaseName } from '../workspace/fileDisplayName';
 
 export const PRINT_UNTITLED_TITLE = 'Markdown文档';
 export const STANDALONE_TITLE = 'Markdown Export';
@@ -20,6 +21,19 @@ export const PRINT_RULES: readonly string[] = [
   'table { border-collapse: collapse; width: 100%; }',
   'th, td { border: 1px solid #ddd; padding: 8px 12px; text-align: left; }',
   'th { background: #f6f8fa; }',
+];
+
+/**
+ * Fonts for the printout. The print dialog's PDF writer embeds a TrueType font whole, whatever few
+ * of its glyphs a page uses: a short Chinese note in the usual fonts (a CJK font of 16 MB, DejaVu
+ * for Latin and code) became a PDF of tens of megabytes. Fonts with CFF outlines are written as
+ * the glyphs used alone, so the printout names them first where they are installed; elsewhere the
+ * stacks after them still apply. Their localised forms are left out: they turn the digits of Latin
+ * text into glyphs that the PDF's text cannot name, so a copied or searched number went missing.
+ */
+export const PRINT_FONT_RULES: readonly string[] = [
+  "body { font-family: 'Noto Sans CJK SC', -apple-system, BlinkMacSystemFont, 'Segoe UI', sans-serif; font-feature-settings: 'locl' 0; }",
+  "code, kbd, pre, samp { font-family: 'Noto Sans Mono CJK SC', monospace; }",
 ];
 
 export const STANDALONE_RULES: readonly string[] = [
@@ -60,10 +74,37 @@ export const CAPTURE_RULES: readonly string[] = [
   'del { text-decoration: line-through; color: #9ca3af; }',
 ];
 
+/**
+ * A table column's alignment from its delimiter row (":-:", "--:") arrives as an align attribute,
+ * a presentational hint that any style rule overrides; every page above sets its cells to the left,
+ * so the columns' own alignment is restated after that.
+ */
+export const COLUMN_ALIGNMENT_RULES: readonly string[] = [
+  "th[align='center'], td[align='center'] { text-align: center; }",
+  "th[align='right'], td[align='right'] { text-align: right; }",
+];
+
+/**
+ * The capture lays the document out inside the window, beneath the window's reset styles (no list
+ * markers, headings and quotes without their own size and margins). What a document's structure
+ * shows is set again here, as the preview sets it, where the capture rules leave it to the reset.
+ */
+export const CAPTURE_STRUCTURE_RULES: readonly string[] = [
+  'ul { list-style-type: disc; }',
+  'ul ul { list-style-type: circle; }',
+  'ul ul ul { list-style-type: square; }',
+  'ol { list-style-type: decimal; }',
+  "li:has(> input[type='checkbox']:first-child) { list-style-type: none; }",
+  "li > input[type='checkbox'] { margin: 0 0.4em 0 -1.4em; vertical-align: middle; }",
+  'h5 { font-size: 1rem; font-weight: 600; margin-top: 1em; margin-bottom: 0.5em; }',
+  'h6 { font-size: 0.9rem; font-weight: 600; margin-top: 1em; margin-bottom: 0.5em; color: #6b7280; }',
+  'blockquote { margin: 1em 0; }',
+];
+
 /** The page written into the print frame around a rendered Markdown document. */
 export function printPage(currentFile: string | null, documentHtml: string): string {
-  // The title comes from a file name, which may hold "<" or "&".
-  const title = escapeHtml(currentFile || PRINT_UNTITLED_TITLE);
+  // The title is the name the tab shows, which may hold "<" or "&".
+  const title = escapeHtml((currentFile && displayBaseName(currentFile)) || PRINT_UNTITLED_TITLE);
   const lines = [
     '<!DOCTYPE html>',
     '<html>',
@@ -71,7 +112,7 @@ export function printPage(currentFile: string | null, documentHtml: string): str
     '<meta charset="UTF-8">',
     `<title>${title}</title>`,
     `<style>${githubStyle}</style>`,
-    `<style>\n${PRINT_RULES.join('\n')}\n</style>`,
+    `<style>\n${[...PRINT_RULES, ...COLUMN_ALIGNMENT_RULES, ...PRINT_FONT_RULES].join('\n')}\n</style>`,
     '</head>',
     '<body>',
     documentHtml,
@@ -91,7 +132,7 @@ export function standalonePage(documentHtml: string): string {
     '<meta name="viewport" content="width=device-width, initial-scale=1.0">',
     `<title>${STANDALONE_TITLE}</title>`,
     `<style>${githubDarkStyle}</style>`,
-    `<style>\n${STANDALONE_RULES.join('\n')}\n</style>`,
+    `<style>\n${[...STANDALONE_RULES, ...COLUMN_ALIGNMENT_RULES].join('\n')}\n</style>`,
     '</head>',
     '<body>',
     documentHtml,
@@ -106,6 +147,8 @@ export function standalonePage(documentHtml: string): string {
  * keeps its look while the capture is in the page.
  */
 export function captureContent(documentHtml: string, scope: string): string {
-  const rules = CAPTURE_RULES.map((rule) => scopeCss(rule, scope)).join('\n');
+  const rules = [...CAPTURE_STRUCTURE_RULES, ...CAPTURE_RULES, ...COLUMN_ALIGNMENT_RULES]
+    .map((rule) => scopeCss(rule, scope))
+    .join('\n');
   return `\n<style>\n${rules}\n</style>\n<style>${scopeCss(githubDarkStyle, scope)}</style>\n${documentHtml}\n`;
 }

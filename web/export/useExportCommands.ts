@@ -6,7 +6,7 @@ import { registerCommands, type Command } from '../commands/registry';
 import type { DocumentTab } from '../workspace/documentTab';
 import { useLatest } from '../workspace/useLatest';
 import { createExportOperations, type ExportHost, type ExportOperations } from './exportOperations';
-import { PREVIEW_COPY_TITLE } from '../preview/PreviewPane';
+import { PREVIEW_COPY_TITLE } from '../preview/richCopy';
 
 export interface ExportSlice {
   handlePrint: () => void;

@@ -2,9 +2,7 @@ import { useMemo, type CSSProperties } from 'react';
 import { CopyButton } from '../ui/CopyButton';
 import { useAppContext } from '../workspace/AppContext';
 import { RenderedDocument } from './RenderedDocument';
-import type { RichCopySlot } from './richCopy';
-
-export const PREVIEW_COPY_TITLE = '复制预览为富文本（所见即所得）';
+import { PREVIEW_COPY_TITLE, type RichCopySlot } from './richCopy';
 
 interface PaneColours {
   pane: CSSProperties;

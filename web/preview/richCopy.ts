@@ -6,3 +6,6 @@ export interface RichCopySlot {
   richCopied?: boolean;
   onCopyRich?: () => void;
 }
+
+/** The rich copy's name: the preview's button and the command that copies show the same words. */
+export const PREVIEW_COPY_TITLE = '复制预览为富文本（所见即所得）';

@@ -14,7 +14,7 @@ import type { ChromeSlice } from '../chrome/useChromeSlice';
 import type { DialogsSlice } from '../chrome/useDialogsSlice';
 import type { EditingSlice } from '../editor/useEditing';
 import type { FindSlice } from '../find/useFind';
-import type { UpdaterSlice } from '../chrome/useUpdaterSlice';
+import type { UpdaterSlice } from '../updater/useUpdaterSlice';
 import type { ExportSlice } from '../export/useExportCommands';
 
 /** The two width drags; App builds them over the settings' width setters. */

@@ -78,6 +78,22 @@ export function editor(app) {
         TEXT_AREA,
       ),
 
+    /** The editor's view: its scroll offset and height, the height of a line and the space above
+     * the first line, in pixels. */
+    view: () =>
+      app.script(
+        `const scroll = document.querySelector(arguments[0]);
+         const area = document.querySelector(arguments[1]);
+         return {
+           scrollTop: scroll.scrollTop,
+           height: scroll.clientHeight,
+           lineHeight: parseFloat(getComputedStyle(area).lineHeight),
+           inset: parseFloat(getComputedStyle(area).paddingTop),
+         };`,
+        byTestId('editor-scroll'),
+        TEXT_AREA,
+      ),
+
     /** Clicks with the mouse at the end of the highlighted text of line `index`. */
     async clickLineEnd(index) {
       const box = await app.script(

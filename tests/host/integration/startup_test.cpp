@@ -76,17 +76,24 @@ TEST(Startup, FirstStartLogsItsStepsInOrder) {
             fs::perms::owner_read | fs::perms::owner_write);
 }
 
+// The entry and icons are registered; the default handlers the user has chosen stay theirs.
 TEST(Startup, FirstStartRegistersWithTheDesktop) {
   Profile profile;
-  Program program(profile, {});
+  const fs::path applications = profile.root() / "data" / "applications";
+  fs::create_directories(applications);
+  std::ofstream(applications / "other.desktop")
+      << "[Desktop Entry]\nType=Application\nName=Other\nExec=true %F\n"
+         "MimeType=text/markdown;text/x-markdown;\n";
   const fs::path mimeapps = profile.config() / "mimeapps.list";
-  // xdg-mime records one type after the other, so both lines are waited for.
+  const std::string chosen =
+      "[Default Applications]\ntext/markdown=other.desktop\ntext/x-markdown=other.desktop\n";
+  std::ofstream(mimeapps) << chosen;
+  Program program(profile, {});
   ASSERT_TRUE(wait_until([&] {
-    const std::string defaults = read_file(mimeapps);
-    return defaults.find("text/markdown=quillmere.desktop") != std::string::npos &&
-           defaults.find("text/x-markdown=quillmere.desktop") != std::string::npos;
+    return profile.logged("file associations registered successfully");
   })) << read_file(profile.log_path());
-  EXPECT_TRUE(fs::exists(profile.root() / "data" / "applications" / "quillmere.desktop"));
+  EXPECT_TRUE(fs::exists(applications / "quillmere.desktop"));
+  EXPECT_EQ(read_file(mimeapps), chosen);
 }
 
 TEST(Startup, AProgramFolderInTheWayIsReportedAndStartUpGoesOn) {
@@ -221,6 +228,35 @@ TEST(Startup, TheSocketServerLogsBadMessagesAndKeepsServing) {
     std::vector<std::string> between(lines.begin() + static_cast<long>(before), lines.end() - 1);
     EXPECT_EQ(between, probes[i].expected);
   }
+}
+
+// The copy an earlier update ran from is removed when the program starts again.
+TEST(Startup, EarlierUpdateFoldersAreRemovedAtStart) {
+  Profile profile;
+  const fs::path updates = profile.root() / "cache" / "quillmere" / "updates";
+  fs::create_directories(updates / "Quillmere-1.0.6-updater-Ab12Cd");
+  std::ofstream(updates / "Quillmere-1.0.6-updater-Ab12Cd" / "Quillmere-1.0.6-installer") << "x";
+  Program program(profile, {});
+  ASSERT_TRUE(wait_until([&] { return profile.logged("window init ok"); }));
+  EXPECT_TRUE(wait_until([&] { return !fs::exists(updates / "Quillmere-1.0.6-updater-Ab12Cd"); }));
+}
+
+// A client repeating one bad message fills the log with a few lines a minute, not one line each.
+TEST(Startup, AFloodOfBadMessagesIsLoggedAFewTimes) {
+  Profile profile;
+  Program first(profile, {});
+  ASSERT_TRUE(wait_until([&] { return profile.logged("window init ok"); }));
+  for (int i = 0; i < 300; ++i) Client(profile.socket_path()).send("XXXXflood.md");
+  Client(profile.socket_path()).send(tagged("after-flood.md"));
+  ASSERT_TRUE(wait_until([&] { return profile.logged("emit: after-flood.md"); }));
+  std::size_t bad_tag = 0;
+  std::size_t held_back = 0;
+  for (const std::string& line : profile.log()) {
+    if (line == kBadTag) ++bad_tag;
+    if (line == std::string("重复日志过多，本分钟内不再记录: ") + kBadTag) ++held_back;
+  }
+  EXPECT_EQ(bad_tag, 10u);
+  EXPECT_EQ(held_back, 1u);
 }
 
 // Silent clients hold no one up: a second launch still hands its document over while more

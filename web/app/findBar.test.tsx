@@ -3,12 +3,13 @@
 import { act, fireEvent, render, screen } from '@testing-library/react';
 import { useCallback, useEffect } from 'react';
 import { describe, expect, it } from 'vitest';
-import { pageCommands, type PageCommandTargets } from '../app/pageCommands';
+import { pageCommands, type PageCommandTargets } from './pageCommands';
 import { useKeyDispatcher } from '../commands/keyDispatcher';
 import { registerCommands } from '../commands/registry';
 import { useEditingCommands } from '../editor/editingCommands';
 import { useFocusMode } from '../workspace/useFocusMode';
 import { EditorPane } from '../editor/EditorPane';
+import { FindBar } from '../find/FindBar';
 import { useEditorSlice } from '../editor/useEditorSlice';
 import { AppContext, type AppContextValue } from '../workspace/AppContext';
 import { tabsView } from '../workspace/testing/tabsView';
@@ -16,9 +17,9 @@ import { useSettings } from '../workspace/useSettings';
 import { useTabs } from '../workspace/useTabs';
 import { usePreviewSlice } from '../preview/previewSlice';
 import { useToast } from '../workspace/useToast';
-import { answerRegexSearch } from './regexSearchProtocol';
-import { createRegexSearcher, type SearchWorker } from './regexSearcher';
-import { useFind } from './useFind';
+import { answerRegexSearch } from '../find/regexSearchProtocol';
+import { createRegexSearcher, type SearchWorker } from '../find/regexSearcher';
+import { useFind } from '../find/useFind';
 
 const IMAGE = '![cat](data:image/png;base64,AAAA)';
 
@@ -89,7 +90,10 @@ function Page({ readingMode = false }: { readingMode?: boolean }) {
   useKeyDispatcher(useCallback(() => settings.slice.shortcuts, [settings.slice.shortcuts]));
   return (
     <AppContext.Provider value={context}>
-      <EditorPane />
+      <EditorPane
+        findBar={<FindBar controller={find.findController} darkMode={settings.slice.darkMode} />}
+        markedRange={find.findController.currentMatch}
+      />
     </AppContext.Provider>
   );
 }
@@ -131,6 +135,25 @@ describe('finding', () => {
     await frame();
     expect(status()).toBe('3 / 3');
     expect(textArea().selectionStart).toBe(18);
+  });
+
+  it('keeps the focus in the field while stepping, with the current match drawn; Escape goes to it', async () => {
+    openWith('apple one, apple two');
+    const field = screen.getByTestId('find-input');
+    act(() => field.focus());
+    search('apple');
+    const drawn = () => screen.queryAllByTestId('find-current-match').map((mark) => mark.textContent);
+    expect(drawn()).toEqual(['apple']);
+    press('Enter');
+    await frame();
+    expect(document.activeElement).toBe(field);
+    expect([textArea().selectionStart, textArea().selectionEnd]).toEqual([11, 16]);
+    expect(drawn()).toEqual(['apple']);
+    expect(screen.getByTestId('find-current-match').parentElement?.textContent).toBe('apple one, apple');
+    act(() => void fireEvent.keyDown(field, { key: 'Escape' }));
+    expect(document.activeElement).toBe(textArea());
+    expect([textArea().selectionStart, textArea().selectionEnd]).toEqual([11, 16]);
+    expect(drawn()).toEqual([]);
   });
 
   it('shows "无匹配", an invalid expression in red, and nothing for an empty query', async () => {

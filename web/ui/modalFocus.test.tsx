@@ -1,6 +1,6 @@
 import { act, fireEvent, render, screen } from '@testing-library/react';
 import { afterEach, describe, expect, it } from 'vitest';
-import { registerEditorFocus } from '../editor/editorFocus';
+import { registerEditorFocus } from './editorFocus';
 import { ModalFrame } from './ModalFrame';
 
 function Dialog({ id, children }: { id: string; children?: React.ReactNode }) {

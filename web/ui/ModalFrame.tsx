@@ -1,5 +1,12 @@
+import { X } from 'lucide-react';
 import { useLayoutEffect, useRef, type ReactNode } from 'react';
 import { holdModalFocus, keepTabInside } from './modalFocus';
+
+/** The title row most dialogs open with: an icon, the title and a close button that dismisses. */
+export interface ModalHeader {
+  icon: ReactNode;
+  title: ReactNode;
+}
 
 export interface ModalFrameProps {
   darkMode: boolean;
@@ -11,6 +18,7 @@ export interface ModalFrameProps {
   /** Called by a click on the backdrop. */
   onDismiss(): void;
   testId: string;
+  header?: ModalHeader;
   panelClassName?: string;
   backdropClassName?: string;
   children: ReactNode;
@@ -19,6 +27,28 @@ export interface ModalFrameProps {
 function backdropStyle(props: ModalFrameProps) {
   const opacity = (props.darkMode ? props.shade.dark : props.shade.light) / 100;
   return { zIndex: props.zIndex, background: `rgba(0, 0, 0, ${opacity})` };
+}
+
+function HeaderRow({
+  header,
+  darkMode,
+  onClose,
+}: {
+  header: ModalHeader;
+  darkMode: boolean;
+  onClose(): void;
+}) {
+  const border = darkMode ? 'border-gray-700' : 'border-gray-200';
+  const hover = darkMode ? 'hover:bg-gray-700' : 'hover:bg-gray-100';
+  return (
+    <div className={`flex items-center gap-2 px-5 py-4 border-b ${border}`}>
+      {header.icon}
+      <h2 className="text-lg font-semibold flex-1">{header.title}</h2>
+      <button type="button" aria-label="关闭" className={`p-1 rounded ${hover}`} onClick={onClose}>
+        <X size={18} />
+      </button>
+    </div>
+  );
 }
 
 function panelClass(props: ModalFrameProps) {
@@ -55,6 +85,9 @@ export function ModalFrame(props: ModalFrameProps) {
         onClick={(event) => event.stopPropagation()}
         onKeyDown={(event) => keepTabInside(panelRef.current!, event.nativeEvent)}
       >
+        {props.header && (
+          <HeaderRow header={props.header} darkMode={props.darkMode} onClose={props.onDismiss} />
+        )}
         {props.children}
       </div>
     </div>

@@ -1,7 +1,7 @@
 // Where the keys go while a dialog is open: into the dialog. The page behind stays on screen, and
 // without a hold a key typed after F1 would land in the hidden document. Dialogs can stack (the
 // help over the welcome), so the open panels form a stack and only the top one holds the focus.
-import { returnFocusToEditor } from '../editor/editorFocus';
+import { returnFocusToEditor } from './editorFocus';
 
 const FOCUSABLE = [
   'button:not([disabled])',
