@@ -2,7 +2,9 @@ import { Trash2 } from 'lucide-react';
 import { useActiveTabFile, useIsHtmlDoc } from '../workspace/tabStore';
 import { UNTITLED_FILE_NAME } from '../workspace/documentTab';
 import { CopyButton } from '../ui/CopyButton';
-import { usePaneContext } from './paneContext';
+import { PaneNeighboursContext } from './paneContext';
+import { EditorContext } from './editorContext';
+import { SettingsContext } from '../workspace/workspaceContexts';
 import { useCopyFlag } from '../ui/useCopyFlag';
 
 function headerColours(darkMode: boolean): string {
@@ -10,7 +12,9 @@ function headerColours(darkMode: boolean): string {
 }
 
 export function EditorHeader() {
-  const { darkMode, handleCopySource, handleClearContent } = usePaneContext();
+  const { darkMode } = SettingsContext.use();
+  const { handleCopySource } = PaneNeighboursContext.use();
+  const { handleClearContent } = EditorContext.use();
   const isHtmlDoc = useIsHtmlDoc();
   const [sourceCopied, copySource] = useCopyFlag(handleCopySource);
   const fileName = useActiveTabFile() || UNTITLED_FILE_NAME;
@@ -24,19 +28,15 @@ export function EditorHeader() {
       <span data-testid="editor-file-name" className="text-gray-500 truncate min-w-0 flex-1">
         {fileName}
       </span>
-      {handleCopySource !== undefined && (
-        <CopyButton onClick={copySource} copied={sourceCopied} darkMode={darkMode} title={copyTitle} />
-      )}
-      {handleClearContent && (
-        <button
-          type="button"
-          title="清空内容"
-          className="p-1 rounded text-red-500 hover:bg-red-500/10"
-          onClick={handleClearContent}
-        >
-          <Trash2 size={14} />
-        </button>
-      )}
+      <CopyButton onClick={copySource} copied={sourceCopied} darkMode={darkMode} title={copyTitle} />
+      <button
+        type="button"
+        title="清空内容"
+        className="p-1 rounded text-red-500 hover:bg-red-500/10"
+        onClick={handleClearContent}
+      >
+        <Trash2 size={14} />
+      </button>
     </div>
   );
 }

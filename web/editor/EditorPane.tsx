@@ -9,7 +9,9 @@ import { ReadingView } from '../preview/ReadingView';
 import { EditorHeader } from './EditorHeader';
 import { EditorSurface } from './EditorSurface';
 import { useCopyFlag } from '../ui/useCopyFlag';
-import { usePaneContext } from './paneContext';
+import { PaneNeighboursContext } from './paneContext';
+import { PreviewContext } from '../preview/previewSlice';
+import { ResizeContext, SettingsContext } from '../workspace/workspaceContexts';
 
 export type PaneView = 'readingMode' | 'readOnly' | 'split';
 
@@ -32,11 +34,14 @@ export interface EditorPaneProps {
 }
 
 export function EditorPane({ findBar }: EditorPaneProps) {
-  const { editorWidth, showPreview, readingMode, startResizeEditor, darkMode, handleCopyRichText } =
-    usePaneContext();
+  const { editorWidth, darkMode } = SettingsContext.use();
+  const { showPreview, readingMode } = PreviewContext.use();
+  const { startResizeEditor } = ResizeContext.use();
+  const { handleCopyRichText } = PaneNeighboursContext.use();
   const view = choosePaneView(readingMode, useActiveTabReadOnly());
   // The pane owns the rich-copy flag, so the badge survives a change between its views.
   const [richCopied, copyRich] = useCopyFlag(handleCopyRichText);
+  // A page without the exports' rich copy (a test's) shows no copy button.
   const richCopy = { richCopied, onCopyRich: handleCopyRichText !== undefined ? copyRich : undefined };
   if (view !== 'split') {
     return (

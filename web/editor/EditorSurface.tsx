@@ -22,7 +22,9 @@ import type { EditorTextHandle } from './editorTextHandle';
 import { heldLength } from './columnWindow';
 import { ImageCards } from './ImageCards';
 import { Gutter, HighlightLayer } from './LineLayers';
-import { usePaneContext } from './paneContext';
+import { PaneNeighboursContext } from './paneContext';
+import { EditorContext } from './editorContext';
+import { SettingsContext, TabsContext } from '../workspace/workspaceContexts';
 import { drawsPlainly } from './plainDrawing';
 import { useDisplayModel, type DisplayModel, type ModelForText } from './useDisplayModel';
 import { movePage as movePageOf, scrollAfterPage, type PageGoal } from './pageMove';
@@ -115,10 +117,11 @@ function runLineEdgeKey(event: KeyboardEvent, handle: EditorTextHandle, model: D
 }
 
 export function EditorSurface() {
-  const ctx = usePaneContext();
-  const { tabStore, handleContentChange, applyEditToTab, darkMode } = ctx;
-  const { editorFont, editorFontSize, lineHeightPx, editorRefs, editorScrollRefs, editorActions } = ctx;
-  const { handleContextMenu, handleEditImage, handleDeleteImage } = ctx;
+  const { tabStore, handleContentChange, applyEditToTab } = TabsContext.use();
+  const { darkMode, editorFont, editorFontSize } = SettingsContext.use();
+  const { lineHeightPx, editorRefs, editorScrollRefs, editorActions, handleEditImage, handleDeleteImage } =
+    EditorContext.use();
+  const { handleContextMenu } = PaneNeighboursContext.use();
   const activeTab = useActiveTab();
   const lines = useActiveLines();
 

@@ -1,19 +1,15 @@
-import { useAppContext, type AppContextValue } from '../workspace/AppContext';
+import type { MouseEvent } from 'react';
+import { sliceContext } from '../workspace/sliceContext';
 
 /**
- * Operations of other subsystems that the editor pane calls. Until a subsystem provides one, its
- * key is absent and the pane leaves out the control that would call it.
+ * What the editor pane calls in other subsystems: the window's context menu and the exports'
+ * copies. The page hands them over, so the editor knows none of those subsystems.
  */
-export interface NeighbourKeys {
-  handleClearContent: () => void;
+export interface PaneNeighbours {
+  /** The text area's context-menu handler: replaces the web view's own menu with the editor's. */
+  handleContextMenu: (event: MouseEvent) => void;
   handleCopySource: () => unknown;
   handleCopyRichText: () => unknown;
-  handleEditImage: (index: number) => void;
-  handleDeleteImage: (index: number) => void;
 }
 
-export type PaneContext = AppContextValue & Partial<NeighbourKeys>;
-
-export function usePaneContext(): PaneContext {
-  return useAppContext() as PaneContext;
-}
+export const PaneNeighboursContext = sliceContext<PaneNeighbours>();

@@ -1,5 +1,6 @@
 import { ChevronRight, Clock, FileText } from 'lucide-react';
-import { useAppContext } from '../workspace/AppContext';
+import { SettingsContext } from '../workspace/workspaceContexts';
+import { FilesContext } from './filesContext';
 
 /** Where the menu's top left corner goes, in window coordinates. */
 export interface RecentFilesPlacement {
@@ -15,7 +16,8 @@ const CORNER = { top: 70, right: 20 };
  * keeps its clicks from the page, so only a press outside every menu or a re-open closes it.
  */
 export function RecentFilesMenu({ placement }: { placement?: RecentFilesPlacement | null }) {
-  const { darkMode, recentFiles, openRecentFile, clearRecentFiles } = useAppContext();
+  const { darkMode } = SettingsContext.use();
+  const { recentFiles, openRecentFile, clearRecentFiles } = FilesContext.use();
   const colours = darkMode
     ? 'bg-gray-800 border-gray-700 text-gray-100'
     : 'bg-white border-gray-200 text-gray-800';
