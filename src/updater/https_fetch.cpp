@@ -147,8 +147,8 @@ platform::Result<FetchResponse> https_get(const std::string& address, const Fetc
   curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, 30L);
   // A server that stops sending holds no worker for ever.
-  curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
-  curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, 60L);
+  curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, options.min_rate);
+  curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, static_cast<long>(options.min_rate_window.count()));
   curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options.max_body_bytes));
   if (!options.ca_file.empty()) curl_easy_setopt(c, CURLOPT_CAINFO, options.ca_file.c_str());
 
@@ -167,10 +167,26 @@ platform::Result<FetchResponse> https_get(const std::string& address, const Fetc
                                       : "refused a redirect to a non-HTTPS address: " + url};
     }
     curl_easy_setopt(c, CURLOPT_URL, url.c_str());
+    if (options.deadline) {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+          *options.deadline - std::chrono::steady_clock::now());
+      if (left.count() <= 0) return platform::Error{options.deadline_text};
+      curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(left.count()));
+    }
     error_text[0] = '\0';
     const CURLcode code = curl_easy_perform(c);
     if (transfer.too_large || code == CURLE_FILESIZE_EXCEEDED) {
       return platform::Error{options.too_large_text};
+    }
+    if (code == CURLE_OPERATION_TIMEDOUT) {
+      // One code for the overall time, the minimum rate and the connection's own time limit.
+      if (options.deadline && std::chrono::steady_clock::now() >= *options.deadline) {
+        return platform::Error{options.deadline_text};
+      }
+      if (!options.min_rate_text.empty() &&
+          std::string_view(error_text).starts_with("Operation too slow")) {
+        return platform::Error{options.min_rate_text};
+      }
     }
     if (code != CURLE_OK) {
       return platform::Error{error_text[0] ? std::string(error_text) : curl_easy_strerror(code)};

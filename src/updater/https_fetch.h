@@ -4,6 +4,7 @@
 // certificate file is named.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -19,6 +20,14 @@ struct FetchOptions {
   std::uint64_t max_body_bytes = 0;
   std::string too_large_text;  // the error when the body passes the cap
   std::string ca_file;         // empty: the system's certificate store
+  // When the whole fetch, redirects included, must have ended; the error then is `deadline_text`.
+  std::optional<std::chrono::steady_clock::time_point> deadline;
+  std::string deadline_text;
+  // A transfer averaging less than `min_rate` bytes a second over `min_rate_window` is ended
+  // with `min_rate_text` (curl's own wording when that is empty).
+  long min_rate = 1;
+  std::chrono::seconds min_rate_window{60};
+  std::string min_rate_text;
 };
 
 struct FetchHooks {

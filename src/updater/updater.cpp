@@ -60,14 +60,26 @@ platform::Result<Json> Updater::check() {
   }
   std::optional<std::string> last_error;
   std::optional<Release> found;
+  const auto deadline = std::chrono::steady_clock::now() + m_config.check_deadline;
   for (const std::string& endpoint : m_config.endpoints) {
     if (!is_https_address(endpoint)) {
       return platform::Error{
           "The configured updater endpoint must use a secure protocol like `https`."};
     }
-    FetchOptions options{"application/json", user_agent(), kMaxReleaseDocumentBytes,
-                         "the release document is larger than 1 MiB", m_config.ca_file};
+    FetchOptions options;
+    options.accept = "application/json";
+    options.user_agent = user_agent();
+    options.max_body_bytes = kMaxReleaseDocumentBytes;
+    options.too_large_text = "the release document is larger than 1 MiB";
+    options.ca_file = m_config.ca_file;
+    options.deadline = deadline;
+    options.deadline_text = "the update check did not finish within " +
+                            std::to_string(m_config.check_deadline.count()) + " seconds";
     auto response = https_get(fill_placeholders(endpoint, m_config), options);
+    if (!response && options.deadline && std::chrono::steady_clock::now() >= deadline) {
+      // The other endpoints would only fail the same way once the time is up.
+      return platform::Error{response.error()};
+    }
     if (!response) {
       last_error = response.error();
       continue;
@@ -127,8 +139,17 @@ platform::Status Updater::download(std::int64_t rid, const ProgressSink& progres
   hooks.on_chunk = [&progress](std::size_t n) {
     progress({{"event", "Progress"}, {"data", {{"chunkLength", n}}}});
   };
-  FetchOptions options{"application/octet-stream", user_agent(), kMaxInstallerBytes,
-                       "the installer is larger than 512 MiB", m_config.ca_file};
+  FetchOptions options;
+  options.accept = "application/octet-stream";
+  options.user_agent = user_agent();
+  options.max_body_bytes = kMaxInstallerBytes;
+  options.too_large_text = "the installer is larger than 512 MiB";
+  options.ca_file = m_config.ca_file;
+  options.min_rate = m_config.min_download_rate;
+  options.min_rate_window = m_config.min_download_rate_window;
+  options.min_rate_text = "the download was slower than " +
+                          std::to_string(m_config.min_download_rate) + " bytes a second for " +
+                          std::to_string(m_config.min_download_rate_window.count()) + " seconds";
   auto response = https_get(entry.url, options, hooks);
   if (!response) return platform::Error{response.error()};
   if (response.value().status < 200 || response.value().status >= 300) {

@@ -2,6 +2,7 @@
 // the download with its signature check, and the start of the verified installer.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -30,6 +31,12 @@ struct UpdaterConfig {
   std::vector<std::string> program_arguments;
   // Where installers are written; empty: the user's cache folder.
   std::string installer_parent;
+  // A server that answers slowly must not keep "checking" on screen, nor a shared worker busy:
+  // the check as a whole has a deadline, and the download a minimum rate over a window (its size
+  // can be anything up to the cap, so no fixed deadline fits it).
+  std::chrono::seconds check_deadline{30};
+  long min_download_rate = 1024;  // bytes a second
+  std::chrono::seconds min_download_rate_window{30};
 };
 
 // The folder installers are written under when the configuration names none: "quillmere/updates"

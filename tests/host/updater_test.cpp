@@ -432,6 +432,29 @@ TEST_F(UpdaterTest, InstallStartsThePrivateVerifiedCopyWithTheRestartArguments) 
   EXPECT_EQ(read_bytes(record), "/P\n/UPDATE\n/R\n/ARGS\nnotes.md\n--automation\n");
 }
 
+// A server sending a few bytes a second: the check ends at its deadline, the download once its
+// rate stays below the minimum for the window, each with a message that says so.
+TEST_F(UpdaterTest, SlowServersMeetADeadlineAndAMinimumRate) {
+  const Json doc = release("1.0.8", "/slow/installer.sh?pieces=100&gap=500", installer_signature);
+  write_bytes(server->file("trickle.json"), doc.dump());
+  UpdaterConfig slow_check = config("/slow/trickle.json?pieces=400&gap=500");
+  slow_check.check_deadline = std::chrono::seconds(2);
+  const auto started = std::chrono::steady_clock::now();
+  auto checked = Updater(slow_check).check();
+  ASSERT_FALSE(checked);
+  EXPECT_EQ(checked.error(), "the update check did not finish within 2 seconds");
+  // Well before the document would have been complete (200 s).
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(60));
+
+  UpdaterConfig slow_download = config(publish("trickle-installer.json", doc));
+  slow_download.min_download_rate_window = std::chrono::seconds(2);
+  Updater updater(slow_download);
+  auto d = download_from(updater);
+  ASSERT_FALSE(d.status);
+  EXPECT_EQ(d.status.error(), "the download was slower than 1024 bytes a second for 2 seconds");
+  EXPECT_FALSE(updater.install(1));
+}
+
 // Each update leaves an installer of up to 512 MiB; a failed install removes its own copy and any
 // earlier ones, and leaves whatever else is in the folder.
 TEST_F(UpdaterTest, AFailedInstallRemovesTheUpdateFolders) {

@@ -8,7 +8,8 @@
 // Routes:
 //   /files/<name>            the file with Content-Length
 //   /chunked/<name>          the file in 16 KiB pieces without Content-Length
-//   /slow/<name>?pieces=N    the file in N pieces with a short pause between them, with Content-Length
+//   /slow/<name>?pieces=N&gap=MS  the file in N pieces, MS ms apart (150 unless given), with
+//                            Content-Length
 //   /status/<code>           an empty answer with that status
 //   /redirect?to=<address>   302 to the address
 //   /endless                 zero bytes without Content-Length, up to 4 MiB
@@ -62,7 +63,8 @@ export function startUpdateServer({ cert, key, root }) {
       if (path.startsWith('/chunked/')) return piecewise(res, file('/chunked/'), { gapMs: 0 });
       if (path.startsWith('/slow/')) {
         const pieces = Number(url.searchParams.get('pieces') ?? '8');
-        return piecewise(res, file('/slow/'), { pieces, gapMs: 150, length: true });
+        const gapMs = Number(url.searchParams.get('gap') ?? '150');
+        return piecewise(res, file('/slow/'), { pieces, gapMs, length: true });
       }
       if (path.startsWith('/status/')) return send(res, Number(path.slice('/status/'.length)));
       if (path === '/redirect') return send(res, 302, '', { Location: url.searchParams.get('to') });
