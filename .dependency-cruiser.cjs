@@ -10,7 +10,7 @@ const SUBSYSTEMS = {
   export: ['preview'],
   editor: ['preview'],
   find: ['editor', 'preview'],
-  chrome: ['editor', 'files', 'preview', 'updater'],
+  chrome: ['editor', 'export', 'files', 'preview', 'updater'],
 };
 const ALL = [...BASE, ...Object.keys(SUBSYSTEMS)];
 

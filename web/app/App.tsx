@@ -48,6 +48,7 @@ import { PaneNeighboursContext } from '../editor/paneContext';
 import { FilesContext } from '../files/filesContext';
 import { ChromeContext } from '../chrome/chromeContext';
 import { UpdaterContext } from '../updater/updaterContext';
+import { ExportContext } from '../export/exportContext';
 import { FocusExitButton } from './FocusExitButton';
 import { usePageCommands } from './pageCommands';
 import { useResizeDrags } from './resizeDrags';
@@ -145,11 +146,7 @@ export function App() {
   const filesValue = useMemo(() => ({ ...files.slice, ...safety.slice }), [files.slice, safety.slice]);
   const chromeValue = useMemo(() => ({ ...chrome.slice, ...dialogs }), [chrome.slice, dialogs]);
   const { handleContextMenu } = chrome.slice;
-  const { handleCopySource, handleCopyRichText } = exports.slice;
-  const paneNeighbours = useMemo(
-    () => ({ handleContextMenu, handleCopySource, handleCopyRichText }),
-    [handleContextMenu, handleCopySource, handleCopyRichText],
-  );
+  const paneNeighbours = useMemo(() => ({ handleContextMenu }), [handleContextMenu]);
   const contexts = [
     provideSlice(TabStoreContext, tabs.slice),
     provideSlice(TabsContext, tabs.slice),
@@ -163,6 +160,7 @@ export function App() {
     provideSlice(FilesContext, filesValue),
     provideSlice(ChromeContext, chromeValue),
     provideSlice(UpdaterContext, updater.slice),
+    provideSlice(ExportContext, exports.slice),
   ];
 
   // Start effects. After the first commit React runs the effects of the components below App,

@@ -18,6 +18,7 @@ import { useCopyFlag } from '../ui/useCopyFlag';
 import { useEditorSlice } from '../editor/useEditorSlice';
 import { PLAIN_LINE_LENGTH } from '../editor/plainDrawing';
 import { MARGIN_CHARACTERS } from '../editor/textSlice';
+import { PREVIEW_COPY_TITLE } from '../preview/richCopy';
 import { COLUMN_SLACK, COLUMN_WINDOW } from '../editor/columnWindow';
 import { HELD_OVERSCAN_CHARACTERS } from '../editor/visibleWindow';
 
@@ -60,6 +61,14 @@ function Page() {
     findOpen: () => false,
   });
   useKeyDispatcher(useCallback(() => settings.slice.shortcuts, [settings.slice.shortcuts]));
+  // The exports' rich copy, when a test offers one.
+  const { handleCopyRichText } = neighbours as { handleCopyRichText?: () => unknown };
+  useEffect(
+    () =>
+      handleCopyRichText &&
+      registerCommands([{ id: 'copyRichText', label: PREVIEW_COPY_TITLE, run: () => handleCopyRichText() }]),
+    [handleCopyRichText],
+  );
   return (
     <PageContexts value={context}>
       <EditorPane />

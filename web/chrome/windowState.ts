@@ -1,6 +1,7 @@
 // The window's chrome shows and drives every subsystem: the toolbar, the sidebar and the overlays
 // read the state of all of them, so they see it as one object. Nothing below chrome/ reads it.
 import { EditorContext } from '../editor/editorContext';
+import { ExportContext } from '../export/exportContext';
 import { FilesContext } from '../files/filesContext';
 import { PreviewContext } from '../preview/previewSlice';
 import { UpdaterContext } from '../updater/updaterContext';
@@ -25,6 +26,7 @@ export function useWindowState() {
     ...FilesContext.use(),
     ...ChromeContext.use(),
     ...UpdaterContext.use(),
+    ...ExportContext.use(),
   };
 }
 

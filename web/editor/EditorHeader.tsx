@@ -2,8 +2,7 @@ import { Trash2 } from 'lucide-react';
 import { useActiveTabFile, useIsHtmlDoc } from '../workspace/tabStore';
 import { UNTITLED_FILE_NAME } from '../workspace/documentTab';
 import { CopyButton } from '../ui/CopyButton';
-import { PaneNeighboursContext } from './paneContext';
-import { EditorContext } from './editorContext';
+import { runCommand, runCommandForOutcome, useCommand } from '../commands/registry';
 import { SettingsContext } from '../workspace/workspaceContexts';
 import { useCopyFlag } from '../ui/useCopyFlag';
 
@@ -11,12 +10,13 @@ function headerColours(darkMode: boolean): string {
   return darkMode ? 'bg-gray-800 border-gray-700 text-gray-100' : 'bg-gray-50 border-gray-200 text-gray-900';
 }
 
+const copyMarkdown = () => runCommandForOutcome('copyMarkdown');
+
 export function EditorHeader() {
   const { darkMode } = SettingsContext.use();
-  const { handleCopySource } = PaneNeighboursContext.use();
-  const { handleClearContent } = EditorContext.use();
   const isHtmlDoc = useIsHtmlDoc();
-  const [sourceCopied, copySource] = useCopyFlag(handleCopySource);
+  const [sourceCopied, copySource] = useCopyFlag(copyMarkdown);
+  const clear = useCommand('clearContent');
   const fileName = useActiveTabFile() || UNTITLED_FILE_NAME;
   const copyTitle = isHtmlDoc ? '复制 HTML 源码' : '复制 Markdown 源码';
   return (
@@ -31,9 +31,9 @@ export function EditorHeader() {
       <CopyButton onClick={copySource} copied={sourceCopied} darkMode={darkMode} title={copyTitle} />
       <button
         type="button"
-        title="清空内容"
+        title={clear?.label}
         className="p-1 rounded text-red-500 hover:bg-red-500/10"
-        onClick={handleClearContent}
+        onClick={() => runCommand('clearContent')}
       >
         <Trash2 size={14} />
       </button>

@@ -9,7 +9,7 @@ import { ReadingView } from '../preview/ReadingView';
 import { EditorHeader } from './EditorHeader';
 import { EditorSurface } from './EditorSurface';
 import { useCopyFlag } from '../ui/useCopyFlag';
-import { PaneNeighboursContext } from './paneContext';
+import { runCommandForOutcome, useCommand } from '../commands/registry';
 import { PreviewContext } from '../preview/previewSlice';
 import { ResizeContext, SettingsContext } from '../workspace/workspaceContexts';
 
@@ -33,16 +33,18 @@ export interface EditorPaneProps {
   findBar?: ReactNode;
 }
 
+const copyRichText = () => runCommandForOutcome('copyRichText');
+
 export function EditorPane({ findBar }: EditorPaneProps) {
   const { editorWidth, darkMode } = SettingsContext.use();
   const { showPreview, readingMode } = PreviewContext.use();
   const { startResizeEditor } = ResizeContext.use();
-  const { handleCopyRichText } = PaneNeighboursContext.use();
+  const richCopyOffered = useCommand('copyRichText') !== undefined;
   const view = choosePaneView(readingMode, useActiveTabReadOnly());
   // The pane owns the rich-copy flag, so the badge survives a change between its views.
-  const [richCopied, copyRich] = useCopyFlag(handleCopyRichText);
-  // A page without the exports' rich copy (a test's) shows no copy button.
-  const richCopy = { richCopied, onCopyRich: handleCopyRichText !== undefined ? copyRich : undefined };
+  const [richCopied, copyRich] = useCopyFlag(copyRichText);
+  // Without the exports' rich copy among the commands, the views show no copy button.
+  const richCopy = { richCopied, onCopyRich: richCopyOffered ? copyRich : undefined };
   if (view !== 'split') {
     return (
       <div data-testid="editor-pane" className="flex flex-1 min-w-0 min-h-0 h-full">

@@ -8,6 +8,8 @@ import { FilesContext, type FilesContextValue } from '../../files/filesContext';
 import type { FindSlice } from '../../find/useFind';
 import { PreviewContext, type PreviewSlice } from '../../preview/previewSlice';
 import { UpdaterContext } from '../../updater/updaterContext';
+import { ExportContext } from '../../export/exportContext';
+import type { ExportSlice } from '../../export/useExportCommands';
 import type { UpdaterSlice } from '../../updater/useUpdaterSlice';
 import { oneValueFor, ProvideSlices } from '../../workspace/sliceContext';
 import { TabStoreContext } from '../../workspace/tabStore';
@@ -35,6 +37,7 @@ export type PageState = TabsSlice &
   FilesContextValue &
   ChromeContextValue &
   UpdaterSlice &
+  ExportSlice &
   FindSlice;
 
 const EVERY_CONTEXT = [
@@ -50,6 +53,7 @@ const EVERY_CONTEXT = [
   FilesContext,
   ChromeContext,
   UpdaterContext,
+  ExportContext,
 ];
 
 export function PageContexts({ value, children }: { value: PageState; children: ReactNode }) {
