@@ -26,15 +26,21 @@ import { PaneNeighboursContext } from './paneContext';
 import { EditorContext } from './editorContext';
 import { SettingsContext, TabsContext } from '../workspace/workspaceContexts';
 import { drawsPlainly } from './plainDrawing';
-import { useDisplayModel, type DisplayModel, type ModelForText } from './useDisplayModel';
+import { imagesWithin, useDisplayModel, type DisplayModel, type ModelForText } from './useDisplayModel';
+import { useGutterWidth } from './useGutterWidth';
 import { movePage as movePageOf, scrollAfterPage, type PageGoal } from './pageMove';
 import { lineOfOffset } from './textSlice';
 import { useHandleInsert } from './useHandleInsert';
 import { useTextSlice } from './useTextSlice';
 import { useVisibleWindow } from './useVisibleWindow';
-import { drawnRange, GUTTER_WIDTH_PX, heldRange, scrolledWindow, textAreaLines } from './visibleWindow';
+import { drawnRange, heldRange, scrolledWindow, textAreaLines } from './visibleWindow';
 
-function textAreaStyle(base: CSSProperties, darkMode: boolean, plain: boolean): CSSProperties {
+function textAreaStyle(
+  base: CSSProperties,
+  darkMode: boolean,
+  plain: boolean,
+  gutterWidth: number,
+): CSSProperties {
   return {
     ...base,
     position: 'absolute',
@@ -43,7 +49,7 @@ function textAreaStyle(base: CSSProperties, darkMode: boolean, plain: boolean): 
     display: 'block',
     width: '100%',
     margin: 0,
-    padding: `${TEXT_INSET_PX}px 8px ${TEXT_INSET_PX}px ${GUTTER_WIDTH_PX}px`,
+    padding: `${TEXT_INSET_PX}px 8px ${TEXT_INSET_PX}px ${gutterWidth}px`,
     border: 0,
     outline: 'none',
     resize: 'none',
@@ -278,8 +284,18 @@ export function EditorSurface() {
     [editorFont, editorFontSize, lineHeightPx],
   );
   const { first, end } = text.slice;
-  const plain = drawsPlainly(lines, text.slice) || drawsPlainly(lines, drawn);
-  const areaStyle = useMemo(() => textAreaStyle(textStyle, darkMode, plain), [textStyle, darkMode, plain]);
+  // Judged by the lines as shown: a picture's data address is folded away and costs no drawing.
+  const shownLines = model.displayLines;
+  const plain = drawsPlainly(shownLines, text.slice) || drawsPlainly(shownLines, drawn);
+  const gutterWidth = useGutterWidth(editorFont, editorFontSize, lines.length);
+  const areaStyle = useMemo(
+    () => textAreaStyle(textStyle, darkMode, plain, gutterWidth),
+    [textStyle, darkMode, plain, gutterWidth],
+  );
+  const images = useMemo(
+    () => imagesWithin(model.images, { first: drawn.first, end: drawn.end }),
+    [model.images, drawn.first, drawn.end],
+  );
   // The text area starts at its first held line and reaches down past its last one (a spare
   // line leaves room for a sideways scroll bar), or to the bottom of the content when it holds
   // the end of the text.
@@ -317,6 +333,7 @@ export function EditorSurface() {
           textStyle={textStyle}
           innerRef={highlightInner}
           column={text.column}
+          gutterWidth={gutterWidth}
         />
         <Gutter
           lineCount={lines.length}
@@ -325,6 +342,7 @@ export function EditorSurface() {
           lineHeight={lineHeightPx}
           textStyle={textStyle}
           darkMode={darkMode}
+          gutterWidth={gutterWidth}
         />
         <textarea
           ref={areaRef}
@@ -353,9 +371,11 @@ export function EditorSurface() {
           onContextMenu={handleContextMenu}
         />
         <ImageCards
-          images={model.images}
+          images={images}
           selectedLine={selectedPicture}
           lineHeight={lineHeightPx}
+          gutterWidth={gutterWidth}
+          numberStyle={textStyle}
           darkMode={darkMode}
           onEdit={handleEditImage}
           onDelete={handleDeleteImage}

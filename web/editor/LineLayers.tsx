@@ -6,7 +6,7 @@ import { memo, type CSSProperties, type Ref } from 'react';
 import { COLUMN_WINDOW } from './columnWindow';
 import { displayLine } from './imageRef';
 import { lineHighlighter } from './lineHighlighter';
-import { GUTTER_WIDTH_PX } from './visibleWindow';
+import { GUTTER_GAP_PX } from './visibleWindow';
 import './editorHighlight.css';
 
 interface LineLayerProps {
@@ -14,6 +14,8 @@ interface LineLayerProps {
   end: number;
   lineHeight: number;
   textStyle: CSSProperties;
+  /** The gutter's width: the text starts after it. */
+  gutterWidth: number;
 }
 
 function lineBoxStyle(index: number, lineHeight: number): CSSProperties {
@@ -53,7 +55,7 @@ interface HighlightLayerProps extends LineLayerProps {
 }
 
 export const HighlightLayer = memo(function HighlightLayer(props: HighlightLayerProps) {
-  const { lines, first, end, lineHeight, textStyle, innerRef, column } = props;
+  const { lines, first, end, lineHeight, textStyle, innerRef, column, gutterWidth } = props;
   const rows = [];
   for (let i = first; i < end; i++) {
     rows.push(<HighlightRow key={i} index={i} text={lines[i]} column={column} lineHeight={lineHeight} />);
@@ -68,7 +70,7 @@ export const HighlightLayer = memo(function HighlightLayer(props: HighlightLayer
         ...textStyle,
         zIndex: 1,
         top: 0,
-        left: GUTTER_WIDTH_PX,
+        left: gutterWidth,
         right: 0,
         height: height + 16,
         paddingTop: 8,
@@ -94,11 +96,16 @@ export const Gutter = memo(function Gutter({
   lineHeight,
   textStyle,
   darkMode,
+  gutterWidth,
 }: GutterProps) {
   const rows = [];
   for (let i = first; i < end; i++) {
     rows.push(
-      <div key={i} className="text-right" style={{ ...lineBoxStyle(i, lineHeight), paddingRight: 12 }}>
+      <div
+        key={i}
+        className="text-right"
+        style={{ ...lineBoxStyle(i, lineHeight), paddingRight: GUTTER_GAP_PX }}
+      >
         {i + 1}
       </div>,
     );
@@ -115,7 +122,7 @@ export const Gutter = memo(function Gutter({
         zIndex: 2,
         top: 0,
         left: 0,
-        width: GUTTER_WIDTH_PX,
+        width: gutterWidth,
         height: height + 16,
         padding: '8px 0',
         color: colour,

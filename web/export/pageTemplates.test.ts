@@ -1,10 +1,14 @@
 import { describe, expect, it } from 'vitest';
+import { MarkdownRenderer } from '../preview/MarkdownRenderer';
 import githubStyle from 'highlight.js/styles/github.css?raw';
 import githubDarkStyle from 'highlight.js/styles/github-dark.css?raw';
+import printNote from '../../tests/host/fixtures/print-note.md?raw';
+import printedPage from '../../tests/host/fixtures/print-page.html?raw';
 import {
   CAPTURE_RULES,
   CAPTURE_STRUCTURE_RULES,
   COLUMN_ALIGNMENT_RULES,
+  PRINT_FONT_RULES,
   PRINT_RULES,
   STANDALONE_RULES,
   captureContent,
@@ -22,7 +26,15 @@ describe('print page', () => {
     const doc = parse(page);
     expect(doc.title).toBe('/home/u/plan.md');
     const styles = [...doc.querySelectorAll('style')].map((style) => style.textContent);
-    expect(styles).toEqual([githubStyle, `\n${[...PRINT_RULES, ...COLUMN_ALIGNMENT_RULES].join('\n')}\n`]);
+    expect(styles).toEqual([
+      githubStyle,
+      `\n${[...PRINT_RULES, ...COLUMN_ALIGNMENT_RULES, ...PRINT_FONT_RULES].join('\n')}\n`,
+    ]);
+  });
+
+  // The host's print test prints this page through the print dialog and measures the PDF.
+  it('is what the print test prints for its 5 KB note', () => {
+    expect(printPage('print-note.md', MarkdownRenderer(printNote))).toBe(printedPage);
   });
 
   it.each([

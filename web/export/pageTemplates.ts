@@ -22,6 +22,19 @@ export const PRINT_RULES: readonly string[] = [
   'th { background: #f6f8fa; }',
 ];
 
+/**
+ * Fonts for the printout. The print dialog's PDF writer embeds a TrueType font whole, whatever few
+ * of its glyphs a page uses: a short Chinese note in the usual fonts (a CJK font of 16 MB, DejaVu
+ * for Latin and code) became a PDF of tens of megabytes. Fonts with CFF outlines are written as
+ * the glyphs used alone, so the printout names them first where they are installed; elsewhere the
+ * stacks after them still apply. Their localised forms are left out: they turn the digits of Latin
+ * text into glyphs that the PDF's text cannot name, so a copied or searched number went missing.
+ */
+export const PRINT_FONT_RULES: readonly string[] = [
+  "body { font-family: 'Noto Sans CJK SC', -apple-system, BlinkMacSystemFont, 'Segoe UI', sans-serif; font-feature-settings: 'locl' 0; }",
+  "code, kbd, pre, samp { font-family: 'Noto Sans Mono CJK SC', monospace; }",
+];
+
 export const STANDALONE_RULES: readonly string[] = [
   "body { font-family: -apple-system, BlinkMacSystemFont, 'Segoe UI', Roboto, sans-serif; max-width: 800px; margin: 0 auto; padding: 40px; }",
   'h1 { border-bottom: 1px solid #e5e7eb; padding-bottom: 0.3em; }',
@@ -98,7 +111,7 @@ export function printPage(currentFile: string | null, documentHtml: string): str
     '<meta charset="UTF-8">',
     `<title>${title}</title>`,
     `<style>${githubStyle}</style>`,
-    `<style>\n${[...PRINT_RULES, ...COLUMN_ALIGNMENT_RULES].join('\n')}\n</style>`,
+    `<style>\n${[...PRINT_RULES, ...COLUMN_ALIGNMENT_RULES, ...PRINT_FONT_RULES].join('\n')}\n</style>`,
     '</head>',
     '<body>',
     documentHtml,
