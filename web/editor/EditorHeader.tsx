@@ -1,6 +1,5 @@
 import { Trash2 } from 'lucide-react';
-import { useActiveTabFile, useIsHtmlDoc } from '../workspace/tabStore';
-import { UNTITLED_FILE_NAME } from '../workspace/documentTab';
+import { useActiveTabName, useIsHtmlDoc } from '../workspace/tabStore';
 import { CopyButton } from '../ui/CopyButton';
 import { runCommand, runCommandForOutcome, useCommand } from '../commands/registry';
 import { SettingsContext } from '../workspace/workspaceContexts';
@@ -17,7 +16,7 @@ export function EditorHeader() {
   const isHtmlDoc = useIsHtmlDoc();
   const [sourceCopied, copySource] = useCopyFlag(copyMarkdown);
   const clear = useCommand('clearContent');
-  const fileName = useActiveTabFile() || UNTITLED_FILE_NAME;
+  const fileName = useActiveTabName();
   const copyTitle = isHtmlDoc ? '复制 HTML 源码' : '复制 Markdown 源码';
   return (
     <div

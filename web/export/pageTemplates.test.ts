@@ -19,12 +19,12 @@ import {
 const parse = (html: string) => new DOMParser().parseFromString(html, 'text/html');
 
 describe('print page', () => {
-  it('wraps the document in a page titled by the file, with the light code style and the print rules', () => {
+  it("wraps the document in a page titled by the file's base name, with the light code style and the print rules", () => {
     const page = printPage('/home/u/plan.md', '<h1>Plan</h1>');
     expect(page.startsWith('\n<!DOCTYPE html>\n<html>\n<head>\n<meta charset="UTF-8">\n')).toBe(true);
     expect(page.endsWith('\n<body>\n<h1>Plan</h1>\n</body>\n</html>\n')).toBe(true);
     const doc = parse(page);
-    expect(doc.title).toBe('/home/u/plan.md');
+    expect(doc.title).toBe('plan.md');
     const styles = [...doc.querySelectorAll('style')].map((style) => style.textContent);
     expect(styles).toEqual([
       githubStyle,
@@ -40,7 +40,9 @@ describe('print page', () => {
   it.each([
     [null, 'Markdown文档'],
     ['', 'Markdown文档'],
-    ['a</title><script>alert(1)</script>.md', 'a</title><script>alert(1)</script>.md'],
+    ['a<\\title><script>alert(1)<\\script>.md', 'a<\\title><script>alert(1)<\\script>.md'],
+    ['/notes/<style>x<\\style>.md', '<style>x<\\style>.md'],
+    ['/notes/caf\u0000e9.md', 'caf\uFFFD.md'],
   ])('title of %j is the text %j and never markup', (file, title) => {
     const doc = parse(printPage(file, ''));
     expect(doc.title).toBe(title);

@@ -5,6 +5,7 @@ import githubStyle from 'highlight.js/styles/github.css?raw';
 import githubDarkStyle from 'highlight.js/styles/github-dark.css?raw';
 import { escapeHtml } from '../preview/escapeHtml';
 import { scopeCss } from './scopeCss';
+import { displayBaseName } from '../workspace/fileDisplayName';
 
 export const PRINT_UNTITLED_TITLE = 'Markdown文档';
 export const STANDALONE_TITLE = 'Markdown Export';
@@ -102,8 +103,8 @@ export const CAPTURE_STRUCTURE_RULES: readonly string[] = [
 
 /** The page written into the print frame around a rendered Markdown document. */
 export function printPage(currentFile: string | null, documentHtml: string): string {
-  // The title comes from a file name, which may hold "<" or "&".
-  const title = escapeHtml(currentFile || PRINT_UNTITLED_TITLE);
+  // The title is the name the tab shows, which may hold "<" or "&".
+  const title = escapeHtml((currentFile && displayBaseName(currentFile)) || PRINT_UNTITLED_TITLE);
   const lines = [
     '<!DOCTYPE html>',
     '<html>',

@@ -5,6 +5,7 @@ import type { ReactNode } from 'react';
 import { SettingsContext } from '../workspace/workspaceContexts';
 import { FilesContext } from './filesContext';
 import type { FileTreeEntry, FileTreeLevel } from './folderTree';
+import { displayFileName } from '../workspace/fileDisplayName';
 
 const EMPTY_TREE: FileTreeLevel = new Map();
 
@@ -30,7 +31,7 @@ export function FileTreePanel() {
               type="button"
               data-testid="file-tree-folder"
               className={`w-full flex items-center gap-1 px-2 py-1 text-sm text-left ${hover}`}
-              title={segment}
+              title={displayFileName(segment)}
               onClick={(event) => {
                 event.stopPropagation();
                 toggleFolder(key);
@@ -38,7 +39,7 @@ export function FileTreePanel() {
             >
               {open ? <ChevronDown size={14} /> : <ChevronRight size={14} />}
               <Folder size={14} className="shrink-0 text-yellow-500" />
-              <span className="truncate">{segment}</span>
+              <span className="truncate">{displayFileName(segment)}</span>
             </button>
             {open && <div style={{ paddingLeft: 16 }}>{renderFileTree(entry.children, key)}</div>}
           </div>
@@ -50,14 +51,14 @@ export function FileTreePanel() {
           type="button"
           data-testid="file-tree-file"
           className={`w-full flex items-center gap-1 px-2 py-1 text-sm text-left ${hover}`}
-          title={entry.path}
+          title={displayFileName(entry.path)}
           onClick={(event) => {
             event.stopPropagation();
             openFileFromTree(entry);
           }}
         >
           <File size={14} className="shrink-0 text-blue-500" />
-          <span className="truncate">{segment}</span>
+          <span className="truncate">{displayFileName(segment)}</span>
         </button>
       );
     });
