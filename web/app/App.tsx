@@ -233,7 +233,10 @@ export function App() {
         {!focus.slice.focusMode && <WindowTabBar />}
         <div className="flex flex-1 min-h-0 overflow-hidden">
           {!focus.slice.focusMode && <WindowSidebar />}
-          <EditorPane findBar={<FindBar controller={find.findController} darkMode={darkMode} />} />
+          <EditorPane
+            findBar={<FindBar controller={find.findController} darkMode={darkMode} />}
+            markedRange={find.findController.currentMatch}
+          />
         </div>
         {!focus.slice.focusMode && <WindowStatusBar />}
         <OverlayLayer

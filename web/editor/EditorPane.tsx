@@ -8,6 +8,7 @@ import { PreviewPane } from '../preview/PreviewPane';
 import { ReadingView } from '../preview/ReadingView';
 import { EditorHeader } from './EditorHeader';
 import { EditorSurface } from './EditorSurface';
+import type { MarkedRangeSource } from './markedRange';
 import { useCopyFlag } from '../ui/useCopyFlag';
 import { runCommandForOutcome, useCommand } from '../commands/registry';
 import { PreviewContext } from '../preview/previewSlice';
@@ -31,11 +32,13 @@ function editorColumnStyle(showPreview: boolean, editorWidth: number): CSSProper
 export interface EditorPaneProps {
   /** Drawn between the editor's header and its text; the find subsystem's bar, given by the page. */
   findBar?: ReactNode;
+  /** The range the editor marks while that bar's field has the focus: its current match. */
+  markedRange?: MarkedRangeSource;
 }
 
 const copyRichText = () => runCommandForOutcome('copyRichText');
 
-export function EditorPane({ findBar }: EditorPaneProps) {
+export function EditorPane({ findBar, markedRange }: EditorPaneProps) {
   const { editorWidth, darkMode } = SettingsContext.use();
   const { showPreview, readingMode } = PreviewContext.use();
   const { startResizeEditor } = ResizeContext.use();
@@ -61,7 +64,7 @@ export function EditorPane({ findBar }: EditorPaneProps) {
       >
         <EditorHeader />
         {findBar}
-        <EditorSurface />
+        <EditorSurface markedRange={markedRange} />
       </div>
       {showPreview && (
         <>

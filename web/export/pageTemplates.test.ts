@@ -32,7 +32,8 @@ describe('print page', () => {
     ]);
   });
 
-  // The host's print test prints this page through the print dialog and measures the PDF.
+  // The host's print test prints this page through the print dialog and measures the PDF. After a
+  // deliberate change of the print page or the converter, write the new page into the fixture.
   it('is what the print test prints for its 5 KB note', () => {
     expect(printPage('print-note.md', MarkdownRenderer(printNote))).toBe(printedPage);
   });
