@@ -1,6 +1,9 @@
 #include "shell/main_loop.h"
 
+#include <glib-unix.h>
 #include <glib.h>
+
+#include <csignal>
 
 #include <memory>
 
@@ -15,7 +18,30 @@ gboolean run_once(gpointer data) {
   return G_SOURCE_REMOVE;
 }
 
+struct SignalWatch {
+  int signal;
+  std::function<void(int)> handler;
+};
+
+gboolean on_signal(gpointer data) {
+  auto* watch = static_cast<SignalWatch*>(data);
+  guard_entry("signal", [&] { watch->handler(watch->signal); });
+  return G_SOURCE_CONTINUE;
+}
+
 }  // namespace
+
+void post_after(std::chrono::milliseconds delay, std::function<void()> work) {
+  g_timeout_add_full(G_PRIORITY_DEFAULT, static_cast<guint>(delay.count()), run_once,
+                     new std::function<void()>(std::move(work)), nullptr);
+}
+
+void handle_termination_signals(std::function<void(int)> handler) {
+  for (int signal : {SIGTERM, SIGHUP, SIGINT}) {
+    // The watches live as long as the process.
+    g_unix_signal_add(signal, on_signal, new SignalWatch{signal, handler});
+  }
+}
 
 void run_on_main_loop(std::function<void()> work) {
   // g_main_context_invoke would run the work on any thread that can acquire the context, which a

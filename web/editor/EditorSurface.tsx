@@ -7,6 +7,7 @@ import {
   useMemo,
   useRef,
   useState,
+  useSyncExternalStore,
   type ClipboardEvent,
   type CSSProperties,
   type KeyboardEvent,
@@ -21,7 +22,8 @@ import { foldToSelect } from './foldSelection';
 import type { EditorTextHandle } from './editorTextHandle';
 import { heldLength } from './columnWindow';
 import { ImageCards } from './ImageCards';
-import { Gutter, HighlightLayer } from './LineLayers';
+import { Gutter, HighlightLayer, MarkedPieces } from './LineLayers';
+import { markedPieces, NO_MARKED_RANGE, type MarkedRangeSource } from './markedRange';
 import { usePaneContext } from './paneContext';
 import { drawsPlainly } from './plainDrawing';
 import { imagesWithin, useDisplayModel, type DisplayModel, type ModelForText } from './useDisplayModel';
@@ -120,7 +122,12 @@ function runLineEdgeKey(event: KeyboardEvent, handle: EditorTextHandle, model: D
   return true;
 }
 
-export function EditorSurface() {
+export interface EditorSurfaceProps {
+  /** A range of the display text to mark on the highlight layer. */
+  markedRange?: MarkedRangeSource;
+}
+
+export function EditorSurface({ markedRange }: EditorSurfaceProps) {
   const ctx = usePaneContext();
   const { tabStore, handleContentChange, applyEditToTab, darkMode } = ctx;
   const { editorFont, editorFontSize, lineHeightPx, editorRefs, editorScrollRefs, editorActions } = ctx;
@@ -293,6 +300,22 @@ export function EditorSurface() {
     () => imagesWithin(model.images, { first: drawn.first, end: drawn.end }),
     [model.images, drawn.first, drawn.end],
   );
+  // The find bar's current match, drawn while the bar's field holds the focus; the text area's
+  // own selection of it shows once the text area has the focus again.
+  const source = markedRange ?? NO_MARKED_RANGE;
+  const currentMatch = useSyncExternalStore(source.subscribe, source.get);
+  const marked = useMemo(() => {
+    if (!currentMatch) return null;
+    const pieces = markedPieces(
+      currentMatch,
+      model.displayLines,
+      model.lineStarts,
+      drawn.first,
+      drawn.end,
+      text.column,
+    );
+    return <MarkedPieces pieces={pieces} lineHeight={lineHeightPx} />;
+  }, [currentMatch, model, drawn.first, drawn.end, text.column, lineHeightPx]);
   // The text area starts at its first held line and reaches down past its last one (a spare
   // line leaves room for a sideways scroll bar), or to the bottom of the content when it holds
   // the end of the text.
@@ -331,7 +354,9 @@ export function EditorSurface() {
           innerRef={highlightInner}
           column={text.column}
           gutterWidth={gutterWidth}
-        />
+        >
+          {marked}
+        </HighlightLayer>
         <Gutter
           lineCount={lines.length}
           first={drawn.first}

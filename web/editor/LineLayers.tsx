@@ -2,10 +2,11 @@
 // Only the lines of the drawn range exist; the inner boxes keep the full height, so the scroll
 // range is that of the whole text.
 
-import { memo, type CSSProperties, type Ref } from 'react';
+import { memo, type CSSProperties, type ReactNode, type Ref } from 'react';
 import { COLUMN_WINDOW } from './columnWindow';
 import { displayLine } from './imageRef';
 import { lineHighlighter } from './lineHighlighter';
+import type { MarkedPiece } from './markedRange';
 import { GUTTER_GAP_PX } from './visibleWindow';
 import './editorHighlight.css';
 
@@ -46,8 +47,28 @@ const HighlightRow = memo(function HighlightRow(props: {
   );
 });
 
+/**
+ * Pieces of a marked range behind the highlighted lines: the text before each piece is laid out
+ * unseen, so the piece's background lands under its characters whatever the font.
+ */
+export function MarkedPieces({ pieces, lineHeight }: { pieces: readonly MarkedPiece[]; lineHeight: number }) {
+  return pieces.map(({ line, before, marked }) => (
+    <div key={line} style={{ ...lineBoxStyle(line, lineHeight), color: 'transparent' }}>
+      {before}
+      <span
+        data-testid="find-current-match"
+        style={{ background: 'rgba(250, 204, 21, 0.5)', borderRadius: 2 }}
+      >
+        {marked}
+      </span>
+    </div>
+  ));
+}
+
 interface HighlightLayerProps extends LineLayerProps {
   lines: readonly string[];
+  /** Drawn under the lines (a marked range). */
+  children?: ReactNode;
   /** The inner box, moved sideways when the text area scrolls its long lines. */
   innerRef: Ref<HTMLDivElement>;
   /** The first column of the text area's window of columns, or null for whole lines. */
@@ -55,7 +76,7 @@ interface HighlightLayerProps extends LineLayerProps {
 }
 
 export const HighlightLayer = memo(function HighlightLayer(props: HighlightLayerProps) {
-  const { lines, first, end, lineHeight, textStyle, innerRef, column, gutterWidth } = props;
+  const { lines, first, end, lineHeight, textStyle, innerRef, column, gutterWidth, children } = props;
   const rows = [];
   for (let i = first; i < end; i++) {
     rows.push(<HighlightRow key={i} index={i} text={lines[i]} column={column} lineHeight={lineHeight} />);
@@ -77,6 +98,7 @@ export const HighlightLayer = memo(function HighlightLayer(props: HighlightLayer
       }}
     >
       <div ref={innerRef} className="relative" style={{ height }}>
+        {children}
         {rows}
       </div>
     </div>
