@@ -25,9 +25,9 @@ const pictureLines = (count, address) => repeat(count, (i) => `![i${i}](${addres
 // Notes of picture lines cost the editor what is in view: the note is in the editor within
 // seconds of the page starting (10,000 pictures once took 28 s there), and no group of three keys
 // waits for seconds (a single key once took up to 10 s). The preview asks only for the pictures
-// near its view: showing such a note once held the page about 7 s while every picture was asked
-// for and failed, so the page may not stall for seconds until the preview has shown a picture and
-// settled.
+// near its view: showing such a note once held the page 5-8 s while every picture was asked for
+// and failed, so the page may not stall for seconds until the preview has shown a picture (or
+// refused the note as too large) and settled.
 const PICTURE_BOUNDS = { editorMs: 10_000, keysMs: 4_000, gapMs: 4_000 };
 const PREVIEW_SETTLE_MS = 2_000;
 
@@ -102,8 +102,8 @@ for (const [name, make, options = {}, bounds = null] of DOCUMENTS) {
         );
         if (bounds) {
           await waitFor(
-            () => app.exists('[data-testid="rendered-document"] img'),
-            'a picture in the preview',
+            () => app.exists('[data-testid="rendered-document"] img, [data-testid="preview-too-large"]'),
+            'a picture in the preview, or its notice that the note is too large',
             { timeout: SHOWN_TIMEOUT_MS, interval: 100 },
           );
           await new Promise((resolve) => setTimeout(resolve, PREVIEW_SETTLE_MS));
