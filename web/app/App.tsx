@@ -224,7 +224,7 @@ export function App() {
     <ProvideSlices values={contexts}>
       <div
         data-testid="app-shell"
-        className={`flex flex-col h-screen overflow-hidden ${value.focusMode ? 'focus-mode' : ''}`}
+        className={`flex flex-col h-screen overflow-hidden ${focus.slice.focusMode ? 'focus-mode' : ''}`}
         style={style}
         {...files.dragHandlers}
       >
