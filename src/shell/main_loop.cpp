@@ -2,7 +2,11 @@
 
 #include <glib.h>
 
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
+#include <thread>
 
 #include "shell/guard.h"
 
@@ -16,6 +20,25 @@ gboolean run_once(gpointer data) {
 }
 
 }  // namespace
+
+namespace {
+std::atomic<bool> g_main_claimed{false};
+std::thread::id g_main_thread;
+}  // namespace
+
+void claim_main_thread() {
+  g_main_thread = std::this_thread::get_id();
+  g_main_claimed.store(true);
+}
+
+void expect_main_thread([[maybe_unused]] const char* what) {
+#ifdef QUILLMERE_MAIN_THREAD_CHECKS
+  if (g_main_claimed.load() && std::this_thread::get_id() != g_main_thread) {
+    std::fprintf(stderr, "%s used off the main thread\n", what);
+    std::abort();
+  }
+#endif
+}
 
 void run_on_main_loop(std::function<void()> work) {
   // g_main_context_invoke would run the work on any thread that can acquire the context, which a
