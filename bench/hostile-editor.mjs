@@ -1,9 +1,11 @@
 // Keystroke to the end of the next frame on documents built to be hard for the editor: a line of
-// 100,000 characters of emphasis marks, a 1,000 by 1,000 table (1,002 lines of 4,000 characters)
-// and a single line of 10 MB. Each document is opened from the command line; the bench prints the
-// longest time the page did not answer while it opened, then the median and the slowest of
-// single keys typed at the end of the text area, each timed in the page from its key event to a
-// task queued from the next animation frame.
+// 100,000 characters of emphasis marks, a 1,000 by 1,000 table (1,002 lines of 4,000 characters),
+// a single line of 10 MB, and notes of 1,000 and 10,000 lines that are each one picture (by file
+// name or by data address) or hold one inside their text. Each document is opened from the
+// command line; the bench prints when the note showed on the page's own clock and the longest
+// time the page did not answer after that, then the median and the slowest of single keys typed
+// at the end of the text area, each timed in the page from its key event to a task queued from
+// the next animation frame.
 //
 // Run through scripts/bench (it starts the display and the driver): scripts/bench build
 import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
@@ -16,11 +18,19 @@ import { responsiveness } from '../tests/e2e/pages/responsiveness.mjs';
 const KEYS = 'abcdefg';
 const repeat = (count, make) => Array.from({ length: count }, (_, i) => make(i)).join('');
 const tableRow = (cell) => '|' + repeat(1_000, () => ` ${cell} |`) + '\n';
+// A 1 by 1 PNG: the smallest picture a data address can carry.
+const DOT_PNG =
+  'data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNk+M9QDwADhgGAWjR9awAAAABJRU5ErkJggg==';
+const pictureLines = (count, address) => repeat(count, (i) => `![i${i}](${address(i)})\n`);
 
 const DOCUMENTS = [
   ['*a 50,000 times', () => '*a'.repeat(50_000) + '\n'],
   ['a 1,000 by 1,000 table', () => tableRow('h') + tableRow('-') + repeat(1_000, () => tableRow('x'))],
   ['a 10 MB single line', () => 'word '.repeat(2_000_000) + '\n'],
+  ['1,000 picture lines', () => pictureLines(1_000, (i) => `pics/img${i}.png`)],
+  ['10,000 picture lines', () => pictureLines(10_000, (i) => `pics/img${i}.png`)],
+  ['10,000 picture lines with data addresses', () => pictureLines(10_000, () => DOT_PNG)],
+  ['10,000 pictures inside text lines', () => repeat(10_000, (i) => `see ![i${i}](pics/img${i}.png) here\n`)],
 ];
 
 const INSTALL_PROBE = `
@@ -48,6 +58,8 @@ async function measure(name, make) {
       'the document in the editor',
       { timeout: 300_000, interval: 100 },
     );
+    // The page's own clock starts with the page: this counts every stall before the note showed.
+    const shownAt = await app.script('return performance.now()');
     // Settled: whatever opening the document started has ended.
     await new Promise((r) => setTimeout(r, 1000));
     const opening = await beat.longestGap();
@@ -63,7 +75,7 @@ async function measure(name, make) {
     const times = (await app.script('return window.__keyFrames')).sort((a, b) => a - b);
     const median = times[Math.floor(times.length / 2)];
     console.log(
-      `${name}: opening held the page ${opening.toFixed(0)} ms; key to frame median ${median.toFixed(0)} ms, ` +
+      `${name}: shown ${shownAt.toFixed(0)} ms after the page started, then held it ${opening.toFixed(0)} ms; key to frame median ${median.toFixed(0)} ms, ` +
         `slowest ${times[times.length - 1].toFixed(0)} ms (${times.length} keys)`,
     );
   } finally {

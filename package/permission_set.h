@@ -22,7 +22,7 @@ struct AppPermission {
   bool allows = false;
 };
 
-// The program's permission identifiers for its nine page commands, kept under this key beside
+// The program's permission identifiers for its page commands, kept under this key beside
 // the manifests of the shell's services.
 inline constexpr std::string_view kAppManifestKey = "__app-acl__";
 const std::vector<AppPermission>& app_permission_manifest();

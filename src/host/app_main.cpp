@@ -10,6 +10,7 @@
 #include "host/instance_guard.h"
 #include "host/log.h"
 #include "host/page_commands.h"
+#include "host/session_end.h"
 #include "host/startup_documents.h"
 #include "package/package_context.h"
 #include "platform/data_dir.h"
@@ -74,6 +75,7 @@ void setup_app(SetupState state, const shell::ShellHandle& shell) {
       shell::updater::remove_update_folders(*parent);
     }
   });
+  end_session_on_signals(shell);
   app_log("window init ok");
 }
 

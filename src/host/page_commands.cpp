@@ -6,10 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "host/autosave_draft.h"
 #include "host/cli_files.h"
 #include "host/close_handshake.h"
 #include "host/file_association.h"
 #include "host/folder_scan.h"
+#include "host/log.h"
+#include "host/session_end.h"
 #include "platform/atomic_write.h"
 #include "platform/file_read.h"
 #include "platform/path_carriage.h"
@@ -87,6 +90,59 @@ CommandResult write_binary_file_by_path(const CommandCall& call) {
   return write_file(path.value(), content.value());
 }
 
+// What a path names now, without following a final link: a save checks that it still names the
+// kind of thing that was opened, so a file replaced by a link (dangling or not) is not written
+// through unasked.
+CommandResult path_kind(const CommandCall& call) {
+  auto path = shell::path_argument(call.args, call.name, "path");
+  if (!path) return Error{path.error()};
+  std::error_code ec;
+  const auto status = std::filesystem::symlink_status(path.value(), ec);
+  if (ec && ec != std::errc::no_such_file_or_directory && ec != std::errc::not_a_directory) {
+    return Error{"stat failed: " + platform::to_valid_utf8(ec.message()) + " (os error " +
+                 std::to_string(ec.value()) + ")"};
+  }
+  switch (status.type()) {
+    case std::filesystem::file_type::not_found:
+      return Json("missing");
+    case std::filesystem::file_type::regular:
+      return Json("file");
+    case std::filesystem::file_type::symlink:
+      return Json("link");
+    case std::filesystem::file_type::directory:
+      return Json("folder");
+    default:
+      return Json("other");
+  }
+}
+
+CommandResult write_draft(const CommandCall& call) {
+  auto draft = shell::string_argument(call.args, call.name, "draft");
+  if (!draft) return Error{draft.error()};
+  if (auto written = write_autosave_draft(draft.value()); !written) {
+    // The page shows no autosave status then; the log says why.
+    app_log("autosave draft not written: " + platform::to_valid_utf8(written.error()));
+    return Error{"写入草稿失败: " + written.error()};
+  }
+  return Json(nullptr);
+}
+
+CommandResult read_draft() {
+  auto draft = read_autosave_draft();
+  if (!draft) return Error{"读取草稿失败: " + draft.error()};
+  if (!draft.value()) return Json(nullptr);
+  // The page wrote the draft as JSON text; bytes that are not UTF-8 would make the answer
+  // unreadable, so they arrive replaced and the page finds the draft damaged.
+  return Json(platform::to_valid_utf8(*draft.value()));
+}
+
+CommandResult remove_draft() {
+  if (auto removed = remove_autosave_draft(); !removed) {
+    return Error{"删除草稿失败: " + removed.error()};
+  }
+  return Json(nullptr);
+}
+
 CommandResult get_cli_files() {
   Json files = Json::array();
   for (const std::string& file : anchored_cli_files(collect_cli_files()))
@@ -115,6 +171,9 @@ struct CommandEntry {
 
 const std::map<std::string, CommandEntry, std::less<>>& commands() {
   static const std::map<std::string, CommandEntry, std::less<>> table = {
+      {"autosave_flushed",
+       {Runs::inline_,
+        [](const auto&, const auto&) -> CommandResult { return autosave_flushed(); }}},
       {"cancel_close",
        {Runs::inline_, [](const auto&, const auto&) -> CommandResult { return cancel_close(); }}},
       {"continue_close",
@@ -123,12 +182,20 @@ const std::map<std::string, CommandEntry, std::less<>>& commands() {
       {"frontend_ready",
        {Runs::inline_, [](const auto&, const auto&) -> CommandResult { return frontend_ready(); }}},
       {"get_cli_files", {Runs::inline_, [](const auto&, const auto&) { return get_cli_files(); }}},
+      {"path_kind",
+       {Runs::on_worker, [](const auto&, const auto& call) { return path_kind(call); }}},
       {"read_dir_by_path",
        {Runs::on_worker, [](const auto&, const auto& call) { return read_dir_by_path(call); }}},
       {"read_file_by_path",
        {Runs::on_worker, [](const auto&, const auto& call) { return read_file_by_path(call); }}},
+      {"read_autosave_draft",
+       {Runs::on_worker, [](const auto&, const auto&) { return read_draft(); }}},
       {"register_file_assoc_cmd",
        {Runs::on_worker, [](const auto&, const auto&) { return register_file_assoc_cmd(); }}},
+      {"remove_autosave_draft",
+       {Runs::on_worker, [](const auto&, const auto&) { return remove_draft(); }}},
+      {"write_autosave_draft",
+       {Runs::on_worker, [](const auto&, const auto& call) { return write_draft(call); }}},
       {"write_binary_file_by_path",
        {Runs::on_worker,
         [](const auto&, const auto& call) { return write_binary_file_by_path(call); }}},

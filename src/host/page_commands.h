@@ -1,4 +1,4 @@
-// The nine commands the host answers for the page.
+// The commands the host answers for the page.
 #pragma once
 
 #include <string>
@@ -9,7 +9,7 @@
 namespace host {
 
 // The shell's command dispatcher. Chooses the command by its exact name and answers it through
-// `reply`, the file commands later from a task worker; a name that is none of the nine is
+// `reply`, the file commands later from a task worker; a name that is none of them is
 // declined (false) and the shell answers "not found". Argument errors are answered before any
 // command body touches the disk.
 bool dispatch_command(const shell::ShellHandle& shell, const shell::CommandCall& call,

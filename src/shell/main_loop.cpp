@@ -1,8 +1,10 @@
 #include "shell/main_loop.h"
 
+#include <glib-unix.h>
 #include <glib.h>
 
 #include <atomic>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -17,6 +19,17 @@ gboolean run_once(gpointer data) {
   std::unique_ptr<std::function<void()>> work(static_cast<std::function<void()>*>(data));
   guard_entry("main loop", [&] { (*work)(); });
   return G_SOURCE_REMOVE;
+}
+
+struct SignalWatch {
+  int signal;
+  std::function<void(int)> handler;
+};
+
+gboolean on_signal(gpointer data) {
+  auto* watch = static_cast<SignalWatch*>(data);
+  guard_entry("signal", [&] { watch->handler(watch->signal); });
+  return G_SOURCE_CONTINUE;
 }
 
 }  // namespace
@@ -38,6 +51,18 @@ void expect_main_thread([[maybe_unused]] const char* what) {
     std::abort();
   }
 #endif
+}
+
+void post_after(std::chrono::milliseconds delay, std::function<void()> work) {
+  g_timeout_add_full(G_PRIORITY_DEFAULT, static_cast<guint>(delay.count()), run_once,
+                     new std::function<void()>(std::move(work)), nullptr);
+}
+
+void handle_termination_signals(const std::function<void(int)>& handler) {
+  for (int signal : {SIGTERM, SIGHUP, SIGINT}) {
+    // The watches live as long as the process.
+    g_unix_signal_add(signal, on_signal, new SignalWatch{signal, handler});
+  }
 }
 
 void run_on_main_loop(std::function<void()> work) {

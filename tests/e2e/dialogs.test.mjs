@@ -3,6 +3,7 @@ import assert from 'node:assert/strict';
 import { rmSync } from 'node:fs';
 import { Key } from 'selenium-webdriver';
 import { App, appTest, makeHome } from './app.mjs';
+import { documents, documentsFolder, readText, removeDocumentsFolders } from './pages/files.mjs';
 import { workspace } from './pages/workspace.mjs';
 
 const byTestId = (id) => `[data-testid="${id}"]`;
@@ -100,6 +101,44 @@ test(
     assert.ok(stored === null || JSON.parse(stored).find !== 'f', `stored ${stored}`);
   }),
 );
+
+test('a shortcut field refuses a combination another action has, and that key keeps doing only its own', async (t) => {
+  const docs = documentsFolder({ 'note.md': 'word' });
+  t.after(removeDocumentsFolders);
+  await appTest({ args: [docs['note.md']] }, async (app) => {
+    const ws = workspace(app);
+    const page = documents(app);
+    await page.waitForDocument('note.md', 'word');
+    await click(app, 'toolbar-fontSettings');
+    const field = app.find(byTestId('shortcut-bold'));
+    await app.script(`document.querySelector('${byTestId('shortcut-bold')}').select();`);
+    await field.sendKeys('ctrl+s');
+    await app.waitFor(
+      () =>
+        app.script(
+          'return document.querySelector(".settings-modal").textContent.includes(arguments[0])',
+          '已被「保存」使用，未生效',
+        ),
+      'the field to name the action that has the key',
+    );
+    assert.equal(await field.getAttribute('aria-invalid'), 'true');
+    await app.find('.settings-modal button[aria-label="关闭"]').click();
+
+    // Ctrl+S over a selection saves it and bolds nothing.
+    await page.typeAtEnd(' more');
+    await app.driver
+      .actions({ async: true })
+      .keyDown(Key.CONTROL)
+      .sendKeys('a', 's')
+      .keyUp(Key.CONTROL)
+      .perform();
+    await page.waitForToast('文件已保存');
+    assert.equal(readText(docs['note.md']), 'word more');
+    assert.equal(await page.text(), 'word more');
+    const stored = await ws.stored('quillmere-shortcuts');
+    assert.ok(stored === null || JSON.parse(stored).bold !== 'ctrl+s', `stored ${stored}`);
+  })(t);
+});
 
 for (const [label, env, dark] of [
   ['a light system', {}, false],

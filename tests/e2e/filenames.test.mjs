@@ -1,5 +1,5 @@
 // File names are bytes: a note whose name is not UTF-8 (Latin-1 "café.md") opens from the command
-// line and from a second launch, and saves back under its own name.
+// line and from a second launch, shows U+FFFD for the byte, and saves back under its own name.
 import { after, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { chmodSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
@@ -8,6 +8,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { App, envOf, makeHome, waitFor } from './app.mjs';
 import { documents } from './pages/files.mjs';
+import { safety } from './pages/safety.mjs';
 
 const folders = [];
 after(() => folders.forEach((dir) => rmSync(dir, { recursive: true, force: true })));
@@ -38,6 +39,9 @@ const namesIn = (dir) => readdirSync(dir, { encoding: 'buffer' }).map((n) => n.t
 async function editAndSave(app, note, text) {
   const page = documents(app);
   await waitFor(async () => (await page.text()) === text, 'the Latin-1 note to open');
+  // The byte that is not UTF-8 shows as U+FFFD, never in the form the name travels in.
+  assert.equal(await page.fileName(), 'caf\uFFFD.md');
+  assert.equal((await safety(app).tabLabels()).at(-1), 'caf\uFFFD.md');
   await page.typeAtEnd(' saved');
   await page.pressSave();
   await waitFor(

@@ -2,7 +2,7 @@
 // drop, saving back to the same file, and closing with the unsaved-changes question.
 import { after, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { existsSync, readFileSync, writeFileSync } from 'node:fs';
+import { existsSync, lstatSync, readFileSync, rmSync, symlinkSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { Key } from 'selenium-webdriver';
 import { App, appTest, makeHome, runProgram, waitFor } from './app.mjs';
@@ -121,6 +121,12 @@ test(
       await page.waitForToast('文件已保存');
       assert.equal(readText(copy), '\uFFFDPNG\r\n\x1a\n');
       assert.deepEqual(readFileSync(docs['image.png']), PNG_BYTES);
+      // The tab and the header name the new file by its base name; the tooltip keeps the path.
+      assert.equal(await page.fileName(), 'image-as-text.md');
+      const tab = await app.script(
+        'const label = [...document.querySelectorAll(\'[data-testid="tab-label"]\')].at(-1); return [label.textContent, label.title];',
+      );
+      assert.deepEqual(tab, ['image-as-text.md', copy]);
     },
   ),
 );
@@ -246,6 +252,36 @@ for (const answer of ['overwrite', 'saveAs', 'cancel']) {
           );
         }
         assert.equal(await question.shown(), false);
+      },
+    ),
+  );
+}
+
+// A file replaced by a link is no longer the file that was opened: writing through the link would
+// put the note wherever it points, even create its target.
+for (const link of ['dangling', 'to another file']) {
+  test(
+    `saving a note whose file was replaced by a link ${link} asks first and writes nothing`,
+    appTest(
+      () => {
+        const docs = documentsFolder({ 'a.md': 'note', 'other.md': 'note' });
+        return { docs, args: [docs['a.md']] };
+      },
+      async (app, t, { docs }) => {
+        const page = documents(app);
+        const question = diskChangedQuestion(app);
+        await page.waitForDocument('a.md', 'note');
+        const target = link === 'dangling' ? join(docs.dir, 'nowhere.md') : docs['other.md'];
+        rmSync(docs['a.md']);
+        symlinkSync(target, docs['a.md']);
+        await page.typeAtEnd(' typed');
+        await page.pressSave();
+        await waitFor(() => question.shown(), 'the question about the changed file');
+        await question.cancel();
+        await waitFor(async () => !(await question.shown()), 'the question to go');
+        assert.equal(lstatSync(docs['a.md']).isSymbolicLink(), true);
+        if (link === 'dangling') assert.equal(existsSync(target), false);
+        else assert.equal(readText(target), 'note');
       },
     ),
   );

@@ -7,6 +7,7 @@ import { Key } from 'selenium-webdriver';
 import { appTest } from './app.mjs';
 import { editor } from './pages/editor.mjs';
 import { findBar } from './pages/find.mjs';
+import { documents, documentsFolder, readText, removeDocumentsFolders } from './pages/files.mjs';
 
 test(
   'Ctrl+F opens the bar; Enter selects the next match and brings its line into view',
@@ -43,6 +44,68 @@ test(
     await app.waitFor(async () => !(await bar.isOpen()), 'the bar to close');
   }),
 );
+
+test('Enter in the search field steps through the matches and never edits the document', async (t) => {
+  const docs = documentsFolder({ 'fruit.md': '' });
+  t.after(removeDocumentsFolders);
+  await appTest({ args: [docs['fruit.md']] }, async (app) => {
+    const page = editor(app);
+    const bar = findBar(app);
+    const typed = 'apple one, apple two, apple three';
+    await documents(app).waitForDocument('fruit.md', '');
+    await page.type(typed);
+    await page.press([Key.CONTROL, 's']);
+    await app.waitFor(() => readText(docs['fruit.md']) === typed, 'the typed text saved');
+
+    await page.press([Key.CONTROL, 'f']);
+    await bar.waitUntilOpen();
+    await bar.press('apple');
+    await bar.waitForStatus('1 / 3');
+    await bar.press(...Array(10).fill(Key.ENTER));
+    await bar.waitForStatus('2 / 3');
+    // The field keeps the focus; the match is drawn in the editor and selected there.
+    assert.equal(await bar.fieldFocused(), true);
+    assert.deepEqual(await bar.drawnMatch(), ['apple']);
+    assert.deepEqual(await bar.editorSelection(), { text: 'apple', focused: false });
+    await page.press([Key.SHIFT, Key.ENTER], [Key.SHIFT, Key.ENTER]);
+    await bar.waitForStatus('3 / 3');
+    assert.equal(await page.value(), typed);
+
+    // Escape hands the focus to the text area at the current match.
+    await bar.press(Key.ESCAPE);
+    await app.waitFor(async () => !(await bar.isOpen()), 'the bar to close');
+    assert.deepEqual(await bar.editorSelection(), { text: 'apple', focused: true });
+    assert.deepEqual(await page.caret(), [22, 27]);
+    await page.press([Key.CONTROL, 's']);
+    await documents(app).waitForToast('文件已保存');
+    assert.equal(readText(docs['fruit.md']), typed);
+  })(t);
+});
+
+test('the words beside a picture on its line are found and replaced; the picture stays whole', async (t) => {
+  const picture = `![fig](data:image/png;base64,${'A'.repeat(3000)})`;
+  const docs = documentsFolder({ 'figure.md': `see ${picture} above\nabove all\n` });
+  t.after(removeDocumentsFolders);
+  await appTest({ args: [docs['figure.md']] }, async (app) => {
+    const bar = findBar(app);
+    await documents(app).waitForDocument('figure.md', 'see [图片: fig] above\nabove all\n');
+    await editor(app).press([Key.CONTROL, 'h']);
+    await bar.waitUntilOpen();
+    // The reference itself is not searched: its fold text and its data are found nowhere.
+    await bar.press('fig');
+    await bar.waitForStatus('无匹配');
+    await editor(app).press([Key.CONTROL, 'a'], 'above');
+    await bar.waitForStatus('1 / 2');
+    await bar.typeReplacement('below');
+    await bar.click('替换全部命中');
+    await app.waitFor(async () => (await bar.toast()) === '已替换 2 处', 'the toast');
+    await editor(app).press([Key.CONTROL, 's']);
+    await app.waitFor(
+      () => readText(docs['figure.md']) === `see ${picture} below\nbelow all\n`,
+      'the replaced text saved with the picture whole',
+    );
+  })(t);
+});
 
 test(
   'replacing all is one undo step and leaves image lines whole',

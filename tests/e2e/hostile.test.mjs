@@ -19,6 +19,13 @@ const GAP_GUARD_MS = 10_000;
 const SHOWN_TIMEOUT_MS = 60_000;
 
 const repeat = (count, make) => Array.from({ length: count }, (_, i) => make(i)).join('');
+const DOT_PNG =
+  'data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNk+M9QDwADhgGAWjR9awAAAABJRU5ErkJggg==';
+const pictureLines = (count, address) => repeat(count, (i) => `![i${i}](${address(i)})\n`);
+// Notes of picture lines cost the editor what is in view: the note is in the editor within
+// seconds of the page starting (10,000 pictures once took 28 s there), and no group of three keys
+// waits for seconds (a single key once took up to 10 s).
+const PICTURE_BOUNDS = { editorMs: 10_000, keysMs: 4_000 };
 
 const DOCUMENTS = [
   [
@@ -49,9 +56,18 @@ const DOCUMENTS = [
     'a 50 MB note',
     () => repeat(500_000, (i) => `line ${i} with *some* text and \`code\` ${'.'.repeat(60)}\n`),
   ],
+  ['1,000 picture lines', () => pictureLines(1_000, (i) => `pics/img${i}.png`), {}, PICTURE_BOUNDS],
+  ['10,000 picture lines', () => pictureLines(10_000, (i) => `pics/img${i}.png`), {}, PICTURE_BOUNDS],
+  ['10,000 picture lines with data addresses', () => pictureLines(10_000, () => DOT_PNG), {}, PICTURE_BOUNDS],
+  [
+    '10,000 pictures inside text lines',
+    () => repeat(10_000, (i) => `see ![i${i}](pics/img${i}.png) here\n`),
+    {},
+    PICTURE_BOUNDS,
+  ],
 ];
 
-for (const [name, make, options = {}] of DOCUMENTS) {
+for (const [name, make, options = {}, bounds = null] of DOCUMENTS) {
   test(`the editor keeps answering keys on ${name}`, options, async (t) => {
     const dir = mkdtempSync(join(tmpdir(), 'quillmere-hostile-'));
     const file = join(dir, 'hostile.md');
@@ -66,9 +82,18 @@ for (const [name, make, options = {}] of DOCUMENTS) {
         // (the document, a notice, or a failure shown in place).
         await waitFor(
           () =>
-            app.script(`return document.querySelector('[data-testid="editor-textarea"]').value.length > 0 &&
-              (document.querySelector('[data-testid="rendered-document"]')?.childNodes.length ?? 0) > 0`),
-          'the document in the editor and the preview',
+            app.script(`return document.querySelector('[data-testid="editor-textarea"]').value.length > 0`),
+          'the document in the editor',
+          { timeout: SHOWN_TIMEOUT_MS, interval: 100 },
+        );
+        // The page's own clock starts with the page, so this counts any stall before the note showed.
+        const editorAt = await app.script('return performance.now()');
+        await waitFor(
+          () =>
+            app.script(
+              `return (document.querySelector('[data-testid="rendered-document"]')?.childNodes.length ?? 0) > 0`,
+            ),
+          'the document in the preview',
           { timeout: SHOWN_TIMEOUT_MS, interval: 100 },
         );
         const shownGap = await beat.longestGap();
@@ -79,11 +104,15 @@ for (const [name, make, options = {}] of DOCUMENTS) {
         const notice = await app.exists('[data-testid="preview-too-large"]');
         t.diagnostic(
           `${name}: keys answered in ${keys.map((k) => k.toFixed(0)).join(', ')} ms; longest gap ${gap.toFixed(0)} ms ` +
-            `(${shownGap.toFixed(0)} ms until shown); preview ${notice ? 'refused as too large' : 'shown'}`,
+            `(${shownGap.toFixed(0)} ms until shown; in the editor ${editorAt.toFixed(0)} ms after the page started); preview ${notice ? 'refused as too large' : 'shown'}`,
         );
         assert.ok(Math.max(...keys) < KEY_GUARD_MS, `keys answered in ${keys.join(', ')} ms`);
         assert.ok(gap < GAP_GUARD_MS, `the page did not answer for ${gap} ms`);
         assert.equal(await app.exists('[data-testid="error-page"]'), false);
+        if (bounds) {
+          assert.ok(editorAt < bounds.editorMs, `in the editor ${editorAt} ms after the page started`);
+          assert.ok(Math.max(...keys) < bounds.keysMs, `keys answered in ${keys.join(', ')} ms`);
+        }
       })(t);
     } finally {
       rmSync(dir, { recursive: true, force: true });

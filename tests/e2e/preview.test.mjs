@@ -15,7 +15,11 @@ test(
     await page.waitUntilShown();
     await page.paste('');
     await page.type('# Title', Key.ENTER, Key.ENTER, '```js', Key.ENTER, 'const a = 1;', Key.ENTER, '```');
-    const html = await preview(app).waitForHtml((h) => h.includes('hljs-keyword'), 'highlighted code');
+    // The highlighter may arrive while the last keys are still on their way: wait for all of the line.
+    const html = await preview(app).waitForHtml(
+      (h) => h.includes('hljs-keyword') && h.includes('a = '),
+      'the whole line highlighted',
+    );
     assert.match(html, /^<h1>Title<\/h1>/);
     assert.match(html, /<code class="hljs language-js"><span class="hljs-keyword">const<\/span> a =/);
 

@@ -234,7 +234,10 @@ export function App() {
         {!value.focusMode && <WindowTabBar />}
         <div className="flex flex-1 min-h-0 overflow-hidden">
           {!value.focusMode && <WindowSidebar />}
-          <EditorPane findBar={<FindBar controller={find.findController} darkMode={darkMode} />} />
+          <EditorPane
+            findBar={<FindBar controller={find.findController} darkMode={darkMode} />}
+            markedRange={find.findController.currentMatch}
+          />
         </div>
         {!value.focusMode && <WindowStatusBar />}
         <OverlayLayer

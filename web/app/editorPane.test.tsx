@@ -462,16 +462,16 @@ describe('layers', () => {
     expect(screen.getByTestId('editor-gutter').textContent).toBe('123');
   });
 
-  it('draws only the window of lines but a card for every image line', () => {
-    const doc = Array.from({ length: 100 }, (_, i) => (i === 80 ? IMG_A : `line ${i}`));
+  it('draws only the window of lines and the cards of the image lines among them', () => {
+    const doc = Array.from({ length: 100 }, (_, i) => (i === 20 ? IMG_A : i === 80 ? IMG_B : `line ${i}`));
     openDocument(doc);
     const drawn = screen.getByTestId('editor-highlight').firstElementChild!.children;
     // Nothing measured yet: an 800 px window of 24 px lines and 12 lines of overscan.
     expect(drawn.length).toBe(Math.ceil(800 / 24) + 12);
     const cards = screen.getAllByTestId('image-card');
     expect(cards).toHaveLength(1);
-    expect(cards[0].style.top).toBe(`${8 + 80 * 24}px`);
-    expect(cards[0].textContent).toContain('81');
+    expect(cards[0].style.top).toBe(`${8 + 20 * 24}px`);
+    expect(screen.getByTestId('image-card-number').textContent).toBe('21');
     expect(cards[0].textContent).toContain('📷 a');
   });
 });
@@ -498,6 +498,15 @@ describe('very long lines', () => {
     expect(textArea().hasAttribute('data-plain')).toBe(false);
     expect(textArea().style.color).toBe('transparent');
     expect(rows()).toHaveLength(3);
+  });
+
+  it('keeps colouring the lines around a picture whose data address is longer than that', () => {
+    const photo = `![p](data:image/jpeg;base64,${'A'.repeat(PLAIN_LINE_LENGTH)})`;
+    openDocument(['# title', photo, '**tail**']);
+    expect(textArea().hasAttribute('data-plain')).toBe(false);
+    expect(rows()).toHaveLength(3);
+    expect(rows()[0].querySelector('.md-heading')).not.toBeNull();
+    expect(rows()[2].querySelector('.md-bold')).not.toBeNull();
   });
 
   it('keeps the text area to the lines in view when each line is thousands of characters long', () => {

@@ -90,7 +90,10 @@ function Page({ readingMode = false }: { readingMode?: boolean }) {
   useKeyDispatcher(useCallback(() => settings.slice.shortcuts, [settings.slice.shortcuts]));
   return (
     <AppContext.Provider value={context}>
-      <EditorPane findBar={<FindBar controller={find.findController} darkMode={settings.slice.darkMode} />} />
+      <EditorPane
+        findBar={<FindBar controller={find.findController} darkMode={settings.slice.darkMode} />}
+        markedRange={find.findController.currentMatch}
+      />
     </AppContext.Provider>
   );
 }
@@ -132,6 +135,25 @@ describe('finding', () => {
     await frame();
     expect(status()).toBe('3 / 3');
     expect(textArea().selectionStart).toBe(18);
+  });
+
+  it('keeps the focus in the field while stepping, with the current match drawn; Escape goes to it', async () => {
+    openWith('apple one, apple two');
+    const field = screen.getByTestId('find-input');
+    act(() => field.focus());
+    search('apple');
+    const drawn = () => screen.queryAllByTestId('find-current-match').map((mark) => mark.textContent);
+    expect(drawn()).toEqual(['apple']);
+    press('Enter');
+    await frame();
+    expect(document.activeElement).toBe(field);
+    expect([textArea().selectionStart, textArea().selectionEnd]).toEqual([11, 16]);
+    expect(drawn()).toEqual(['apple']);
+    expect(screen.getByTestId('find-current-match').parentElement?.textContent).toBe('apple one, apple');
+    act(() => void fireEvent.keyDown(field, { key: 'Escape' }));
+    expect(document.activeElement).toBe(textArea());
+    expect([textArea().selectionStart, textArea().selectionEnd]).toEqual([11, 16]);
+    expect(drawn()).toEqual([]);
   });
 
   it('shows "无匹配", an invalid expression in red, and nothing for an empty query', async () => {

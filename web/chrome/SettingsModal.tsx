@@ -12,6 +12,7 @@ import {
 import { EDITOR_FONTS, EDITOR_FONT_SIZE_RANGE } from './fontChoices';
 import { ModalFrame } from '../ui/ModalFrame';
 import { readShortcutField } from './shortcutText';
+import { commandHoldingCombo, commandName } from '../commands/keyConflicts';
 
 export interface SettingsModalProps {
   darkMode: boolean;
@@ -32,21 +33,29 @@ export interface SettingsModalProps {
 /**
  * One shortcut field. The field shows what the user typed; only a usable combination (or an empty
  * field, which falls back to the default) reaches the table, so a half-typed or bare key never
- * takes effect.
+ * takes effect, and neither does a combination another command already answers to.
  */
 function ShortcutField(props: {
   action: ShortcutAction;
   label: string;
   stored: string;
   darkMode: boolean;
+  /** The name of the command that already has `combo`, or null. */
+  takenBy(action: ShortcutAction, combo: string): string | null;
   onApply(action: ShortcutAction, combo: string): void;
 }) {
   const [text, setText] = useState(props.stored);
-  const invalid = readShortcutField(text).kind === 'invalid';
+  // Decided when typed: the table it was checked against may change while the text stays.
+  const [taken, setTaken] = useState<string | null>(null);
+  const malformed = readShortcutField(text).kind === 'invalid';
+  const invalid = malformed || taken !== null;
   const onChange = (event: ChangeEvent<HTMLInputElement>) => {
     const typed = event.target.value;
     setText(typed);
     const field = readShortcutField(typed);
+    const holder = field.kind === 'valid' ? props.takenBy(props.action, field.combo) : null;
+    setTaken(holder);
+    if (holder !== null) return;
     if (field.kind === 'valid') props.onApply(props.action, field.combo);
     else if (field.kind === 'empty') props.onApply(props.action, '');
   };
@@ -66,7 +75,11 @@ function ShortcutField(props: {
           aria-invalid={invalid}
           onChange={onChange}
         />
-        {invalid && <span className="text-xs text-red-500 mt-0.5">需含 Ctrl 或 Alt，或为功能键，未生效</span>}
+        {invalid && (
+          <span className="text-xs text-red-500 mt-0.5">
+            {malformed ? '需含 Ctrl 或 Alt，或为功能键，未生效' : `已被「${taken}」使用，未生效`}
+          </span>
+        )}
       </span>
     </label>
   );
@@ -80,6 +93,10 @@ export function SettingsModal(props: SettingsModalProps) {
   const resetShortcuts = () => {
     props.resetShortcuts();
     setShortcutGeneration((generation) => generation + 1);
+  };
+  const takenBy = (action: ShortcutAction, combo: string) => {
+    const holder = commandHoldingCombo(action, combo, props.shortcuts);
+    return holder ? commandName(holder) : null;
   };
   const border = darkMode ? 'border-gray-700' : 'border-gray-200';
   const field = darkMode
@@ -138,6 +155,7 @@ export function SettingsModal(props: SettingsModalProps) {
                 label={label}
                 stored={props.shortcuts[action] ?? ''}
                 darkMode={darkMode}
+                takenBy={takenBy}
                 onApply={props.updateShortcut}
               />
             ))}

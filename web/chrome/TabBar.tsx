@@ -49,7 +49,7 @@ const TabButton = memo(function TabButton({
     >
       <FileText size={14} className={`shrink-0 ${active ? 'text-blue-500' : ''}`} />
       {/* The name is text: a file name may hold "<", "]", "\" or a line break. */}
-      <span data-testid="tab-label" className="truncate" style={{ maxWidth: 150 }} title={entry.name}>
+      <span data-testid="tab-label" className="truncate" style={{ maxWidth: 150 }} title={entry.title}>
         {entry.name}
       </span>
       {entry.unsaved && (

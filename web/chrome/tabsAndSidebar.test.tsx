@@ -28,6 +28,7 @@ const summaries = (tabs: DocumentTab[]): TabSummary[] =>
   tabs.map((tab) => ({
     id: tab.id,
     name: tab.currentFile || '未命名.md',
+    title: tab.currentFile || '未命名.md',
     currentFile: tab.currentFile,
     unsaved: tab.content !== tab.initialSavedContent,
     readOnly: tab.readOnly,

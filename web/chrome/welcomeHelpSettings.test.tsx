@@ -1,6 +1,6 @@
 import { act, fireEvent, render, renderHook, screen } from '@testing-library/react';
 import { describe, expect, it, vi } from 'vitest';
-import { runCommand } from '../commands/registry';
+import { registerCommands, runCommand } from '../commands/registry';
 import { STORAGE_KEYS } from '../workspace/settingsSchema';
 import { HelpModal } from './HelpModal';
 import { SettingsModal, type SettingsModalProps } from './SettingsModal';
@@ -97,6 +97,27 @@ describe('settings dialog', () => {
     expect(field.getAttribute('aria-invalid')).toBe('true');
     expect(field.value).toBe('g');
     expect(props.updateShortcut).toHaveBeenCalledTimes(2);
+  });
+
+  it('refuses a combination another command has, naming it, and takes the next free one', () => {
+    const unregister = registerCommands([
+      { id: 'save', label: '保存', keys: { shortcut: 'save' }, run: vi.fn() },
+      { id: 'bold', label: '粗体 (Ctrl+B)', keys: { shortcut: 'bold' }, run: vi.fn() },
+    ]);
+    try {
+      const props = settingsProps();
+      render(<SettingsModal {...props} />);
+      const field = screen.getByTestId('shortcut-bold') as HTMLInputElement;
+      fireEvent.change(field, { target: { value: 'ctrl+s' } });
+      expect(field.getAttribute('aria-invalid')).toBe('true');
+      expect(screen.getByText('已被「保存」使用，未生效')).toBeTruthy();
+      expect(props.updateShortcut).not.toHaveBeenCalled();
+      fireEvent.change(field, { target: { value: 'ctrl+shift+s' } });
+      expect(props.updateShortcut).toHaveBeenCalledWith('bold', 'ctrl+shift+s');
+      expect(field.getAttribute('aria-invalid')).toBe('false');
+    } finally {
+      unregister();
+    }
   });
 
   it('font changes apply at once and are stored only by saving', () => {

@@ -1,6 +1,5 @@
 import { Trash2 } from 'lucide-react';
-import { useActiveTabFile, useIsHtmlDoc } from '../workspace/tabStore';
-import { UNTITLED_FILE_NAME } from '../workspace/documentTab';
+import { useActiveTabName, useIsHtmlDoc } from '../workspace/tabStore';
 import { CopyButton } from '../ui/CopyButton';
 import { usePaneContext } from './paneContext';
 import { useCopyFlag } from '../ui/useCopyFlag';
@@ -13,7 +12,7 @@ export function EditorHeader() {
   const { darkMode, handleCopySource, handleClearContent } = usePaneContext();
   const isHtmlDoc = useIsHtmlDoc();
   const [sourceCopied, copySource] = useCopyFlag(handleCopySource);
-  const fileName = useActiveTabFile() || UNTITLED_FILE_NAME;
+  const fileName = useActiveTabName();
   const copyTitle = isHtmlDoc ? '复制 HTML 源码' : '复制 Markdown 源码';
   return (
     <div

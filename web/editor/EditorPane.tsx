@@ -8,6 +8,7 @@ import { PreviewPane } from '../preview/PreviewPane';
 import { ReadingView } from '../preview/ReadingView';
 import { EditorHeader } from './EditorHeader';
 import { EditorSurface } from './EditorSurface';
+import type { MarkedRangeSource } from './markedRange';
 import { useCopyFlag } from '../ui/useCopyFlag';
 import { usePaneContext } from './paneContext';
 
@@ -29,9 +30,11 @@ function editorColumnStyle(showPreview: boolean, editorWidth: number): CSSProper
 export interface EditorPaneProps {
   /** Drawn between the editor's header and its text; the find subsystem's bar, given by the page. */
   findBar?: ReactNode;
+  /** The range the editor marks while that bar's field has the focus: its current match. */
+  markedRange?: MarkedRangeSource;
 }
 
-export function EditorPane({ findBar }: EditorPaneProps) {
+export function EditorPane({ findBar, markedRange }: EditorPaneProps) {
   const { editorWidth, showPreview, readingMode, startResizeEditor, darkMode, handleCopyRichText } =
     usePaneContext();
   const view = choosePaneView(readingMode, useActiveTabReadOnly());
@@ -54,7 +57,7 @@ export function EditorPane({ findBar }: EditorPaneProps) {
       >
         <EditorHeader />
         {findBar}
-        <EditorSurface />
+        <EditorSurface markedRange={markedRange} />
       </div>
       {showPreview && (
         <>

@@ -7,6 +7,7 @@ import {
   useMemo,
   useRef,
   useState,
+  useSyncExternalStore,
   type ClipboardEvent,
   type CSSProperties,
   type KeyboardEvent,
@@ -21,18 +22,25 @@ import { foldToSelect } from './foldSelection';
 import type { EditorTextHandle } from './editorTextHandle';
 import { heldLength } from './columnWindow';
 import { ImageCards } from './ImageCards';
-import { Gutter, HighlightLayer } from './LineLayers';
+import { Gutter, HighlightLayer, MarkedPieces } from './LineLayers';
+import { markedPieces, NO_MARKED_RANGE, type MarkedRangeSource } from './markedRange';
 import { usePaneContext } from './paneContext';
 import { drawsPlainly } from './plainDrawing';
-import { useDisplayModel, type DisplayModel, type ModelForText } from './useDisplayModel';
+import { imagesWithin, useDisplayModel, type DisplayModel, type ModelForText } from './useDisplayModel';
+import { useGutterWidth } from './useGutterWidth';
 import { movePage as movePageOf, scrollAfterPage, type PageGoal } from './pageMove';
 import { lineOfOffset } from './textSlice';
 import { useHandleInsert } from './useHandleInsert';
 import { useTextSlice } from './useTextSlice';
 import { useVisibleWindow } from './useVisibleWindow';
-import { drawnRange, GUTTER_WIDTH_PX, heldRange, scrolledWindow, textAreaLines } from './visibleWindow';
+import { drawnRange, heldRange, scrolledWindow, textAreaLines } from './visibleWindow';
 
-function textAreaStyle(base: CSSProperties, darkMode: boolean, plain: boolean): CSSProperties {
+function textAreaStyle(
+  base: CSSProperties,
+  darkMode: boolean,
+  plain: boolean,
+  gutterWidth: number,
+): CSSProperties {
   return {
     ...base,
     position: 'absolute',
@@ -41,7 +49,7 @@ function textAreaStyle(base: CSSProperties, darkMode: boolean, plain: boolean): 
     display: 'block',
     width: '100%',
     margin: 0,
-    padding: `${TEXT_INSET_PX}px 8px ${TEXT_INSET_PX}px ${GUTTER_WIDTH_PX}px`,
+    padding: `${TEXT_INSET_PX}px 8px ${TEXT_INSET_PX}px ${gutterWidth}px`,
     border: 0,
     outline: 'none',
     resize: 'none',
@@ -114,7 +122,12 @@ function runLineEdgeKey(event: KeyboardEvent, handle: EditorTextHandle, model: D
   return true;
 }
 
-export function EditorSurface() {
+export interface EditorSurfaceProps {
+  /** A range of the display text to mark on the highlight layer. */
+  markedRange?: MarkedRangeSource;
+}
+
+export function EditorSurface({ markedRange }: EditorSurfaceProps) {
   const ctx = usePaneContext();
   const { tabStore, handleContentChange, applyEditToTab, darkMode } = ctx;
   const { editorFont, editorFontSize, lineHeightPx, editorRefs, editorScrollRefs, editorActions } = ctx;
@@ -275,8 +288,34 @@ export function EditorSurface() {
     [editorFont, editorFontSize, lineHeightPx],
   );
   const { first, end } = text.slice;
-  const plain = drawsPlainly(lines, text.slice) || drawsPlainly(lines, drawn);
-  const areaStyle = useMemo(() => textAreaStyle(textStyle, darkMode, plain), [textStyle, darkMode, plain]);
+  // Judged by the lines as shown: a picture's data address is folded away and costs no drawing.
+  const shownLines = model.displayLines;
+  const plain = drawsPlainly(shownLines, text.slice) || drawsPlainly(shownLines, drawn);
+  const gutterWidth = useGutterWidth(editorFont, editorFontSize, lines.length);
+  const areaStyle = useMemo(
+    () => textAreaStyle(textStyle, darkMode, plain, gutterWidth),
+    [textStyle, darkMode, plain, gutterWidth],
+  );
+  const images = useMemo(
+    () => imagesWithin(model.images, { first: drawn.first, end: drawn.end }),
+    [model.images, drawn.first, drawn.end],
+  );
+  // The find bar's current match, drawn while the bar's field holds the focus; the text area's
+  // own selection of it shows once the text area has the focus again.
+  const source = markedRange ?? NO_MARKED_RANGE;
+  const currentMatch = useSyncExternalStore(source.subscribe, source.get);
+  const marked = useMemo(() => {
+    if (!currentMatch) return null;
+    const pieces = markedPieces(
+      currentMatch,
+      model.displayLines,
+      model.lineStarts,
+      drawn.first,
+      drawn.end,
+      text.column,
+    );
+    return <MarkedPieces pieces={pieces} lineHeight={lineHeightPx} />;
+  }, [currentMatch, model, drawn.first, drawn.end, text.column, lineHeightPx]);
   // The text area starts at its first held line and reaches down past its last one (a spare
   // line leaves room for a sideways scroll bar), or to the bottom of the content when it holds
   // the end of the text.
@@ -314,7 +353,10 @@ export function EditorSurface() {
           textStyle={textStyle}
           innerRef={highlightInner}
           column={text.column}
-        />
+          gutterWidth={gutterWidth}
+        >
+          {marked}
+        </HighlightLayer>
         <Gutter
           lineCount={lines.length}
           first={drawn.first}
@@ -322,6 +364,7 @@ export function EditorSurface() {
           lineHeight={lineHeightPx}
           textStyle={textStyle}
           darkMode={darkMode}
+          gutterWidth={gutterWidth}
         />
         <textarea
           ref={areaRef}
@@ -350,9 +393,11 @@ export function EditorSurface() {
           onContextMenu={handleContextMenu}
         />
         <ImageCards
-          images={model.images}
+          images={images}
           selectedLine={selectedPicture}
           lineHeight={lineHeightPx}
+          gutterWidth={gutterWidth}
+          numberStyle={textStyle}
           darkMode={darkMode}
           onEdit={handleEditImage}
           onDelete={handleDeleteImage}

@@ -1,23 +1,34 @@
 // Cards over the folded image lines: the line number, the alternative text and, where the image
 // commands exist, buttons to replace or delete the picture. The card hides the fold text and the
-// gutter number beneath it; presses elsewhere on a card fall through to the text area.
+// gutter number beneath it and draws that number again in the gutter's place and type, so the
+// numbers down the gutter stay in one column; presses elsewhere on a card fall through to the
+// text area. Only the cards of the drawn lines exist: a note of thousands of pictures costs what
+// is in view.
 
-import { memo, useState, type MouseEvent } from 'react';
+import { memo, useState, type CSSProperties, type MouseEvent } from 'react';
 import { Image, Pen, Trash2 } from 'lucide-react';
 import type { ImageLineInfo } from './useDisplayModel';
-import { GUTTER_WIDTH_PX } from './visibleWindow';
+import { GUTTER_GAP_PX } from './visibleWindow';
 
 export interface ImageCommands {
   onEdit?: (index: number) => void;
   onDelete?: (index: number) => void;
 }
 
-interface ImageCardsProps extends ImageCommands {
+/** How a card draws its line number: as the gutter does. */
+interface CardGeometry {
+  lineHeight: number;
+  gutterWidth: number;
+  /** The gutter's font, size and line height. */
+  numberStyle: CSSProperties;
+  darkMode: boolean;
+}
+
+interface ImageCardsProps extends ImageCommands, CardGeometry {
+  /** The picture lines among the drawn lines. */
   images: readonly ImageLineInfo[];
   /** The line whose picture a Backspace or Delete has selected: the next press deletes it. */
   selectedLine: number | null;
-  lineHeight: number;
-  darkMode: boolean;
 }
 
 function runOwnClick(event: MouseEvent, run: () => void): void {
@@ -32,15 +43,14 @@ function boxClass(darkMode: boolean, active: boolean): string {
   return `flex items-center gap-1 h-5 px-1.5 rounded text-xs min-w-0 ${colours} ${outline}`;
 }
 
-interface ImageCardProps extends ImageCommands {
+interface ImageCardProps extends ImageCommands, CardGeometry {
   index: number;
   selected: boolean;
   alt: string;
-  lineHeight: number;
-  darkMode: boolean;
 }
 
-function ImageCard({ index, selected, alt, lineHeight, darkMode, onEdit, onDelete }: ImageCardProps) {
+function ImageCard(props: ImageCardProps) {
+  const { index, selected, alt, lineHeight, gutterWidth, numberStyle, darkMode, onEdit, onDelete } = props;
   const [overButton, setOverButton] = useState(false);
   const buttonEvents = {
     onMouseEnter: () => setOverButton(true),
@@ -56,12 +66,22 @@ function ImageCard({ index, selected, alt, lineHeight, darkMode, onEdit, onDelet
       style={{
         top: 8 + index * lineHeight,
         height: lineHeight,
-        paddingLeft: GUTTER_WIDTH_PX,
+        paddingLeft: gutterWidth,
         paddingRight: 8,
         background: darkMode ? '#111827' : '#ffffff',
       }}
     >
-      <span className="text-xs text-gray-400 text-right select-none shrink-0" style={{ width: 40 }}>
+      <span
+        data-testid="image-card-number"
+        className="absolute left-0 top-0 text-right select-none"
+        style={{
+          ...numberStyle,
+          width: gutterWidth,
+          height: lineHeight,
+          paddingRight: GUTTER_GAP_PX,
+          color: darkMode ? '#4b5563' : '#9ca3af',
+        }}
+      >
         {index + 1}
       </span>
       <span className={boxClass(darkMode, overButton || selected)}>
@@ -95,7 +115,7 @@ function ImageCard({ index, selected, alt, lineHeight, darkMode, onEdit, onDelet
 }
 
 export const ImageCards = memo(function ImageCards(props: ImageCardsProps) {
-  const { images, selectedLine, lineHeight, darkMode, onEdit, onDelete } = props;
+  const { images, selectedLine, ...shared } = props;
   return (
     <div
       data-testid="image-cards"
@@ -103,16 +123,7 @@ export const ImageCards = memo(function ImageCards(props: ImageCardsProps) {
       style={{ zIndex: 20, height: 0 }}
     >
       {images.map(({ index, label }) => (
-        <ImageCard
-          key={index}
-          index={index}
-          selected={index === selectedLine}
-          alt={label}
-          lineHeight={lineHeight}
-          darkMode={darkMode}
-          onEdit={onEdit}
-          onDelete={onDelete}
-        />
+        <ImageCard key={index} index={index} selected={index === selectedLine} alt={label} {...shared} />
       ))}
     </div>
   );

@@ -2,11 +2,12 @@
 // Only the lines of the drawn range exist; the inner boxes keep the full height, so the scroll
 // range is that of the whole text.
 
-import { memo, type CSSProperties, type Ref } from 'react';
+import { memo, type CSSProperties, type ReactNode, type Ref } from 'react';
 import { COLUMN_WINDOW } from './columnWindow';
 import { displayLine } from './imageRef';
 import { lineHighlighter } from './lineHighlighter';
-import { GUTTER_WIDTH_PX } from './visibleWindow';
+import type { MarkedPiece } from './markedRange';
+import { GUTTER_GAP_PX } from './visibleWindow';
 import './editorHighlight.css';
 
 interface LineLayerProps {
@@ -14,6 +15,8 @@ interface LineLayerProps {
   end: number;
   lineHeight: number;
   textStyle: CSSProperties;
+  /** The gutter's width: the text starts after it. */
+  gutterWidth: number;
 }
 
 function lineBoxStyle(index: number, lineHeight: number): CSSProperties {
@@ -44,8 +47,28 @@ const HighlightRow = memo(function HighlightRow(props: {
   );
 });
 
+/**
+ * Pieces of a marked range behind the highlighted lines: the text before each piece is laid out
+ * unseen, so the piece's background lands under its characters whatever the font.
+ */
+export function MarkedPieces({ pieces, lineHeight }: { pieces: readonly MarkedPiece[]; lineHeight: number }) {
+  return pieces.map(({ line, before, marked }) => (
+    <div key={line} style={{ ...lineBoxStyle(line, lineHeight), color: 'transparent' }}>
+      {before}
+      <span
+        data-testid="find-current-match"
+        style={{ background: 'rgba(250, 204, 21, 0.5)', borderRadius: 2 }}
+      >
+        {marked}
+      </span>
+    </div>
+  ));
+}
+
 interface HighlightLayerProps extends LineLayerProps {
   lines: readonly string[];
+  /** Drawn under the lines (a marked range). */
+  children?: ReactNode;
   /** The inner box, moved sideways when the text area scrolls its long lines. */
   innerRef: Ref<HTMLDivElement>;
   /** The first column of the text area's window of columns, or null for whole lines. */
@@ -53,7 +76,7 @@ interface HighlightLayerProps extends LineLayerProps {
 }
 
 export const HighlightLayer = memo(function HighlightLayer(props: HighlightLayerProps) {
-  const { lines, first, end, lineHeight, textStyle, innerRef, column } = props;
+  const { lines, first, end, lineHeight, textStyle, innerRef, column, gutterWidth, children } = props;
   const rows = [];
   for (let i = first; i < end; i++) {
     rows.push(<HighlightRow key={i} index={i} text={lines[i]} column={column} lineHeight={lineHeight} />);
@@ -68,13 +91,14 @@ export const HighlightLayer = memo(function HighlightLayer(props: HighlightLayer
         ...textStyle,
         zIndex: 1,
         top: 0,
-        left: GUTTER_WIDTH_PX,
+        left: gutterWidth,
         right: 0,
         height: height + 16,
         paddingTop: 8,
       }}
     >
       <div ref={innerRef} className="relative" style={{ height }}>
+        {children}
         {rows}
       </div>
     </div>
@@ -94,11 +118,16 @@ export const Gutter = memo(function Gutter({
   lineHeight,
   textStyle,
   darkMode,
+  gutterWidth,
 }: GutterProps) {
   const rows = [];
   for (let i = first; i < end; i++) {
     rows.push(
-      <div key={i} className="text-right" style={{ ...lineBoxStyle(i, lineHeight), paddingRight: 12 }}>
+      <div
+        key={i}
+        className="text-right"
+        style={{ ...lineBoxStyle(i, lineHeight), paddingRight: GUTTER_GAP_PX }}
+      >
         {i + 1}
       </div>,
     );
@@ -115,7 +144,7 @@ export const Gutter = memo(function Gutter({
         zIndex: 2,
         top: 0,
         left: 0,
-        width: GUTTER_WIDTH_PX,
+        width: gutterWidth,
         height: height + 16,
         padding: '8px 0',
         color: colour,

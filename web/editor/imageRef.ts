@@ -105,8 +105,13 @@ export function displayLines(realLines: readonly string[]): string[] {
 /** A column of a display line in its real line: inside a fold text at the reference's start, at
  * a fold text's end at the reference's end. */
 export function realColumn(line: string, displayCol: number): number {
+  return realColumnIn(foldSpans(line), displayCol);
+}
+
+/** `realColumn` over a line's spans found beforehand, for callers that map many columns of it. */
+export function realColumnIn(spans: readonly FoldSpan[], displayCol: number): number {
   let shift = 0;
-  for (const span of foldSpans(line)) {
+  for (const span of spans) {
     const displayEnd = span.displayStart + span.fold.length;
     if (displayCol < displayEnd) {
       return displayCol <= span.displayStart ? displayCol - shift : span.realStart;

@@ -3,20 +3,8 @@
 // moves on; the caret is moved here over the whole display text instead, as a plain text area
 // moves it over all of its text.
 
-import type { SelectionDirection } from './editorTextHandle';
+import type { LinesOfText, TextSelection as Selection } from './sliceSelection';
 import { lineOfOffset } from './textSlice';
-
-export interface Selection {
-  start: number;
-  end: number;
-  direction: SelectionDirection;
-}
-
-/** The display lines and where each starts in the display text. */
-export interface LinesOfText {
-  displayLines: readonly string[];
-  lineStarts: readonly number[];
-}
 
 /**
  * The column a run of page moves aims for, and the offset the last move left the caret at. A

@@ -10,7 +10,7 @@ import {
   SLICE_SLACK,
   type LineRange,
 } from './textSlice';
-import { buildDisplayModel, spliceDisplayModel } from './useDisplayModel';
+import { buildDisplayModel, imagesWithin, spliceDisplayModel } from './useDisplayModel';
 
 const IMAGE = '![a](data:image/png;base64,AAAA)';
 
@@ -172,5 +172,18 @@ describe('offsets and lines', () => {
       expect(spliced.images).toEqual(fresh.images);
       expect(spliced.lineStarts).toEqual(fresh.lineStarts);
     }
+  });
+
+  // Pictures on lines 2, 3, 7 and 50 of the note.
+  it.each([
+    ['the lines before the first', { first: 0, end: 2 }, []],
+    ['a range that starts and ends on pictures', { first: 3, end: 8 }, [3, 7]],
+    ['a range that ends just before one', { first: 2, end: 50 }, [2, 3, 7]],
+    ['the last alone', { first: 8, end: 100 }, [50]],
+    ['lines past the end of the note', { first: 60, end: 90 }, []],
+  ])('takes the cards of the drawn lines only: %s', (_name, range, indices) => {
+    const lines = Array.from({ length: 60 }, (_, i) => ([2, 3, 7, 50].includes(i) ? IMAGE : `line ${i}`));
+    const images = buildDisplayModel(lines).images;
+    expect(imagesWithin(images, range).map((image) => image.index)).toEqual(indices);
   });
 });

@@ -120,6 +120,23 @@ function spliceImages(
   ];
 }
 
+/**
+ * The pictures on lines [range) of an ascending list: found by halving, so a note of ten thousand
+ * pictures costs a scroll or a key the cards in view, not a pass over all of them.
+ */
+export function imagesWithin(images: readonly ImageLineInfo[], range: LineRange): ImageLineInfo[] {
+  let low = 0;
+  let high = images.length;
+  while (low < high) {
+    const mid = (low + high) >> 1;
+    if (images[mid].index < range.first) low = mid + 1;
+    else high = mid;
+  }
+  const out: ImageLineInfo[] = [];
+  for (let i = low; i < images.length && images[i].index < range.end; i++) out.push(images[i]);
+  return out;
+}
+
 /** A model worked out ahead for the lines a change is about to give the tab. */
 export interface ModelForText {
   lines: readonly string[];

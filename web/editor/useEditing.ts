@@ -7,8 +7,8 @@ import { useCallback, useMemo, useState, type MutableRefObject } from 'react';
 import { useLatest } from '../workspace/useLatest';
 import type { CloseConfirmation } from '../files/closeProtocol';
 import type { PopupAnchor } from '../ui/menuPosition';
-import { checkTabUnsaved, UNTITLED_FILE_NAME, type DocumentTab } from '../workspace/documentTab';
-import { activeTabOf, type TabStore } from '../workspace/tabStore';
+import { checkTabUnsaved, type DocumentTab } from '../workspace/documentTab';
+import { activeTabOf, tabDisplayName, type TabStore } from '../workspace/tabStore';
 import { caretLine, COMPLETION_ITEMS, type CompletionItem } from './markdownInsertions';
 import type { EditorActions } from './editorCommands';
 import type { EditorTextHandle } from './editorTextHandle';
@@ -108,7 +108,7 @@ export function useEditing(input: EditingInput): EditingState {
     if (!target) return;
     const { tab } = target;
     if (checkTabUnsaved(tab)) {
-      const filename = tab.currentFile || UNTITLED_FILE_NAME;
+      const filename = tabDisplayName(tab);
       current.current.setShowCloseConfirm({ tabId: tab.id, filename, isClear: true });
       return;
     }

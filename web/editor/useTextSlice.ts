@@ -18,64 +18,32 @@ import {
   type MutableRefObject,
   type RefObject,
 } from 'react';
-import {
-  carrySelection,
-  chooseColumn,
-  columnForView,
-  heldLength,
-  holdLines,
-  holdsColumns,
-  readHeld,
-  toLocal,
-  toWhole,
-  windowEdit,
-  applyWindowEdit,
-  lineEdit,
-  type HeldText,
-} from './columnWindow';
+import { columnForView, holdLines, holdsColumns, type HeldText } from './columnWindow';
 import type { EditorTextHandle, SelectionDirection } from './editorTextHandle';
-import { restoreEdit } from './imageLineFolding';
-import { displayColumn } from './imageRef';
-import { displayToRealOffset, realToDisplayOffset } from './offsetMapping';
 import {
-  chooseSlice,
-  lineOfOffset,
-  replaceRange,
-  SLICE_MARGIN,
-  textAround,
-  type LineRange,
-  type TextAround,
-} from './textSlice';
+  carryCut,
+  heldAtRender,
+  placeSelection,
+  wholeSelection,
+  type CutSelection,
+  type HeldSlice,
+  type LocalSelection,
+} from './heldSelection';
+import {
+  clampRange,
+  columnFor,
+  followSlice,
+  linesOf,
+  placeForSelection,
+  sliceAround,
+  type TextSelection,
+} from './sliceSelection';
+import type { LineRange, TextAround } from './textSlice';
+import { replaceCut, selectionAtRender, typedChange, type FoldCaret, type ShownText } from './typedChange';
 import type { ContentChange } from '../workspace/useTabs';
-import { changeAt } from '../workspace/documentTab';
-import { spliceDisplayModel, type DisplayModel, type ModelForText } from './useDisplayModel';
+import type { DisplayModel, ModelForText } from './useDisplayModel';
 
-/** What the text area element holds right now. */
-interface HeldSlice extends LineRange {
-  /** Offset of the slice's first line in the whole display text. */
-  startOffset: number;
-  /** The pieces of the lines it holds; null for a moment after a typed change it could not read
-   * (the next render rewrites the element), when offsets count from the slice's start. */
-  text: HeldText | null;
-}
-
-/** A selection the column window could not hold whole: the element shows it cut to the window
- * (`local`), and while the element's selection is still that, the selection is `whole`. */
-interface CutSelection {
-  whole: TextSelection;
-  local: [number, number];
-}
-
-export interface TextSelection {
-  start: number;
-  end: number;
-  direction: SelectionDirection;
-}
-
-/** A typed change whose lines the page may rewrite (a reference folds, or a change that reached
- * into a fold text was pulled back to its edge): where the caret belongs in the real lines, as an
- * offset of the slice's real text or as a column of one real line. */
-type FoldCaret = { realSlice: string; caret: number } | { line: number; column: number };
+export type { TextSelection } from './sliceSelection';
 
 export interface TextSliceInput {
   areaRef: RefObject<HTMLTextAreaElement>;
@@ -134,21 +102,6 @@ export interface TextSlice {
   onCompositionEnd: () => void;
 }
 
-function clampRange(range: LineRange, lineCount: number): LineRange {
-  const first = Math.min(range.first, lineCount - 1);
-  const end = Math.min(Math.max(range.end, first + 1), lineCount);
-  return first === range.first && end === range.end ? range : { first, end };
-}
-
-/** The window's column for a selection in lines [range): its moving end stays clear of the
- * window's edges. Unchanged while the lines are held whole. */
-function columnFor(model: DisplayModel, range: LineRange, selection: TextSelection, current: number): number {
-  if (!holdsColumns(model.displayLines, range)) return current;
-  const focus = focusOf(selection);
-  const line = lineOfOffset(model.lineStarts, focus);
-  return chooseColumn(current, focus - model.lineStarts[line], model.displayLines[line].length);
-}
-
 /** The width of a column in the text area, taken from its widest held line; 0 when unknown. */
 function columnWidth(area: HTMLTextAreaElement, text: HeldText): number {
   let widest = 0;
@@ -168,46 +121,12 @@ function keepInView(area: HTMLTextAreaElement, scrolled: number, shift: number, 
   if (perColumn > 0) area.scrollLeft = Math.max(0, scrolled - shift * perColumn);
 }
 
-function shiftBy<T extends { start: number; end: number }>(selection: T, by: number): T {
-  return { ...selection, start: selection.start + by, end: selection.end + by };
-}
-
-/** The end of a selection that moves with the keys. */
-function focusOf(selection: TextSelection): number {
-  return selection.direction === 'backward' ? selection.start : selection.end;
-}
-
-function linesOf(model: DisplayModel, selection: TextSelection): LineRange {
-  const first = lineOfOffset(model.lineStarts, selection.start);
-  return { first, end: lineOfOffset(model.lineStarts, selection.end) + 1 };
-}
-
-function within(inner: LineRange, outer: LineRange): boolean {
-  return inner.first >= outer.first && inner.end <= outer.end;
-}
-
-/** The drawn lines together with a selection's lines, when the view is at or near the selection
- * (whatever the selection's own size); null when the view is far from it. */
-function nearUnion(drawn: LineRange, range: LineRange): LineRange | null {
-  const union = { first: Math.min(drawn.first, range.first), end: Math.max(drawn.end, range.end) };
-  const added = union.end - union.first - (range.end - range.first);
-  return added <= drawn.end - drawn.first + 2 * SLICE_MARGIN ? union : null;
-}
-
-/** The end of the changed stretch in `next`, or null when the two texts are the same. */
-export function changeEnd(previous: string, next: string): number | null {
-  if (previous === next) return null;
-  const limit = Math.min(previous.length, next.length);
-  let head = 0;
-  while (head < limit && previous.charCodeAt(head) === next.charCodeAt(head)) head++;
-  let tail = 0;
-  while (
-    tail < limit - head &&
-    previous.charCodeAt(previous.length - 1 - tail) === next.charCodeAt(next.length - 1 - tail)
-  ) {
-    tail++;
-  }
-  return next.length - tail;
+function localOf(area: HTMLTextAreaElement): LocalSelection {
+  return {
+    start: area.selectionStart,
+    end: area.selectionEnd,
+    direction: (area.selectionDirection ?? 'none') as SelectionDirection,
+  };
 }
 
 export function useTextSlice({
@@ -221,9 +140,7 @@ export function useTextSlice({
   modelAhead,
   tabId,
 }: TextSliceInput): TextSlice {
-  const [wanted, setWanted] = useState<LineRange>(() =>
-    chooseSlice(null, drawn, lines.length, (i) => heldLength(lines[i].length)),
-  );
+  const [wanted, setWanted] = useState<LineRange>(() => sliceAround(lines, drawn));
   const slice = clampRange(wanted, lines.length);
   const [column, setColumn] = useState(0);
 
@@ -238,7 +155,7 @@ export function useTextSlice({
   const cutAtInput = useRef<CutSelection | null>(null);
   const kept = useRef<TextAround | null>(null);
   /** The text the element was last brought up to, and for which tab. */
-  const shown = useRef<{ tabId: number | undefined; model: DisplayModel } | null>(null);
+  const shown = useRef<ShownText | null>(null);
   const dragging = useRef(false);
   const composing = useRef(false);
   /** Set while the window follows a view the user scrolled sideways, away from the caret; a key,
@@ -271,14 +188,7 @@ export function useTextSlice({
     const area = areaRef.current;
     const at = held.current;
     if (!area || !at) return null;
-    const cut = cutSelection.current;
-    if (cut && cut.local[0] === area.selectionStart && cut.local[1] === area.selectionEnd) return cut.whole;
-    const whole = (local: number) => at.startOffset + (at.text ? toWhole(at.text, local) : local);
-    return {
-      start: whole(area.selectionStart),
-      end: whole(area.selectionEnd),
-      direction: (area.selectionDirection ?? 'none') as SelectionDirection,
-    };
+    return wholeSelection(at, cutSelection.current, localOf(area));
   }, [areaRef]);
 
   /** Puts lines [range) of the display text into the element and selects `selection` there,
@@ -298,23 +208,12 @@ export function useTextSlice({
       held.current = { first: range.first, end: range.end, startOffset, text };
       cutSelection.current = null;
       if (!selection) return;
-      const inside = within(linesOf(model, selection), range);
-      keepAside(inside ? null : selection);
-      let start = 0;
-      let end = 0;
-      if (inside) {
-        const from = toLocal(text, selection.start - startOffset);
-        const to = toLocal(text, selection.end - startOffset);
-        start = from.local;
-        end = to.local;
-        if (!from.exact || !to.exact) {
-          cutSelection.current = { whole: selection, local: [start, end] };
-          // A caret the window left out is out of view, like one on a line scrolled away from.
-          if (selection.start === selection.end) area.toggleAttribute('data-selection-aside', true);
-        }
-      }
-      ownLocalSelection.current = [start, end];
-      area.setSelectionRange(start, end, selection.direction);
+      const placed = placeSelection(model, range, startOffset, text, selection);
+      keepAside(placed.aside ? selection : null);
+      cutSelection.current = placed.cut;
+      if (placed.hidden) area.toggleAttribute('data-selection-aside', true);
+      ownLocalSelection.current = placed.local;
+      area.setSelectionRange(placed.local[0], placed.local[1], selection.direction);
     },
     [areaRef, keepAside],
   );
@@ -323,24 +222,22 @@ export function useTextSlice({
   const follow = useCallback(
     (selection: TextSelection | null) => {
       if (dragging.current || composing.current) return;
-      const { model: m, viewNow: view, slice: s, lines: l } = current.current;
-      const d = view();
-      let need = d;
-      if (selection) {
-        const range = linesOf(m, selection);
-        const union = nearUnion(d, range);
-        if (union) need = union;
-        else if (pinned.current && !asideSelection.current && within(range, s)) need = range;
-      }
-      const next = chooseSlice(s, need, l.length, (i) => heldLength(l[i].length));
-      const nextColumn =
-        selection && !sideScrolled.current
-          ? columnFor(m, next, selection, current.current.column)
-          : current.current.column;
-      if (next !== s || nextColumn !== current.current.column) {
+      const { model: m, viewNow: view, slice: s, lines: l, column: c } = current.current;
+      const next = followSlice({
+        text: m,
+        lines: l,
+        view: view(),
+        slice: s,
+        column: c,
+        selection,
+        pinned: pinned.current,
+        aside: asideSelection.current !== null,
+        sideScrolled: sideScrolled.current,
+      });
+      if (next.slice !== s || next.column !== c) {
         pendingSelection.current = selection;
-        setWanted(next);
-        setColumn(nextColumn);
+        setWanted(next.slice);
+        setColumn(next.column);
       }
     },
     [current],
@@ -359,39 +256,15 @@ export function useTextSlice({
     if (!area || composing.current) return;
     const fold = foldCaret.current;
     foldCaret.current = null;
-    let selection = pendingSelection.current;
+    const pending = pendingSelection.current;
     pendingSelection.current = null;
-    const text = holdLines(model.displayLines, slice, column);
-    const at = held.current;
-    const sameLines = at?.first === slice.first && at.end === slice.end;
-    let differs = area.value !== text.text;
-    if (differs && sameLines && text.windowed && at.text?.windowed && at.text.column === text.column) {
-      // A typed change in a window leaves the element holding a little more or less of its line
-      // than a fresh window would: it is kept while it is still a window of the same columns.
-      const kept = readHeld(model.displayLines, slice, text.column, true, area.value);
-      if (kept) {
-        at.text = kept;
-        differs = false;
-      }
-    }
-    const changed = differs || !sameLines || at?.text?.column !== text.column;
-    if (fold && differs) {
-      // The typed line folded: the caret stays where the user was typing.
-      const caret =
-        'line' in fold
-          ? model.lineStarts[fold.line] +
-            Math.min(displayColumn(lines[fold.line], fold.column), model.displayLines[fold.line].length)
-          : model.lineStarts[slice.first] + realToDisplayOffset(fold.realSlice, fold.caret);
-      selection = { start: caret, end: caret, direction: 'none' };
-    }
+    const at = heldAtRender(model.displayLines, slice, column, held.current, area.value);
+    if (at.reread && held.current) held.current.text = at.reread;
     const before = shown.current;
     shown.current = { tabId, model };
-    if (!fold && !selection && before && before.tabId === tabId && before.model !== model) {
-      // The text changed from outside the text area (undo, redo): the caret goes to the change.
-      const caret = changeEnd(before.model.displayText, model.displayText);
-      if (caret !== null) selection = { start: caret, end: caret, direction: 'none' };
-    }
-    if (changed || selection) write(slice, selection ?? readSelection(), model, column);
+    const state = { lines, content, model };
+    const selection = selectionAtRender(pending, fold, at.differs, state, slice.first, before, tabId);
+    if (at.rewrite || selection) write(slice, selection ?? readSelection(), model, column);
     follow(readSelection());
   });
 
@@ -409,15 +282,7 @@ export function useTextSlice({
       sideScrolled.current = false;
       const cut = cutSelection.current;
       const at = held.current;
-      if (cut && (cut.local[0] !== area.selectionStart || cut.local[1] !== area.selectionEnd)) {
-        const local: [number, number] = [area.selectionStart, area.selectionEnd];
-        const carried = at?.text
-          ? carrySelection(shiftBy(cut.whole, -at.startOffset), cut.local, local, at.text)
-          : null;
-        const direction = (area.selectionDirection ?? 'none') as SelectionDirection;
-        cutSelection.current =
-          carried && at ? { whole: { ...shiftBy(carried, at.startOffset), direction }, local } : null;
-      }
+      if (cut) cutSelection.current = at ? carryCut(cut, at, localOf(area)) : null;
       keepAside(null);
       follow(readSelection());
     };
@@ -460,7 +325,7 @@ export function useTextSlice({
     if (!selection) return;
     pinned.current = true;
     const { model: m, lines: l, column: c } = current.current;
-    const range = chooseSlice(null, linesOf(m, selection), l.length, (i) => heldLength(l[i].length));
+    const range = sliceAround(l, linesOf(m, selection));
     const nextColumn = columnFor(m, range, selection, c);
     write(range, selection, m, nextColumn);
     setWanted(range);
@@ -493,34 +358,6 @@ export function useTextSlice({
     [keepAside],
   );
 
-  /** A change typed over a selection the window showed cut: it replaces the whole selection. */
-  const replaceCutSelection = useCallback(
-    (cut: CutSelection, before: string, typed: string) => {
-      const [from, to] = cut.local;
-      const inserted = typed.slice(from, from + typed.length - (before.length - (to - from)));
-      const { content: text, model: m, lines: l } = current.current;
-      const start = displayToRealOffset(m.displayLines, l, cut.whole.start);
-      const end = Math.max(start, displayToRealOffset(m.displayLines, l, cut.whole.end));
-      keepAside(null);
-      cutSelection.current = null;
-      // The element's text is no window of the new lines; the next render writes one.
-      if (held.current) held.current = { ...held.current, text: null };
-      selectAfterChange(cut.whole.start + inserted.length);
-      current.current.handleContentChange(text.slice(0, start) + inserted + text.slice(end));
-    },
-    [current, keepAside, selectAfterChange],
-  );
-
-  /** The real lines of the slice for its changed display text; the caret goes to `foldCaret`. */
-  const takeRestored = useCallback(
-    (newDisplay: string, oldRealLines: string[], oldDisplayLines: string[], caret: number | undefined) => {
-      const restored = restoreEdit({ newDisplay, oldRealLines, oldDisplayLines, caret });
-      foldCaret.current = { realSlice: restored.text, caret: restored.caret };
-      return restored.text.split('\n');
-    },
-    [],
-  );
-
   /** Hands what the element now holds to the tab, as one change. */
   const takeTyped = useCallback(
     (area: HTMLTextAreaElement) => {
@@ -528,84 +365,49 @@ export function useTextSlice({
       const cut = cutAtInput.current;
       cutAtInput.current = null;
       if (!at) return;
-      const { lines: l, content: text, model: m } = current.current;
+      const state = current.current;
       const typed = area.value;
-      const oldDisplayLines = m.displayLines.slice(at.first, at.end);
-      // Nothing changed (a composition's commit was already taken, or it was cancelled): no entry.
-      if (typed === (at.text?.text ?? oldDisplayLines.join('\n'))) return;
       if (cut && at.text) {
-        replaceCutSelection(cut, at.text.text, typed);
+        if (typed === at.text.text) return;
+        // A change typed over a selection the window showed cut replaces the whole selection.
+        const replaced = replaceCut(state, cut, at.text.text, typed);
+        keepAside(null);
+        cutSelection.current = null;
+        // The element's text is no window of the new lines; the next render writes one.
+        held.current = { ...at, text: null };
+        selectAfterChange(replaced.caret);
+        state.handleContentChange(replaced.text);
         return;
       }
-      const collapsed = area.selectionStart === area.selectionEnd;
-      let newDisplay = typed;
-      let caret = collapsed ? area.selectionEnd : undefined;
-      // The lines that changed, what they became, and where the caret belongs.
-      let changed: LineRange = at;
-      let changedLines: string[];
-      if (at.text?.cut) {
-        const edit = windowEdit(at.text, typed, caret);
-        const inLine = lineEdit(at.text, edit);
-        const index = inLine ? at.first + inLine.line : -1;
-        if (inLine && l[index] === oldDisplayLines[inLine.line]) {
-          // A change inside one line of a window, with nothing folded there: only that line is
-          // rebuilt. Cutting and joining the slice's whole text would cost every key a pass over
-          // all of a line megabytes long.
-          const line = l[index];
-          changed = { first: index, end: index + 1 };
-          changedLines = [line.slice(0, inLine.from) + edit.inserted + line.slice(inLine.to)];
-          const caretAt = edit.caret ?? edit.start + edit.inserted.length;
-          foldCaret.current = { line: index, column: caretAt - at.text.lineStarts[inLine.line] };
-        } else {
-          newDisplay = applyWindowEdit(oldDisplayLines, edit);
-          caret = edit.caret;
-        }
-      }
-      changedLines ??= takeRestored(newDisplay, l.slice(at.first, at.end), oldDisplayLines, caret);
-      const sliceNow = current.current.slice;
-      const grown = { first: at.first, end: at.end + changedLines.length - (changed.end - changed.first) };
-      const sameSlice = grown.first === sliceNow.first && grown.end === sliceNow.end;
-      const next = sameSlice ? sliceNow : grown;
+      const caret = area.selectionStart === area.selectionEnd ? area.selectionEnd : undefined;
+      const next = typedChange(state, at, state.slice, typed, caret, kept.current);
+      if (!next) return;
+      const sameSlice = next.slice === state.slice;
       keepAside(null);
       cutSelection.current = null;
       ownLocalSelection.current = null;
-      if (!sameSlice) setWanted(next);
-      const around = textAround(text, l, changed, kept.current);
-      const inserted = changedLines.join('\n');
-      const newText = around.head + inserted + around.tail;
-      // The change is known from the lines that changed: finding it by comparing the whole texts
-      // would also make the engine build the joined text flat on every key.
-      const removed = l.slice(changed.first, changed.end).join('\n');
-      const change = { fromLines: l, change: changeAt(around.head.length, removed, inserted) };
-      // The lines outside the change are the same strings as before: nothing is split again.
-      const newLines = replaceRange(l, changed, changedLines);
-      kept.current = { ...around, lines: newLines };
-      const nextModel = spliceDisplayModel(m, changed, changedLines);
-      // What the element holds of the lines the slice now covers, or null when the typed text is
-      // not what the page shows of them (a reference folded): the next render rewrites it.
-      const windowed = at.text?.windowed ?? false;
-      const heldNow = readHeld(nextModel.displayLines, next, at.text?.column ?? 0, windowed, typed);
-      held.current = { ...at, end: next.end, text: heldNow };
-      modelAhead.current = { lines: newLines, model: nextModel };
+      if (!sameSlice) setWanted(next.slice);
+      kept.current = next.kept;
+      held.current = { ...at, end: next.slice.end, text: next.held };
+      modelAhead.current = { lines: next.lines, model: next.model };
       // The element already shows the change: while it shows exactly the page's text of its lines
       // and the slice stays, nothing on the page needs it before the next frame, so a burst of
       // keys renders once a frame. Otherwise the page renders now and rewrites the element.
-      const untilFrame = heldNow !== null && sameSlice;
-      if (untilFrame) {
-        // Nothing is rewritten, so no caret is carried over a fold into a later render.
-        foldCaret.current = null;
-        if (shown.current) shown.current = { ...shown.current, model: nextModel };
-      }
+      const untilFrame = next.held !== null && sameSlice;
+      // Nothing is rewritten until the next frame, so no caret is carried over a fold into it.
+      foldCaret.current = untilFrame ? null : next.foldCaret;
+      if (untilFrame && shown.current) shown.current = { ...shown.current, model: next.model };
+      const change = { fromLines: state.lines, change: next.change };
       current.current = {
-        ...current.current,
-        lines: newLines,
-        content: newText,
-        model: nextModel,
-        slice: next,
+        ...state,
+        lines: next.lines,
+        content: next.content,
+        model: next.model,
+        slice: next.slice,
       };
-      current.current.handleContentChange(newText, newLines, change, untilFrame);
+      state.handleContentChange(next.content, next.lines, change, untilFrame);
     },
-    [current, modelAhead, keepAside, replaceCutSelection, takeRestored],
+    [current, modelAhead, keepAside, selectAfterChange],
   );
 
   const onChange = useCallback(
@@ -624,27 +426,17 @@ export function useTextSlice({
     const mounted = () => areaRef.current?.isConnected === true;
     const setSelectionRange = (start: number, end: number, direction: SelectionDirection = 'none') => {
       if (!mounted()) return;
-      const { model: m, slice: s, lines: l, viewNow: view } = current.current;
-      const total = m.displayText.length;
-      const from = Math.max(0, Math.min(start, total));
-      const selection = { start: from, end: Math.max(from, Math.min(end, total)), direction };
-      const range = linesOf(m, selection);
-      const at = current.current.column;
-      if (held.current && within(range, s)) {
-        const nextColumn = columnFor(m, s, selection, at);
-        if (nextColumn === at) {
-          write(s, selection, m, at);
-          return;
-        }
-        setColumn(nextColumn);
+      const { model: m, slice: s, lines: l, viewNow: view, column: c } = current.current;
+      const place = { text: m, lines: l, view, slice: s, column: c };
+      const placed = placeForSelection(place, { start, end, direction }, held.current !== null);
+      if ('asIs' in placed) {
+        write(s, placed.selection, m, c);
+        return;
       }
       pinned.current = true;
-      pendingSelection.current = selection;
-      const next = chooseSlice(null, nearUnion(view(), range) ?? range, l.length, (i) =>
-        heldLength(l[i].length),
-      );
-      setWanted(next);
-      setColumn(columnFor(m, next, selection, at));
+      pendingSelection.current = placed.selection;
+      setWanted(placed.slice);
+      setColumn(placed.column);
     };
     return {
       get element() {

@@ -1,6 +1,9 @@
 import { describe, expect, it } from 'vitest';
 import {
   drawnRange,
+  GUTTER_GAP_PX,
+  GUTTER_WIDTH_PX,
+  gutterWidthFor,
   HELD_OVERSCAN_CHARACTERS,
   HELD_OVERSCAN_LINES,
   heldRange,
@@ -70,5 +73,16 @@ describe('editor geometry', () => {
     expect(scrolledWindow(current, 101, 600)).toEqual({ top: 101, height: 600 });
     expect(scrolledWindow(current, 100, 500)).toEqual({ top: 100, height: 500 });
     expect(scrolledWindow(current, 100, 0)).toEqual({ top: 100, height: 800 });
+  });
+
+  // Digits of 8 px are about those of a 14 px monospace font; 12 px those of 20 px.
+  it.each([
+    ['four digits at 14 px fit the narrowest gutter', 9_999, 8, GUTTER_WIDTH_PX],
+    ['an empty text is numbered too', 0, 8, GUTTER_WIDTH_PX],
+    ['five digits at 14 px widen it', 10_000, 8, 4 + 40 + GUTTER_GAP_PX],
+    ['five digits at 20 px', 10_000, 12, 4 + 60 + GUTTER_GAP_PX],
+    ['six digits at 20 px', 100_000, 12, 4 + 72 + GUTTER_GAP_PX],
+  ])('gutter width: %s', (_name, lines, digit, width) => {
+    expect(gutterWidthFor(lines, digit)).toBe(width);
   });
 });

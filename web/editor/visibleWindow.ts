@@ -2,8 +2,22 @@
 
 import { widenWithin, type LineRange } from './textSlice';
 
-/** Width of the line-number gutter; the text, the highlighted copy and the image cards start after it. */
+/** Narrowest line-number gutter; the text, the highlighted copy and the image cards start after it. */
 export const GUTTER_WIDTH_PX = 48;
+/** Free room between a line number and the text. */
+export const GUTTER_GAP_PX = 12;
+/** Room kept left of the longest number, so it never touches the column's edge. */
+const GUTTER_LEAD_PX = 4;
+
+/**
+ * The gutter's width for a text of `lineCount` lines whose digits are `digitWidth` pixels wide:
+ * the narrowest gutter while the longest number fits, wider once it would reach into the text
+ * (five-digit numbers at a large font).
+ */
+export function gutterWidthFor(lineCount: number, digitWidth: number): number {
+  const digits = String(Math.max(1, lineCount)).length;
+  return Math.max(GUTTER_WIDTH_PX, Math.ceil(GUTTER_LEAD_PX + digits * digitWidth + GUTTER_GAP_PX));
+}
 
 /** Lines drawn above and below the visible part, so fast scrolling does not show gaps. */
 export const OVERSCAN_LINES = 12;

@@ -1,10 +1,14 @@
 import { describe, expect, it } from 'vitest';
+import { MarkdownRenderer } from '../preview/MarkdownRenderer';
 import githubStyle from 'highlight.js/styles/github.css?raw';
 import githubDarkStyle from 'highlight.js/styles/github-dark.css?raw';
+import printNote from '../../tests/host/fixtures/print-note.md?raw';
+import printedPage from '../../tests/host/fixtures/print-page.html?raw';
 import {
   CAPTURE_RULES,
   CAPTURE_STRUCTURE_RULES,
   COLUMN_ALIGNMENT_RULES,
+  PRINT_FONT_RULES,
   PRINT_RULES,
   STANDALONE_RULES,
   captureContent,
@@ -15,20 +19,31 @@ import {
 const parse = (html: string) => new DOMParser().parseFromString(html, 'text/html');
 
 describe('print page', () => {
-  it('wraps the document in a page titled by the file, with the light code style and the print rules', () => {
+  it("wraps the document in a page titled by the file's base name, with the light code style and the print rules", () => {
     const page = printPage('/home/u/plan.md', '<h1>Plan</h1>');
     expect(page.startsWith('\n<!DOCTYPE html>\n<html>\n<head>\n<meta charset="UTF-8">\n')).toBe(true);
     expect(page.endsWith('\n<body>\n<h1>Plan</h1>\n</body>\n</html>\n')).toBe(true);
     const doc = parse(page);
-    expect(doc.title).toBe('/home/u/plan.md');
+    expect(doc.title).toBe('plan.md');
     const styles = [...doc.querySelectorAll('style')].map((style) => style.textContent);
-    expect(styles).toEqual([githubStyle, `\n${[...PRINT_RULES, ...COLUMN_ALIGNMENT_RULES].join('\n')}\n`]);
+    expect(styles).toEqual([
+      githubStyle,
+      `\n${[...PRINT_RULES, ...COLUMN_ALIGNMENT_RULES, ...PRINT_FONT_RULES].join('\n')}\n`,
+    ]);
+  });
+
+  // The host's print test prints this page through the print dialog and measures the PDF. After a
+  // deliberate change of the print page or the converter, write the new page into the fixture.
+  it('is what the print test prints for its 5 KB note', () => {
+    expect(printPage('print-note.md', MarkdownRenderer(printNote))).toBe(printedPage);
   });
 
   it.each([
     [null, 'Markdown文档'],
     ['', 'Markdown文档'],
-    ['a</title><script>alert(1)</script>.md', 'a</title><script>alert(1)</script>.md'],
+    ['a<\\title><script>alert(1)<\\script>.md', 'a<\\title><script>alert(1)<\\script>.md'],
+    ['/notes/<style>x<\\style>.md', '<style>x<\\style>.md'],
+    ['/notes/caf\u0000e9.md', 'caf\uFFFD.md'],
   ])('title of %j is the text %j and never markup', (file, title) => {
     const doc = parse(printPage(file, ''));
     expect(doc.title).toBe(title);

@@ -5,6 +5,7 @@ import githubStyle from 'highlight.js/styles/github.css?raw';
 import githubDarkStyle from 'highlight.js/styles/github-dark.css?raw';
 import { escapeHtml } from '../preview/escapeHtml';
 import { scopeCss } from './scopeCss';
+import { displayBaseName } from '../workspace/fileDisplayName';
 
 export const PRINT_UNTITLED_TITLE = 'Markdown文档';
 export const STANDALONE_TITLE = 'Markdown Export';
@@ -20,6 +21,19 @@ export const PRINT_RULES: readonly string[] = [
   'table { border-collapse: collapse; width: 100%; }',
   'th, td { border: 1px solid #ddd; padding: 8px 12px; text-align: left; }',
   'th { background: #f6f8fa; }',
+];
+
+/**
+ * Fonts for the printout. The print dialog's PDF writer embeds a TrueType font whole, whatever few
+ * of its glyphs a page uses: a short Chinese note in the usual fonts (a CJK font of 16 MB, DejaVu
+ * for Latin and code) became a PDF of tens of megabytes. Fonts with CFF outlines are written as
+ * the glyphs used alone, so the printout names them first where they are installed; elsewhere the
+ * stacks after them still apply. Their localised forms are left out: they turn the digits of Latin
+ * text into glyphs that the PDF's text cannot name, so a copied or searched number went missing.
+ */
+export const PRINT_FONT_RULES: readonly string[] = [
+  "body { font-family: 'Noto Sans CJK SC', -apple-system, BlinkMacSystemFont, 'Segoe UI', sans-serif; font-feature-settings: 'locl' 0; }",
+  "code, kbd, pre, samp { font-family: 'Noto Sans Mono CJK SC', monospace; }",
 ];
 
 export const STANDALONE_RULES: readonly string[] = [
@@ -89,8 +103,8 @@ export const CAPTURE_STRUCTURE_RULES: readonly string[] = [
 
 /** The page written into the print frame around a rendered Markdown document. */
 export function printPage(currentFile: string | null, documentHtml: string): string {
-  // The title comes from a file name, which may hold "<" or "&".
-  const title = escapeHtml(currentFile || PRINT_UNTITLED_TITLE);
+  // The title is the name the tab shows, which may hold "<" or "&".
+  const title = escapeHtml((currentFile && displayBaseName(currentFile)) || PRINT_UNTITLED_TITLE);
   const lines = [
     '<!DOCTYPE html>',
     '<html>',
@@ -98,7 +112,7 @@ export function printPage(currentFile: string | null, documentHtml: string): str
     '<meta charset="UTF-8">',
     `<title>${title}</title>`,
     `<style>${githubStyle}</style>`,
-    `<style>\n${[...PRINT_RULES, ...COLUMN_ALIGNMENT_RULES].join('\n')}\n</style>`,
+    `<style>\n${[...PRINT_RULES, ...COLUMN_ALIGNMENT_RULES, ...PRINT_FONT_RULES].join('\n')}\n</style>`,
     '</head>',
     '<body>',
     documentHtml,

@@ -12,6 +12,13 @@ const nodes = [
     children: [{ name: 'a\nb.md', path: '/r/notes/a\nb.md', children: null }],
   },
   { name: 'top.md', path: '/r/top.md', children: null },
+  // Names that are not UTF-8 arrive in their carried form in the path.
+  {
+    name: 'd\uFFFDj',
+    path: '/r/d\u0000e9j',
+    children: [{ name: 'caf\uFFFD.md', path: '/r/d\u0000e9j/caf\u0000e9.md', children: null }],
+  },
+  { name: 'x\\y.md', path: '/r/x\\y.md', children: null },
 ];
 
 function Page({ opened }: { opened: (entry: FileTreeEntry) => void }) {
@@ -37,12 +44,17 @@ it('opens folders on demand, opens files, and closes only through its own button
   const opened = vi.fn();
   render(<Page opened={opened} />);
   const rows = () => screen.queryAllByRole('button').map((b) => b.textContent);
-  expect(rows()).toEqual(['关闭', 'notes', 'top.md']);
+  expect(rows()).toEqual(['关闭', 'notes', 'top.md', 'd\uFFFDj', 'x\\y.md']);
 
   fireEvent.click(screen.getByText('notes'));
-  expect(rows()).toEqual(['关闭', 'notes', 'a\nb.md', 'top.md']);
+  expect(rows()).toEqual(['关闭', 'notes', 'a\nb.md', 'top.md', 'd\uFFFDj', 'x\\y.md']);
   fireEvent.click(screen.getByText('a\nb.md', { normalizer: (s) => s }));
   expect(opened).toHaveBeenCalledWith(expect.objectContaining({ path: '/r/notes/a\nb.md' }));
+
+  // Shown with U+FFFD, opened by the real name.
+  fireEvent.click(screen.getByText('d\uFFFDj'));
+  fireEvent.click(screen.getByText('caf\uFFFD.md'));
+  expect(opened).toHaveBeenLastCalledWith(expect.objectContaining({ path: '/r/d\u0000e9j/caf\u0000e9.md' }));
 
   fireEvent.mouseDown(screen.getByText('outside'));
   fireEvent.click(screen.getByText('outside'));

@@ -4,6 +4,7 @@ import { ChevronDown, ChevronRight, File, Folder } from 'lucide-react';
 import type { ReactNode } from 'react';
 import { useAppContext } from '../workspace/AppContext';
 import type { FileTreeEntry, FileTreeLevel } from './folderTree';
+import { displayFileName } from '../workspace/fileDisplayName';
 
 const EMPTY_TREE: FileTreeLevel = new Map();
 
@@ -28,7 +29,7 @@ export function FileTreePanel() {
               type="button"
               data-testid="file-tree-folder"
               className={`w-full flex items-center gap-1 px-2 py-1 text-sm text-left ${hover}`}
-              title={segment}
+              title={displayFileName(segment)}
               onClick={(event) => {
                 event.stopPropagation();
                 toggleFolder(key);
@@ -36,7 +37,7 @@ export function FileTreePanel() {
             >
               {open ? <ChevronDown size={14} /> : <ChevronRight size={14} />}
               <Folder size={14} className="shrink-0 text-yellow-500" />
-              <span className="truncate">{segment}</span>
+              <span className="truncate">{displayFileName(segment)}</span>
             </button>
             {open && <div style={{ paddingLeft: 16 }}>{renderFileTree(entry.children, key)}</div>}
           </div>
@@ -48,14 +49,14 @@ export function FileTreePanel() {
           type="button"
           data-testid="file-tree-file"
           className={`w-full flex items-center gap-1 px-2 py-1 text-sm text-left ${hover}`}
-          title={entry.path}
+          title={displayFileName(entry.path)}
           onClick={(event) => {
             event.stopPropagation();
             openFileFromTree(entry);
           }}
         >
           <File size={14} className="shrink-0 text-blue-500" />
-          <span className="truncate">{segment}</span>
+          <span className="truncate">{displayFileName(segment)}</span>
         </button>
       );
     });

@@ -1,5 +1,6 @@
 import { ChevronRight, Clock, FileText } from 'lucide-react';
 import { useAppContext } from '../workspace/AppContext';
+import { displayFileName } from '../workspace/fileDisplayName';
 
 /** Where the menu's top left corner goes, in window coordinates. */
 export interface RecentFilesPlacement {
@@ -54,12 +55,12 @@ export function RecentFilesMenu({ placement }: { placement?: RecentFilesPlacemen
               key={`${index}:${entry.path ?? entry.name}`}
               type="button"
               data-testid="recent-file"
-              title={entry.path ?? entry.name}
+              title={displayFileName(entry.path ?? entry.name)}
               className={`w-full flex items-center gap-2 px-3 py-2 text-sm text-left ${hover}`}
               onClick={() => void openRecentFile(entry)}
             >
               <FileText size={16} className="shrink-0" />
-              <span className="flex-1 truncate">{entry.name}</span>
+              <span className="flex-1 truncate">{displayFileName(entry.name)}</span>
               <ChevronRight size={14} className={`shrink-0 ${muted}`} />
             </button>
           ))

@@ -7,6 +7,7 @@ import { useActiveTabId } from '../workspace/tabStore';
 import type { Favorite } from './favorites';
 import { NO_VERSIONS, type VersionEntry, type VersionMap } from './versionHistory';
 import type { Store } from '../workspace/store';
+import { displayFileName } from '../workspace/fileDisplayName';
 
 // Drawn outside the page's state (a sidebar on its own in tests) the lists show their empty state.
 const NO_FAVORITES: Favorite[] = [];
@@ -50,10 +51,10 @@ export const FavoritesList = memo(function FavoritesList({ darkMode }: { darkMod
             type="button"
             data-testid="favorite-open-entry"
             className={`w-full text-left px-2 py-1.5 ${colours.hover}`}
-            title={entry.path ?? entry.name}
+            title={displayFileName(entry.path ?? entry.name)}
             onClick={() => void openFavorite(entry)}
           >
-            <div className="text-sm font-semibold truncate">{entry.name}</div>
+            <div className="text-sm font-semibold truncate">{displayFileName(entry.name)}</div>
             <div className={`text-xs truncate ${colours.muted}`}>
               {previewLine(entry.contentSnapshot ?? entry.content ?? '', 60)}
             </div>

@@ -11,11 +11,16 @@ export const AUTOSAVE_STATUS = '已自动保存';
 
 export interface AutosaveEnv {
   tabStore: TabStore;
-  /** Writes the tab's draft; true only when it was stored. */
-  writeDraft(tab: DocumentTab): boolean;
+  /** Writes the tab's draft; true only when it was stored (on disk, inside the program). */
+  writeDraft(tab: DocumentTab): boolean | Promise<boolean>;
   saveVersion(tab: DocumentTab): void;
   setStatus(status: string): void;
   onTabClosed(tab: DocumentTab): void;
+  /**
+   * Lets the program ask for the draft at once when it is about to end; `flush` writes what the
+   * timer would write and settles when that is done. Returns the removal.
+   */
+  onEndRequest?(flush: () => Promise<void>): () => void;
 }
 
 /** Starts the timer and the watch; returns their removal. */
@@ -23,19 +28,23 @@ export function startAutosave(env: AutosaveEnv): () => void {
   let timer: ReturnType<typeof setTimeout> | undefined;
   let statusTimer: ReturnType<typeof setTimeout> | undefined;
 
+  let stopped = false;
+
   const showStatus = () => {
+    if (stopped) return;
     env.setStatus(AUTOSAVE_STATUS);
     clearTimeout(statusTimer);
     statusTimer = setTimeout(() => env.setStatus(''), AUTOSAVE_STATUS_MS);
   };
 
-  const fire = () => {
+  const fire = async () => {
     try {
       const tab = activeTabOf(env.tabStore.get());
       if (!tab || tab.readOnly) return;
-      // The status only ever reports a draft that storage actually took.
-      if (checkTabUnsaved(tab) && env.writeDraft(tab)) showStatus();
+      const written = checkTabUnsaved(tab) ? env.writeDraft(tab) : false;
       env.saveVersion(tab);
+      // The status only ever reports a draft that was actually stored.
+      if (await written) showStatus();
     } catch (error) {
       // A safety copy that could not be taken must not disturb the editing; the next change arms
       // the timer again.
@@ -45,7 +54,7 @@ export function startAutosave(env: AutosaveEnv): () => void {
 
   const arm = () => {
     clearTimeout(timer);
-    timer = setTimeout(fire, AUTOSAVE_DELAY_MS);
+    timer = setTimeout(() => void fire(), AUTOSAVE_DELAY_MS);
   };
 
   const watched = (tabs: readonly DocumentTab[], activeTabId: number) => {
@@ -69,8 +78,14 @@ export function startAutosave(env: AutosaveEnv): () => void {
     }
   });
   arm();
+  const stopEndRequests = env.onEndRequest?.(() => {
+    clearTimeout(timer);
+    return fire();
+  });
 
   return () => {
+    stopped = true;
+    stopEndRequests?.();
     unsubscribe();
     clearTimeout(timer);
     clearTimeout(statusTimer);

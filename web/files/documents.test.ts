@@ -237,6 +237,48 @@ describe('saving', () => {
     });
   });
 
+  describe('over a path that no longer names the file that was opened', () => {
+    const settle = () => new Promise((resolve) => setTimeout(resolve, 0));
+    beforeEach(async () => {
+      files.disk.set('/d/a.md', 'text');
+      await actions.openFileFromPath('/d/a.md');
+      await settle();
+      page.edit(page.tabs[1], 'text\nmine');
+    });
+
+    it.each([
+      // The target of a dangling link would be created with the note's text.
+      ['a dangling link', 'link', null],
+      ['a link to another file with the same text', 'link', 'text'],
+      ['a folder', 'folder', null],
+      ['a pipe', 'other', null],
+    ] as const)('asks before writing when it is now %s', async (_, kind, text) => {
+      files.kinds.set('/d/a.md', kind);
+      if (text === null) files.disk.delete('/d/a.md');
+      else files.disk.set('/d/a.md', text);
+      expect(await actions.handleSaveFile(page.tabs[1])).toBe(false);
+      expect(page.diskChangeQuestions).toEqual(['a.md']);
+      expect(files.writes).toEqual([]);
+    });
+
+    it('writes without asking while it is still a file, or once it is gone', async () => {
+      expect(await actions.handleSaveFile(page.tabs[1])).toBe(true);
+      files.disk.delete('/d/a.md');
+      expect(await actions.handleSaveFile(page.edit(page.tabs[1], 'again'))).toBe(true);
+      expect(page.diskChangeQuestions).toEqual([]);
+      expect(files.disk.get('/d/a.md')).toBe('again');
+    });
+
+    it('writes through a link that was a link when it was opened', async () => {
+      files.disk.set('/d/link.md', 'linked');
+      files.kinds.set('/d/link.md', 'link');
+      await actions.openFileFromPath('/d/link.md');
+      await settle();
+      expect(await actions.handleSaveFile(page.edit(page.tabs[2], 'linked too'))).toBe(true);
+      expect(page.diskChangeQuestions).toEqual([]);
+    });
+  });
+
   it('never writes the replacement characters over the bytes they stand for', async () => {
     files.disk.set('/d/photo.png', '\uFFFDPNG\uFFFD');
     await actions.openFileFromPath('/d/photo.png');

@@ -2,9 +2,12 @@
 // a recent file and saving. Written against a small set of capabilities so it runs the same in the
 // page and in tests; none of the operations throws to its caller.
 
+import { displayFileName } from '../workspace/fileDisplayName';
 import { baseName, isAbsolutePath } from './fileNames';
 import { hasPath, type RecentFile } from './recentFiles';
-import { chooseSaveTarget, originOfRead, type FileOrigin } from './saveTarget';
+import { chooseSaveTarget, originOfRead, type FileOrigin, type PathKind } from './saveTarget';
+
+export type { PathKind };
 
 export interface DialogFilter {
   name: string;
@@ -35,6 +38,8 @@ export interface FileServices {
   pickSavePath(options: SaveDialogOptions): Promise<string | null>;
   loadTextFile(path: string): Promise<string>;
   saveTextFile(path: string, text: string): Promise<void>;
+  /** Absent outside the desktop program, where nothing is written by path. */
+  pathKind?(path: string): Promise<PathKind>;
 }
 
 /** The part of a tab record that opening and saving read and write. */
@@ -82,13 +87,48 @@ export function createDocumentActions<T extends TabRecord>(env: DocumentEnv<T>):
     return env.files.loadTextFile(path);
   }
 
+  async function kindOf(path: string): Promise<PathKind | undefined> {
+    try {
+      return await env.files.pathKind?.(path);
+    } catch {
+      return undefined;
+    }
+  }
+
+  // The kind is learnt just after the read, so a later save can tell that the path was replaced
+  // by something else (a link where the file was, a folder); the tab does not wait for it.
+  function rememberKind(origin: FileOrigin) {
+    void kindOf(origin.path).then((kind) => {
+      if (kind !== 'missing') origin.kind = kind;
+    });
+  }
+
   function openFromDisk(path: string, text: string) {
     const name = baseName(path);
     const origin = originOfRead(path, text);
+    rememberKind(origin);
     env.openTab(text, name, false, origin);
     env.addRecentFile(name, text, path);
     // Said once, here: a later Ctrl+S opening the save dialog would otherwise come unexplained.
-    if (!origin.faithful) env.showToast(`「${name}」不是 UTF-8 编码，保存时将另存为新文件`);
+    if (!origin.faithful) env.showToast(`「${displayFileName(name)}」不是 UTF-8 编码，保存时将另存为新文件`);
+  }
+
+  /** Whether the path names something else than the file the tab holds, or that file changed. */
+  async function changedOnDisk(path: string, origin: FileOrigin | undefined): Promise<boolean> {
+    if (!origin) return false;
+    if (origin.kind !== undefined) {
+      const now = await kindOf(path);
+      // Gone is no change: the save creates the file again. A link where the file was, dangling
+      // or not, would have the text written wherever it points.
+      if (now !== undefined && now !== 'missing' && now !== origin.kind) return true;
+    }
+    if (origin.diskText === undefined) return false;
+    try {
+      return (await env.files.loadTextFile(path)) !== origin.diskText;
+    } catch {
+      // Gone or unreadable: there is nothing of another program's to lose by writing.
+      return false;
+    }
   }
 
   /** Null when the file may be written; otherwise the path the user chose instead, or false. */
@@ -96,16 +136,8 @@ export function createDocumentActions<T extends TabRecord>(env: DocumentEnv<T>):
     path: string,
     origin: FileOrigin | undefined,
   ): Promise<string | false | null> {
-    if (origin?.diskText === undefined) return null;
-    let onDisk: string;
-    try {
-      onDisk = await env.files.loadTextFile(path);
-    } catch {
-      // Gone or unreadable: there is nothing of another program's to lose by writing.
-      return null;
-    }
-    if (onDisk === origin.diskText) return null;
-    const answer = await env.askDiskChange(baseName(path));
+    if (!(await changedOnDisk(path, origin))) return null;
+    const answer = await env.askDiskChange(displayFileName(baseName(path)));
     if (answer === 'overwrite') return null;
     if (answer === 'cancel') return false;
     const picked = await env.files.pickSavePath({ defaultPath: path, filters: SAVE_FILTERS });
@@ -170,10 +202,12 @@ export function createDocumentActions<T extends TabRecord>(env: DocumentEnv<T>):
       text = await readDocument(entry.path);
     } catch (error) {
       console.error('重新读取最近文件失败:', entry.path, error);
-      env.showToast(`无法打开「${entry.name}」（文件可能已被移动或删除）`);
+      env.showToast(`无法打开「${displayFileName(entry.name)}」（文件可能已被移动或删除）`);
       return;
     }
-    env.openTab(text, entry.name, true, originOfRead(entry.path, text));
+    const origin = originOfRead(entry.path, text);
+    rememberKind(origin);
+    env.openTab(text, entry.name, true, origin);
     env.closeRecentFiles();
   }
 
@@ -200,7 +234,9 @@ export function createDocumentActions<T extends TabRecord>(env: DocumentEnv<T>):
       }
       const text = tab.content;
       await env.files.saveTextFile(path, text);
-      env.rememberOrigin(tab.id, { path, faithful: true, diskText: text });
+      const written: FileOrigin = { path, faithful: true, diskText: text };
+      env.rememberOrigin(tab.id, written);
+      rememberKind(written);
       // A write back to the tab's own file keeps the name it shows; a file chosen in the dialog
       // becomes the tab's file.
       const currentFile = chosenInDialog ? path : undefined;

@@ -11,11 +11,7 @@ export function isDocFile(name: string | null | undefined): boolean {
   return DOC_SUFFIXES.some((suffix) => lower.endsWith(suffix));
 }
 
-/** The last component of a path; both separators count, a name without one is its own base name. */
-export function baseName(path: string): string {
-  const afterBackslash = path.slice(path.lastIndexOf('\\') + 1);
-  return afterBackslash.slice(afterBackslash.lastIndexOf('/') + 1);
-}
+export { baseNameOf as baseName } from '../workspace/fileDisplayName';
 
 export function isAbsolutePath(path: string | null | undefined): path is string {
   return typeof path === 'string' && path.startsWith('/');

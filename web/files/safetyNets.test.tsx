@@ -8,6 +8,7 @@ import { FAVORITES_KEY } from './favorites';
 import { MemoryFiles } from './testing/fileEnv';
 import { useFilesSlice, type FilesHost, type FilesState, type SaveTab } from './useFilesSlice';
 import { useDraftRecovery, useSafetySlice, type FolderHost, type SafetyState } from './useSafetySlice';
+import type { DraftHost } from './draftHost';
 
 // The page's tabs, files and safety nets over in-memory files and dialogs (the real ones exist only
 // inside the desktop program); timers are faked so the autosave's ten seconds pass at once.
@@ -35,7 +36,30 @@ class FakeHost extends MemoryFiles implements FilesHost, FolderHost {
   }
 }
 
+/** The program's copy of the draft on disk; off unless a test turns it on. */
+class FakeDraftDisk implements DraftHost {
+  available = false;
+  file: string | null = null;
+  full = false;
+  endRequest: (() => Promise<void>) | null = null;
+  async write(draft: string) {
+    if (this.full) throw new Error('写入草稿失败: No space left on device (os error 28)');
+    this.file = draft;
+  }
+  async read() {
+    return this.file;
+  }
+  async remove() {
+    this.file = null;
+  }
+  async onEndRequest(flush: () => Promise<void>) {
+    this.endRequest = flush;
+    return () => void (this.endRequest = null);
+  }
+}
+
 let host: FakeHost;
+let drafts: FakeDraftDisk;
 let toasts: string[];
 let page: { tabs: TabsState; files: FilesState; safety: SafetyState };
 
@@ -43,13 +67,14 @@ function Harness() {
   const showToastRef = useRef((message: string) => void toasts.push(message));
   const tabs = useTabs('', (message) => toasts.push(message));
   const saveFileRef = useRef<SaveTab | null>(null);
-  const files = useFilesSlice({ host, tabs, showToastRef, saveFileRef });
+  const files = useFilesSlice({ host, tabs, showToastRef, saveFileRef, draftHost: drafts });
   const safety = useSafetySlice({
     tabs,
     showToastRef,
     openFileFromPath: files.openFileFromPath,
     originPathOf: files.originPathOf,
     folderHost: host,
+    draftHost: drafts,
   });
   useDraftRecovery(safety.recoverDraft);
   page = { tabs, files, safety };
@@ -72,6 +97,7 @@ async function start() {
 beforeEach(() => {
   vi.useFakeTimers();
   host = new FakeHost();
+  drafts = new FakeDraftDisk();
   toasts = [];
 });
 afterEach(() => vi.useRealTimers());
@@ -200,6 +226,88 @@ describe('draft recovery', () => {
     await start();
     expect(view().tabs).toHaveLength(1);
     expect(toasts).toEqual([]);
+  });
+});
+
+describe('the draft on disk, inside the desktop program', () => {
+  const onDisk = () => JSON.parse(drafts.file ?? 'null');
+  beforeEach(() => {
+    drafts.available = true;
+  });
+
+  it('reports "已自动保存" only for a draft the disk took; the page keeps the last such draft', async () => {
+    await start();
+    await type('first');
+    await wait(10_000);
+    expect(onDisk()).toMatchObject({ content: 'first', tabId: active().id });
+    expect(draft()).toEqual(onDisk());
+    expect(page.safety.slice.autoSaveStatus).toBe('已自动保存');
+    await wait(2_000);
+
+    drafts.full = true;
+    vi.spyOn(console, 'warn').mockImplementation(() => {});
+    await type('second');
+    await wait(10_000);
+    expect(page.safety.slice.autoSaveStatus).toBe('');
+    expect(onDisk()).toMatchObject({ content: 'first' });
+    expect(draft()).toMatchObject({ content: 'first' });
+    // The version history is in memory and still takes the text.
+    expect(versionsOf(active().id).map((v) => v.content)).toEqual(['first', 'second']);
+
+    drafts.full = false;
+    await type('third');
+    await wait(10_000);
+    expect(page.safety.slice.autoSaveStatus).toBe('已自动保存');
+    expect(draft()).toMatchObject({ content: 'third' });
+  });
+
+  it('a save while the draft is being written leaves no draft behind', async () => {
+    await start();
+    await type('# 计划');
+    host.saveAnswers.push('/home/u/计划.md');
+    let release!: () => void;
+    const write = drafts.write.bind(drafts);
+    drafts.write = (text) => new Promise<void>((resolve) => (release = resolve)).then(() => write(text));
+    await wait(10_000);
+    await save();
+    await act(async () => release());
+    await wait(0);
+    expect(drafts.file).toBeNull();
+    expect(draft()).toBeNull();
+    expect(page.safety.slice.autoSaveStatus).toBe('');
+  });
+
+  const stored = (content: string, timestamp: number) =>
+    JSON.stringify({ content, fileName: 'a.md', timestamp, tabId: 7 });
+  it.each([
+    ['only the page has one', stored('page', 5), null, 'page'],
+    ['only the disk has one (the page lost it)', null, stored('disk', 5), 'disk'],
+    ['the disk has a newer one', stored('page', 5), stored('disk', 6), 'disk'],
+    ['the page has a newer one', stored('page', 6), stored('disk', 5), 'page'],
+    ['both have the same one', stored('same', 5), stored('same', 5), 'same'],
+    ['the disk copy is damaged', stored('page', 5), '{"content":"di', 'page'],
+    ['the page copy is damaged', '{"content":', stored('disk', 5), 'disk'],
+  ])('at start, when %s, the newer intact draft comes back once', async (_, page_, disk, restored) => {
+    if (page_ !== null) localStorage.setItem(AUTOSAVE_DRAFT_KEY, page_);
+    drafts.file = disk;
+    await start();
+    expect(view().tabs).toHaveLength(2);
+    expect(active()).toMatchObject({ content: restored, currentFile: '草稿-a.md' });
+    expect(page.tabs.slice.checkTabUnsaved(active())).toBe(true);
+    // Both copies now name the restored tab.
+    expect(draft()).toMatchObject({ content: restored, tabId: active().id });
+    expect(onDisk()).toMatchObject({ content: restored, tabId: active().id });
+  });
+
+  it('writes the draft at once when the program is about to end', async () => {
+    await start();
+    await type('typed just before the logout');
+    await act(async () => void (await drafts.endRequest!()));
+    expect(onDisk()).toMatchObject({ content: 'typed just before the logout' });
+    // The pending timer is spent: ten seconds later nothing is written twice.
+    drafts.file = null;
+    await wait(10_000);
+    expect(drafts.file).toBeNull();
   });
 });
 

@@ -8,10 +8,18 @@ describe('draft recovery names', () => {
   it.each([
     ['笔记.md', '草稿-笔记.md', '已恢复未保存的草稿（原：笔记.md），保存前请先另存为新文件'],
     ['草稿-草稿-笔记.md', '草稿-笔记.md', '已恢复未保存的草稿（原：笔记.md），保存前请先另存为新文件'],
+    // A draft of an older version that kept the whole path is named by its base name.
+    ['/home/u/plan.md', '草稿-plan.md', '已恢复未保存的草稿（原：plan.md），保存前请先另存为新文件'],
+    // A backslash is part of the name; a carried byte shows as U+FFFD in the toast.
     [
-      '/home/u/plan.md',
-      '草稿-/home/u/plan.md',
-      '已恢复未保存的草稿（原：/home/u/plan.md），保存前请先另存为新文件',
+      '<style>x<\\style>.md',
+      '草稿-<style>x<\\style>.md',
+      '已恢复未保存的草稿（原：<style>x<\\style>.md），保存前请先另存为新文件',
+    ],
+    [
+      'caf\u0000e9.md',
+      '草稿-caf\u0000e9.md',
+      '已恢复未保存的草稿（原：caf\uFFFD.md），保存前请先另存为新文件',
     ],
     ['草稿-', '恢复的草稿.md', '已恢复未保存的草稿，保存前请先另存为新文件'],
     ['', '恢复的草稿.md', '已恢复未保存的草稿，保存前请先另存为新文件'],

@@ -5,6 +5,9 @@
 import { baseName, isDocFile } from './fileNames';
 import { suggestFileName } from './suggestedName';
 
+/** What a path names, a final link not followed. */
+export type PathKind = 'file' | 'link' | 'folder' | 'other' | 'missing';
+
 export interface FileOrigin {
   /** Absolute path of the file the tab was read from or last saved to. */
   path: string;
@@ -18,6 +21,8 @@ export interface FileOrigin {
    * it again: when it holds something else now, another program changed it and the user is asked.
    */
   diskText?: string;
+  /** What the path named when the tab took its text; a save asks when it names something else. */
+  kind?: PathKind;
 }
 
 export const REPLACEMENT_CHARACTER = '\uFFFD';

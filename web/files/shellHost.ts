@@ -24,4 +24,10 @@ export const shellFilesHost: FilesHost = {
   pickSavePath: (options) => pick_save_path(options),
   loadTextFile: (path) => load_text_file(path),
   saveTextFile: (path, text) => save_text_file(path, text),
+  pathKind: async (path) => {
+    const kind = await call_host('path_kind', { path });
+    if (kind === 'file' || kind === 'link' || kind === 'folder' || kind === 'other' || kind === 'missing')
+      return kind;
+    throw new Error(`unexpected path kind: ${String(kind)}`);
+  },
 };

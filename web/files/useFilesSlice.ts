@@ -16,7 +16,8 @@ import { checkTabUnsaved, type DocumentTab } from '../workspace/documentTab';
 import { removeStored, SafeStorageWrite } from '../workspace/storage';
 import type { TabsState } from '../workspace/useTabs';
 import { createCloseActions, type CloseConfirmation } from './closeProtocol';
-import { removeDraftOf } from './autosaveDraft';
+import { draftKeeperFor } from './autosaveDraft';
+import { shellDraftHost, type DraftHost } from './draftHost';
 import { createDocumentActions, type DiskChangeAnswer, type FileServices } from './documents';
 import { createDropHandlers } from './dropFiles';
 import { isDocFile } from './fileNames';
@@ -91,13 +92,16 @@ export interface FilesDeps {
   tabs: TabsState;
   showToastRef: MutableRefObject<(message: string) => void>;
   saveFileRef: MutableRefObject<SaveTab | null>;
+  /** The draft's copy on disk; the desktop program's by default. */
+  draftHost?: DraftHost;
 }
 
 /**
  * Documents in and out: opening, saving, recent files, drops, and the close protocol. The
  * operations are created once and read the current tabs, toast and host through references.
  */
-export function useFilesSlice({ host, tabs, showToastRef, saveFileRef }: FilesDeps): FilesState {
+export function useFilesSlice({ host, tabs, showToastRef, saveFileRef, draftHost }: FilesDeps): FilesState {
+  const [drafts] = useState(() => draftKeeperFor(draftHost ?? shellDraftHost));
   const [recentFiles, setRecentFiles] = useState(readRecentFiles);
   const [showRecentFiles, setShowRecentFiles] = useState(false);
   const [isDragOver, setIsDragOver] = useState(false);
@@ -181,6 +185,7 @@ export function useFilesSlice({ host, tabs, showToastRef, saveFileRef }: FilesDe
       pickSavePath: (options) => live.current.host.pickSavePath(options),
       loadTextFile: (path) => live.current.host.loadTextFile(path),
       saveTextFile: (path, text) => live.current.host.saveTextFile(path, text),
+      pathKind: (path) => live.current.host.pathKind?.(path) ?? Promise.reject(new Error('no path kinds')),
     };
     return createDocumentActions<DocumentTab>({
       files,
@@ -192,10 +197,10 @@ export function useFilesSlice({ host, tabs, showToastRef, saveFileRef }: FilesDe
       addRecentFile: (name, content, path) => addRecentFileRef.current(name, content, path),
       closeRecentFiles: () => setShowRecentFiles(false),
       showToast: (message) => showToastRef.current(message),
-      removeDraft: removeDraftOf,
+      removeDraft: (tabId) => drafts.removeOf(tabId),
       askDiskChange,
     });
-  }, [live, openTab, showToastRef, askDiskChange]);
+  }, [live, openTab, showToastRef, askDiskChange, drafts]);
 
   const handleSaveFile = documents.handleSaveFile;
   useLayoutEffect(() => {

@@ -11,7 +11,8 @@ import type { Store } from '../workspace/store';
 import { activeTabOf } from '../workspace/tabStore';
 import { useLatest } from '../workspace/useLatest';
 import type { TabsState } from '../workspace/useTabs';
-import { adoptDraft, draftRecovery, readDraft, removeDraftOf, writeDraft } from './autosaveDraft';
+import { draftKeeperFor, draftOf, draftRecovery, readDraft, type AutosaveDraft } from './autosaveDraft';
+import { shellDraftHost, type DraftHost } from './draftHost';
 import { startAutosave } from './autosave';
 import { fallbackText, FAVORITES_KEY, readFavorites, toggledFavorites, type Favorite } from './favorites';
 import { buildFileTree, TREE_FILE_LIMIT, type FileTreeEntry, type FileTreeLevel } from './folderTree';
@@ -50,6 +51,8 @@ export interface SafetyDeps {
   openFileFromPath: (path: string) => Promise<boolean>;
   originPathOf: (tabId: number) => string | null;
   folderHost?: FolderHost;
+  /** The draft's copy on disk; the desktop program's by default. */
+  draftHost?: DraftHost;
 }
 
 export interface SafetyState {
@@ -72,36 +75,70 @@ export function useSafetySlice(deps: SafetyDeps): SafetyState {
   const recovered = useRef(false);
 
   const toast = useCallback((message: string) => live.current.showToastRef.current(message), [live]);
+  const [draftHost] = useState(() => deps.draftHost ?? shellDraftHost);
+  const drafts = draftKeeperFor(draftHost);
   const activeTab = useCallback(() => activeTabOf(tabs.slice.tabStore.get()), [tabs]);
 
   useEffect(
     () =>
       startAutosave({
         tabStore: tabs.slice.tabStore,
-        writeDraft: (tab) => writeDraft(tab, Date.now()),
+        writeDraft: (tab) => drafts.write(draftOf(tab, Date.now())),
         saveVersion: (tab) => versionStore.update((map) => withVersion(map, tab.id, tab.content, Date.now())),
         setStatus: setAutoSaveStatus,
         onTabClosed: (tab) => {
           versionStore.update((map) => withoutTab(map, tab.id));
-          if (!tabs.slice.checkTabUnsaved(tab)) removeDraftOf(tab.id);
+          if (!tabs.slice.checkTabUnsaved(tab)) drafts.removeOf(tab.id);
         },
+        onEndRequest: draftHost.available
+          ? (flush) => {
+              let stop: (() => void) | undefined;
+              let stopped = false;
+              void draftHost.onEndRequest(flush).then(
+                (remove) => (stopped ? remove() : (stop = remove)),
+                (error: unknown) => console.warn('无法接收结束前保存草稿的请求:', error),
+              );
+              return () => {
+                stopped = true;
+                stop?.();
+              };
+            }
+          : undefined,
       }),
-    [tabs, versionStore],
+    [tabs, versionStore, drafts, draftHost],
   );
 
   const recoverDraft = useCallback(() => {
     if (recovered.current) return;
     recovered.current = true;
-    const draft = readDraft();
-    const recovery = draft && draftRecovery(draft);
-    if (!draft || !recovery) return;
-    const id = tabs.slice.openTab(draft.content, recovery.tabName, false);
-    // Nothing of the restored text is on disk: it opens as unsaved, so closing it asks first and
-    // the draft is retired only when this tab is saved.
-    tabs.slice.markSaved(id, '');
-    adoptDraft(draft, id);
-    toast(recovery.toast);
-  }, [tabs, toast]);
+    const restore = (draft: AutosaveDraft) => {
+      const recovery = draftRecovery(draft);
+      if (!recovery) return null;
+      const id = tabs.slice.openTab(draft.content, recovery.tabName, false);
+      // Nothing of the restored text is in a document: it opens as unsaved, so closing it asks
+      // first and the draft is retired only when this tab is saved.
+      tabs.slice.markSaved(id, '');
+      drafts.adopt(draft, id);
+      toast(recovery.toast);
+      return id;
+    };
+    // The page's copy is at hand at once, so the restored tab keeps its place before the files
+    // the program hands over; the copy on disk follows when it is newer (the page's storage lost
+    // the last draft, or never took it).
+    // Asked first: handing the page's copy over to its tab rewrites the one on disk.
+    const onDisk = drafts.readDisk();
+    const local = readDraft();
+    const restoredId = local && restore(local);
+    void onDisk.then((disk) => {
+      if (!disk || !draftRecovery(disk) || (local && disk.timestamp <= local.timestamp)) return;
+      if (local && restoredId !== null) {
+        if (tabs.slice.applyEditToTab(restoredId, local.content, disk.content))
+          drafts.adopt(disk, restoredId);
+        return;
+      }
+      restore(disk);
+    });
+  }, [tabs, toast, drafts]);
 
   const restoreVersion = useCallback(
     (versionId: number) => {

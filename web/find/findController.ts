@@ -42,6 +42,12 @@ export function currentIndexOf(state: FindState): number {
   return wrapIndex(state.rawIndex, state.matches.length);
 }
 
+/** The match the editor marks as current: only while the bar is open. */
+export function currentMatchOf(state: FindState): FindMatch | null {
+  if (!state.findOpen || state.matches.length === 0) return null;
+  return state.matches[currentIndexOf(state)];
+}
+
 /** The active tab as find sees it. */
 export interface FindTarget {
   tabId: number;
@@ -64,8 +70,15 @@ export interface FindDeps {
   searchField(): HTMLInputElement | null;
 }
 
+/** The current match while the bar is open, watched like a store. */
+export interface CurrentMatchSource {
+  get(): FindMatch | null;
+  subscribe(listener: () => void): () => void;
+}
+
 export interface FindController {
   store: Store<FindState>;
+  currentMatch: CurrentMatchSource;
   openFind(withReplace?: boolean): void;
   closeFind(): void;
   findNext(): void;
@@ -172,10 +185,9 @@ export function createFindController(deps: FindDeps, searcher: RegexSearcher): F
       const match = store.get().matches[index];
       const editor = deps.editor(target.tabId);
       if (!match || !editor) return;
-      // Focusing would scroll to where the text area's own caret was; the match is centred below.
-      const area = editor.element;
-      if (area) area.focus({ preventScroll: true });
-      else editor.focus();
+      // The focus stays in the bar's field, so the next Enter steps on instead of typing over the
+      // match; the text area keeps the match as its selection for when it gets the focus back,
+      // and the editor draws the current match meanwhile.
       editor.setSelectionRange(match.start, match.end);
       const scroller = deps.scroller(target.tabId);
       if (!scroller) return;
@@ -220,6 +232,7 @@ export function createFindController(deps: FindDeps, searcher: RegexSearcher): F
 
   return {
     store,
+    currentMatch: { get: () => currentMatchOf(store.get()), subscribe: store.subscribe },
     openFind(withReplace) {
       update(withReplace === undefined ? { findOpen: true } : { findOpen: true, showReplace: withReplace });
       recompute();
@@ -234,7 +247,12 @@ export function createFindController(deps: FindDeps, searcher: RegexSearcher): F
       matchesKey = null;
       searchingKey = null;
       const target = deps.target();
-      if (target) deps.editor(target.tabId)?.focus();
+      const editor = target ? deps.editor(target.tabId) : null;
+      if (!editor) return;
+      // At the selected match, which is in view already: focusing must not scroll elsewhere.
+      const area = editor.element;
+      if (area) area.focus({ preventScroll: true });
+      else editor.focus();
     },
     findNext: () => step(1),
     findPrev: () => step(-1),

@@ -35,9 +35,16 @@ describe('search', () => {
     // "İ" lower-cases to two code units; offsets of a lower-cased copy would all be one too far.
     ['a character that grows when lower-cased', 'İİ abc ABC', plain('abc'), ['3:abc', '7:ABC']],
     ['the same before a regular expression', 'İ xyz', regex('X.z'), ['2:xyz']],
-    // Without Unicode semantics "." takes half an emoji, and a replacement leaves half behind.
+    // Escapes and brackets that only Unicode mode refuses are ordinary expressions here.
+    ['an escaped hyphen', 'a-b', regex('a\\-b'), ['0:a-b']],
+    ['an escaped underscore', 'snake_case', regex('\\_c'), ['5:_c']],
+    ['a brace that starts no count', 'a{1', regex('a{'), ['0:a{']],
+    ['a lone closing bracket', 'x]y', regex(']'), ['1:]']],
+    ['a class with an escaped hyphen', 'a-b_c', regex('[\\-_]'), ['1:-', '3:_']],
+    // On code units "." takes half of an emoji; the match is widened to the whole character.
     ['"." takes a whole emoji', '😀a', regex('.'), ['0:😀', '2:a']],
-    ['a class takes whole emoji', 'x😀😁y', regex('[😀😁]+'), ['1:😀😁']],
+    ['a match ending inside an emoji takes all of it', 'x😀y', regex('x.'), ['0:x😀']],
+    ['a class of emoji takes whole ones', 'x😀😁y', regex('[😀😁]+'), ['1:😀😁']],
   ])('%s', (_name, text, options, expected) => {
     expect(found(text, options)).toEqual(expected);
   });
@@ -83,6 +90,13 @@ describe('matches around folded image lines', () => {
     ).toEqual([{ start: 0, end: 3 }]);
     // A match that starts right after the fold text is kept.
     expect(dropFolded([{ start: 12, end: 14 }], text.folded)).toEqual([{ start: 12, end: 14 }]);
+  });
+
+  it('folds only the references of a line, not the words around them', () => {
+    const text = buildFindText([`see ${IMAGE} above \r here`]);
+    expect(text.displayText).toBe('see [图片: pic] above \u240d here');
+    // The lone carriage return's mark stands for that character and may be found.
+    expect(text.folded).toEqual([{ start: 4, end: 13 }]);
   });
 
   it('a line that shows differently without being an image line is not folded', () => {

@@ -3,8 +3,13 @@
 //
 // Case is ignored through the "i" flag of an escaped pattern rather than by lower-casing a copy:
 // lower-casing changes the length of some texts ("İ" becomes two code units), and every offset
-// found in such a copy would point past the real match. Every pattern runs with the "u" flag, so
-// "." and classes take whole characters and no match ever ends between the two halves of an emoji.
+// found in such a copy would point past the real match.
+//
+// Patterns run without the "u" flag: with it, escapes such as "\-" or "\_", a lone "]" or "a{"
+// are syntax errors, and users write those in ordinary expressions. Without it a pattern works on
+// code units, so "." can take half of an emoji; such a match is widened to the whole character,
+// and stepping past an empty match moves over a whole character, so a replacement never leaves
+// half a character behind.
 
 export interface FindMatch {
   start: number;
@@ -27,13 +32,13 @@ export const PATTERN_TOO_COMPLEX = '正则表达式过于复杂';
 
 const SYNTAX_CHARACTERS = /[\\^$.*+?()[\]{}|]/g;
 
-/** The query as a pattern that matches its text literally (valid with the "u" flag). */
+/** The query as a pattern that matches its text literally. */
 export function escapePattern(query: string): string {
   return query.replace(SYNTAX_CHARACTERS, '\\$&');
 }
 
 export function searchFlags(caseSensitive: boolean): string {
-  return caseSensitive ? 'gu' : 'giu';
+  return caseSensitive ? 'g' : 'gi';
 }
 
 /** The compiled expression, or the error text when the query does not compile. */
@@ -78,9 +83,14 @@ export function collectMatches(text: string, pattern: RegExp): FindMatch[] {
       if (start >= text.length) break;
       continue;
     }
-    // A lone surrogate in the query could still meet half of a pair; such a match is no match.
-    if (!splitsPair(text, start) && !splitsPair(text, end)) matches.push({ start, end });
-    pattern.lastIndex = end;
+    // Working on code units, "." or a class can take one half of a pair; the match is widened to
+    // the whole character, so selecting or replacing it never leaves half of one behind.
+    const whole = {
+      start: splitsPair(text, start) ? start - 1 : start,
+      end: splitsPair(text, end) ? end + 1 : end,
+    };
+    matches.push(whole);
+    pattern.lastIndex = whole.end;
   }
   return matches;
 }

@@ -1,8 +1,9 @@
-// The text the search runs over: the document as the editor shows it, with image lines folded,
-// and where in it the fold texts stand. A match that touches a fold text is dropped, so a
-// replacement never cuts into the picture data hidden behind it.
+// The text the search runs over: the document as the editor shows it, with image references
+// folded, and where in it the fold texts stand. A match that touches a fold text is dropped, so a
+// replacement never cuts into the picture data hidden behind it; the words around a reference are
+// shown as they are and are found like any others.
 
-import { displayLine, isImageLine } from '../editor/imageRef';
+import { displayLine, foldSpans, LONE_CR_MARK } from '../editor/imageRef';
 import type { FindMatch } from './findSearch';
 
 /** Half-open range [start, end) of the display text. */
@@ -27,7 +28,14 @@ export function buildFindText(realLines: readonly string[]): FindText {
     const real = realLines[i];
     const shown = displayLine(real);
     displayLines[i] = shown;
-    if (shown !== real && isImageLine(real)) folded.push({ start: offset, end: offset + shown.length });
+    if (shown !== real) {
+      // The mark of a lone carriage return stands for that one character; a match may take it.
+      for (const span of foldSpans(real)) {
+        if (span.fold === LONE_CR_MARK) continue;
+        const start = offset + span.displayStart;
+        folded.push({ start, end: start + span.fold.length });
+      }
+    }
     offset += shown.length + 1;
   }
   return { realLines, displayLines, displayText: displayLines.join('\n'), folded };

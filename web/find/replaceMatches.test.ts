@@ -41,6 +41,26 @@ describe('replacing matches in the real text', () => {
     expect(replaceAllOf(realText, query, replacement)).toBe(replaceOneByOne(realText, query, replacement));
   });
 
+  // Only a picture's reference folds; the words beside it are shown, found and replaced, and the
+  // reference itself comes through every replacement unchanged.
+  it.each([
+    ['the word after a picture', `see ${IMAGE} above`, 'above', 'below', `see ${IMAGE} below`],
+    ['the word before a picture', `see ${IMAGE} above`, 'see', 'look', `look ${IMAGE} above`],
+    ['around two pictures of a line', `a ${IMAGE} a ![y](v) a`, 'a', 'b', `b ${IMAGE} b ![y](v) b`],
+    ['right against both sides of a picture', `q${IMAGE}q`, 'q', 'QQ', `QQ${IMAGE}QQ`],
+    ['not the fold text itself', `图片 ${IMAGE} 图片`, '图片', 'P', `P ${IMAGE} P`],
+    ['a CRLF line with a picture', `go ${IMAGE} on\r\nnext`, 'on', 'ON', `go ${IMAGE} ON\r\nnext`],
+  ])('on a line with a picture: %s', (_name, realText, query, replacement, expected) => {
+    expect(replaceAllOf(realText, query, replacement)).toBe(expected);
+    expect(replaceOneByOne(realText, query, replacement)).toBe(expected);
+  });
+
+  it('drops a match that reaches into a fold text, keeping the others on its line', () => {
+    const realText = `x ${IMAGE} x`;
+    // "x [" takes the fold text's first character; the last "x" stays clear of it.
+    expect(replaceAllOf(realText, 'x \\[|x$', '_', true)).toBe(`x ${IMAGE} _`);
+  });
+
   it('keeps image lines whole and inserts the replacement literally', () => {
     const realText = `cat\n${IMAGE}\ncat`;
     expect(replaceAllOf(realText, 'c(a)t', '$1 $& $$', true)).toBe(`$1 $& $$\n${IMAGE}\n$1 $& $$`);

@@ -2,13 +2,13 @@
 // in one walk over the lines and the new text is joined once, so replacing thousands of matches
 // in a long document costs about as much as copying it.
 
-import { isImageLine } from '../editor/imageRef';
+import { foldSpans, realColumnIn, type FoldSpan } from '../editor/imageRef';
 import type { FindMatch } from './findSearch';
 
 /**
  * Maps ascending display offsets to real offsets, with the rule of the editor's offset mapping:
- * inside a fold text an offset lands at the start of the real image line, at the fold text's end
- * at the end of the image line, elsewhere at the same distance from the line start.
+ * inside a fold text an offset lands at the start of its reference, at the fold text's end at the
+ * reference's end, elsewhere at the same distance from the nearest reference or the line start.
  */
 export function mapDisplayOffsets(
   displayLines: readonly string[],
@@ -23,11 +23,12 @@ export function mapDisplayOffsets(
     const d = displayLines[i];
     const r = i < realLines.length ? realLines[i] : d;
     const end = displayPos + d.length;
-    let folded: boolean | undefined;
+    // A line with a long picture is walked for its references once, however many matches it has.
+    let spans: readonly FoldSpan[] | undefined;
     while (k < offsets.length && offsets[k] <= end) {
       const u = offsets[k] - displayPos;
-      folded ??= r !== d && isImageLine(r);
-      mapped[k] = folded ? realPos + (u >= d.length ? r.length : 0) : realPos + u;
+      if (r === d) mapped[k] = realPos + u;
+      else mapped[k] = realPos + realColumnIn((spans ??= foldSpans(r)), u);
       k++;
     }
     displayPos = end + 1;

@@ -1,7 +1,7 @@
 import { BookOpen, Pencil } from 'lucide-react';
 import { useMemo, type CSSProperties } from 'react';
 import { CopyButton } from '../ui/CopyButton';
-import { useActiveTabFile, useActiveTabId } from '../workspace/tabStore';
+import { tabDisplayName, useActiveTabFile, useActiveTabId } from '../workspace/tabStore';
 import { useAppContext } from '../workspace/AppContext';
 import { RenderedDocument } from './RenderedDocument';
 import type { RichCopySlot } from './richCopy';
@@ -43,7 +43,8 @@ export function ReadingView({
   const { darkMode, toggleTabReadOnly, toggleReadingMode } = useAppContext();
   const activeTabId = useActiveTabId();
   const styles = useMemo(() => readingStyles(darkMode), [darkMode]);
-  const name = useActiveTabFile() || UNTITLED_DOCUMENT;
+  const file = useActiveTabFile();
+  const name = file ? tabDisplayName({ currentFile: file }) : UNTITLED_DOCUMENT;
   const readOnlyForm = form === 'readOnly';
   const title = readOnlyForm ? `阅读模式 · ${name}` : `阅读模式 - ${name}`;
   const startEditing = () => {

@@ -4,6 +4,7 @@
 // tab's text, its unsaved flag, the names in the tab bar) and re-render only when that piece
 // changes; nothing at the top of the page re-renders for a keystroke.
 import { useAppContext } from './AppContext';
+import { displayBaseName, displayFileName } from './fileDisplayName';
 import {
   checkTabUnsaved,
   isHtmlFile,
@@ -68,15 +69,24 @@ export function createTabStore(initial: TabList): TabStore {
 export const activeTabOf = (list: TabList): DocumentTab | undefined =>
   pickActiveTab(list.tabs, list.activeTabId);
 
-/** The name a tab shows: its file as the opener or the save set it, or the untitled name. */
-export function tabDisplayName(tab: DocumentTab): string {
-  return tab.currentFile || UNTITLED_FILE_NAME;
+/**
+ * The name a tab shows: the base name of its file (a save through the dialog leaves the whole path
+ * in `currentFile`), or the untitled name.
+ */
+export function tabDisplayName(tab: Pick<DocumentTab, 'currentFile'>): string {
+  return (tab.currentFile && displayBaseName(tab.currentFile)) || UNTITLED_FILE_NAME;
+}
+
+/** The tab's tooltip: its file as the tab knows it, the whole path after a save through the dialog. */
+export function tabTitle(tab: Pick<DocumentTab, 'currentFile'>): string {
+  return tab.currentFile ? displayFileName(tab.currentFile) : UNTITLED_FILE_NAME;
 }
 
 /** One entry of the tab bar: what it draws, nothing that changes with the text itself. */
 export interface TabSummary {
   id: number;
   name: string;
+  title: string;
   currentFile: string | null;
   unsaved: boolean;
   readOnly: boolean;
@@ -128,6 +138,13 @@ export function useActiveTabFile(): string | null {
 }
 const selectActiveFile = (list: TabList) => activeTabOf(list)?.currentFile ?? null;
 
+/** The active tab's name as its tab shows it. */
+export function useActiveTabName(): string {
+  return useTabsSelector(selectActiveName);
+}
+const selectActiveName = (list: TabList) =>
+  tabDisplayName({ currentFile: activeTabOf(list)?.currentFile ?? null });
+
 export function useIsHtmlDoc(): boolean {
   return useTabsSelector(selectIsHtml);
 }
@@ -158,6 +175,7 @@ const selectSummaries = (list: TabList): TabSummary[] =>
   list.tabs.map((tab) => ({
     id: tab.id,
     name: tabDisplayName(tab),
+    title: tabTitle(tab),
     currentFile: tab.currentFile,
     unsaved: checkTabUnsaved(tab),
     readOnly: tab.readOnly,

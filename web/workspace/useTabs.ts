@@ -2,7 +2,7 @@
 // that a keystroke re-renders only what reads the text; the operations here are created once and
 // every one of them computes its change from the store's value at the moment it applies.
 import { useState } from 'react';
-import { createTabStore, selectActiveTabId, type TabStore } from './tabStore';
+import { createTabStore, selectActiveTabId, tabDisplayName, type TabStore } from './tabStore';
 import { readStoredText } from './storage';
 import { STORAGE_KEYS } from './settingsSchema';
 import {
@@ -205,7 +205,7 @@ export function createTabs(store: TabStore, showToast: (message: string) => void
       doCloseTab(id);
       return;
     }
-    links.current.askToCloseTab?.({ tabId: id, filename: tab.currentFile || UNTITLED_FILE_NAME });
+    links.current.askToCloseTab?.({ tabId: id, filename: tabDisplayName(tab) });
   };
 
   return {

@@ -50,6 +50,14 @@ export function findBar(app) {
         const area = document.querySelector('${byTestId('editor-textarea')}');
         return { text: area.value.slice(area.selectionStart, area.selectionEnd), focused: document.activeElement === area };`),
 
+    fieldFocused: () => app.script('return document.activeElement?.hasAttribute("data-find-input") === true'),
+
+    /** The texts the editor draws as the current match. */
+    drawnMatch: () =>
+      app.script(
+        `return [...document.querySelectorAll('${byTestId('find-current-match')}')].map((mark) => mark.textContent);`,
+      ),
+
     /** Whether line `index` lies inside the editor's visible part. */
     lineInView: (index) =>
       app.script(

@@ -12,7 +12,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
+
+#include <nlohmann/json.hpp>
 
 #include "program_support.h"
 
@@ -23,18 +27,24 @@ using program_test::wait_until;
 
 // What the page does for a print: a hidden frame sandboxed without scripts, its document written
 // by the page, then the frame's print call.
-constexpr const char* kPage = R"(<!DOCTYPE html><html><body><p>WINDOW TEXT</p><script>
+std::string printing_page(const std::string& frame_document) {
+  // A JSON string is a script string; "</" must not end the script element around it.
+  std::string literal = nlohmann::json(frame_document).dump();
+  for (size_t at = 0; (at = literal.find("</", at)) != std::string::npos; at += 3)
+    literal.replace(at, 2, "<\\/");
+  return R"(<!DOCTYPE html><html><body><p>WINDOW TEXT</p><script>
 const frame = document.createElement('iframe');
 frame.setAttribute('sandbox', 'allow-same-origin allow-modals');
 frame.style.cssText = 'position:fixed;right:0;bottom:0;width:0;height:0;border:0';
 document.body.appendChild(frame);
 const doc = frame.contentDocument;
 doc.open();
-doc.write('<!DOCTYPE html><html><head><title>plan.md</title></head><body><h1>Printed heading</h1>' +
-  '<p>Printed paragraph</p><script>document.body.append("SCRIPT RAN")<\/script></body></html>');
+doc.write()" +
+         literal + R"();
 doc.close();
 setTimeout(() => frame.contentWindow.print(), 400);
 </script></body></html>)";
+}
 
 // GTK's file printer is virtual and takes PDF; its name is translated, so it is found by kind.
 gboolean find_file_printer(GtkPrinter* printer, gpointer data) {
@@ -86,13 +96,13 @@ std::string pdf_text(const fs::path& pdf) {
   return text;
 }
 
-TEST(PrintFrame, TheDialogPrintsTheScriptlessFrameAloneAsPdf) {
+// Prints `frame_document` through the page's print path into `pdf` with GTK's file printer and
+// returns the PDF's text once it holds `last_text` (empty when it never does within the time).
+std::string print_to_pdf(const std::string& frame_document, const fs::path& pdf,
+                         const std::string& last_text) {
   setenv("DISPLAY", program_test::Display::name().c_str(), 1);
   setenv("GSETTINGS_BACKEND", "memory", 1);
-  ASSERT_TRUE(gtk_init_check(nullptr, nullptr));
-  program_test::Profile profile;
-  const fs::path pdf = profile.root() / "printed.pdf";
-
+  if (!gtk_init_check(nullptr, nullptr)) return "";
   WebKitWebContext* context = webkit_web_context_new();
   webkit_web_context_set_sandbox_enabled(context, TRUE);
   GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
@@ -100,7 +110,7 @@ TEST(PrintFrame, TheDialogPrintsTheScriptlessFrameAloneAsPdf) {
   gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(view));
   g_signal_connect(view, "print", G_CALLBACK(preset_file_printer), const_cast<fs::path*>(&pdf));
   const guint confirm = g_timeout_add(100, confirm_print_dialog, nullptr);
-  webkit_web_view_load_html(view, kPage, "about:blank");
+  webkit_web_view_load_html(view, printing_page(frame_document).c_str(), "about:blank");
   gtk_widget_show_all(window);
 
   std::string text;
@@ -108,17 +118,51 @@ TEST(PrintFrame, TheDialogPrintsTheScriptlessFrameAloneAsPdf) {
       [&] {
         while (gtk_events_pending()) gtk_main_iteration();
         text = fs::exists(pdf) ? pdf_text(pdf) : "";
-        return text.find("Printed paragraph") != std::string::npos;
+        return text.find(last_text) != std::string::npos;
       },
-      std::chrono::seconds(30));
+      std::chrono::seconds(60));
   g_source_remove(confirm);
   gtk_widget_destroy(window);
   g_object_unref(context);
+  return printed ? text : "";
+}
 
-  ASSERT_TRUE(printed) << "no PDF with the frame's text at " << pdf;
+TEST(PrintFrame, TheDialogPrintsTheScriptlessFrameAloneAsPdf) {
+  program_test::Profile profile;
+  const fs::path pdf = profile.root() / "printed.pdf";
+  const std::string text = print_to_pdf(
+      "<!DOCTYPE html><html><head><title>plan.md</title></head><body><h1>Printed heading</h1>"
+      "<p>Printed paragraph</p><script>document.body.append('SCRIPT RAN')</script></body></html>",
+      pdf, "Printed paragraph");
+
+  ASSERT_FALSE(text.empty()) << "no PDF with the frame's text at " << pdf;
   EXPECT_NE(text.find("Printed heading"), std::string::npos);
   EXPECT_EQ(text.find("WINDOW TEXT"), std::string::npos) << "the whole window was printed";
   EXPECT_EQ(text.find("SCRIPT RAN"), std::string::npos) << "a script ran in the print frame";
+}
+
+// The print page the page writes for a 5 KB note of Chinese and English text with code, lists
+// and a table (kept equal to the page's template by its unit test). Its fonts were once embedded
+// whole, a 16 MB CJK font several times over.
+TEST(PrintFrame, AFiveKilobyteNotePrintsToASmallPdfWhoseTextReads) {
+  std::ifstream fixture(QUILLMERE_PRINT_PAGE_FIXTURE, std::ios::binary);
+  ASSERT_TRUE(fixture) << QUILLMERE_PRINT_PAGE_FIXTURE;
+  const std::string page{std::istreambuf_iterator<char>(fixture), {}};
+  program_test::Profile profile;
+  const fs::path pdf = profile.root() / "note.pdf";
+  // The table ends the note: its header is on the last page.
+  const std::string text = print_to_pdf(page, pdf, "Status");
+
+  ASSERT_FALSE(text.empty()) << "no complete PDF of the note at " << pdf;
+  EXPECT_LT(fs::file_size(pdf), 1'000'000u);
+  for (const char* expected :
+       {"Quarterly plan", "Section 1", "release 2", "重点任务", "id: 3", "Ask early."})
+    EXPECT_NE(text.find(expected), std::string::npos) << expected;
+  // A CJK font names some ideographs by the radicals drawn alike (一 as ⼀): the text reads the
+  // same once compatibility forms are folded, as searches in PDF readers do.
+  g_autofree char* folded = g_utf8_normalize(text.c_str(), -1, G_NORMALIZE_NFKC);
+  ASSERT_NE(folded, nullptr);
+  EXPECT_NE(std::string(folded).find("本文档记录下一季度的工作安排"), std::string::npos) << folded;
 }
 
 }  // namespace

@@ -9,7 +9,7 @@ import type {
   SaveDialogOptions,
   TabRecord,
 } from '../documents';
-import type { FileOrigin } from '../saveTarget';
+import type { FileOrigin, PathKind } from '../saveTarget';
 
 export interface Tab extends TabRecord {
   readOnly: boolean;
@@ -25,6 +25,12 @@ export class MemoryFiles implements FileServices {
   readonly reads: string[] = [];
   readonly writes: [string, string][] = [];
   failWrites = false;
+  /** What a path names when it is no plain file or no file at all. */
+  readonly kinds = new Map<string, PathKind>();
+
+  async pathKind(path: string): Promise<PathKind> {
+    return this.kinds.get(path) ?? (this.disk.has(path) ? 'file' : 'missing');
+  }
 
   async pickOpenPaths(_options: OpenDialogOptions) {
     return unwrap(this.openAnswers.shift() ?? null);
