@@ -10,6 +10,7 @@ import { chrome } from '../tests/e2e/pages/chrome.mjs';
 import { editor } from '../tests/e2e/pages/editor.mjs';
 import { caretToLine } from './lib/editorCaret.mjs';
 import { generateNote } from './lib/notes.mjs';
+import { waitForLines } from './lib/noteShown.mjs';
 
 const KEYSTROKES = 200;
 const RUNS = Number(process.env.BENCH_RUNS ?? 3);
@@ -29,7 +30,7 @@ const INSTALL_PROBE = `
     requestAnimationFrame(() => setTimeout(() => window.__keyFrames.push(performance.now() - start), 0));
   }, true);`;
 
-async function oneRun(note, lineCount, imageCount) {
+async function oneRun(note, lineCount) {
   const app = await App.launch();
   try {
     const page = editor(app);
@@ -38,9 +39,7 @@ async function oneRun(note, lineCount, imageCount) {
     // The user hides the preview to type in a long note; its rendering is measured elsewhere.
     if (await ui.toolbarHas('preview')) await ui.clickToolbar('preview');
     await page.paste(note);
-    await waitFor(async () => (await page.imageCards()).length === imageCount, 'the note to be shown', {
-      timeout: 60000,
-    });
+    await waitForLines(app, note.split('\n').length);
     await ui.showOutline();
     await waitFor(async () => (await ui.outline()).length > 0, 'the outline');
     await caretToLine(app, lineCount / 2);
@@ -79,7 +78,7 @@ console.log(
 );
 const all = [];
 for (let run = 1; run <= RUNS; run++) {
-  const { samples, renders, preview } = await oneRun(note, lineCount, imageCount);
+  const { samples, renders, preview } = await oneRun(note, lineCount);
   const sorted = [...samples].sort((a, b) => a - b);
   all.push(...samples);
   const counts = Object.entries(renders)

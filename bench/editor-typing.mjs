@@ -11,6 +11,7 @@ import { App, waitFor } from '../tests/e2e/app.mjs';
 import { editor } from '../tests/e2e/pages/editor.mjs';
 import { caretToLine } from './lib/editorCaret.mjs';
 import { generateNote } from './lib/notes.mjs';
+import { waitForLines } from './lib/noteShown.mjs';
 
 const KEYSTROKES = 200;
 const BURST = 100;
@@ -57,9 +58,7 @@ async function oneRun(note, lineCount) {
     await page.waitUntilShown();
     if (!(await app.script(HIDE_PREVIEW))) throw new Error('could not hide the preview');
     await page.paste(note);
-    await waitFor(async () => (await page.imageCards()).length === imageCount, 'the note to be shown', {
-      timeout: 60000,
-    });
+    await waitForLines(app, note.split('\n').length);
     await caretToLine(app, lineCount / 2);
     await new Promise((r) => setTimeout(r, 1000));
     await app.script(INSTALL_PROBE);
@@ -93,8 +92,12 @@ async function oneRun(note, lineCount) {
       `const done = arguments[arguments.length - 1];
        requestAnimationFrame(() => setTimeout(() => done(performance.now() - window.__lastInput), 0));`,
     );
-    const cards = (await page.imageCards()).length;
-    if (cards !== imageCount) throw new Error(`image lines lost while typing: ${cards} cards left`);
+    // Every Enter typed adds a line; a picture line folded into another would take one away.
+    await waitForLines(
+      app,
+      note.split('\n').length + Math.floor(KEYSTROKES / 50),
+      'the typed lines, and no fewer',
+    );
     return { samples, idle };
   } finally {
     await app.quit();

@@ -24,8 +24,12 @@ const DOT_PNG =
 const pictureLines = (count, address) => repeat(count, (i) => `![i${i}](${address(i)})\n`);
 // Notes of picture lines cost the editor what is in view: the note is in the editor within
 // seconds of the page starting (10,000 pictures once took 28 s there), and no group of three keys
-// waits for seconds (a single key once took up to 10 s).
-const PICTURE_BOUNDS = { editorMs: 10_000, keysMs: 4_000 };
+// waits for seconds (a single key once took up to 10 s). The preview asks only for the pictures
+// near its view: showing such a note once held the page 5-8 s while every picture was asked for
+// and failed, so the page may not stall for seconds until the preview has shown a picture (or
+// refused the note as too large) and settled.
+const PICTURE_BOUNDS = { editorMs: 10_000, keysMs: 4_000, gapMs: 4_000 };
+const PREVIEW_SETTLE_MS = 2_000;
 
 const DOCUMENTS = [
   [
@@ -96,6 +100,14 @@ for (const [name, make, options = {}, bounds = null] of DOCUMENTS) {
           'the document in the preview',
           { timeout: SHOWN_TIMEOUT_MS, interval: 100 },
         );
+        if (bounds) {
+          await waitFor(
+            () => app.exists('[data-testid="rendered-document"] img, [data-testid="preview-too-large"]'),
+            'a picture in the preview, or its notice that the note is too large',
+            { timeout: SHOWN_TIMEOUT_MS, interval: 100 },
+          );
+          await new Promise((resolve) => setTimeout(resolve, PREVIEW_SETTLE_MS));
+        }
         const shownGap = await beat.longestGap();
         const keys = [];
         for (const key of ['QzQ', 'QyQ', 'QxQ'])
@@ -112,6 +124,7 @@ for (const [name, make, options = {}, bounds = null] of DOCUMENTS) {
         if (bounds) {
           assert.ok(editorAt < bounds.editorMs, `in the editor ${editorAt} ms after the page started`);
           assert.ok(Math.max(...keys) < bounds.keysMs, `keys answered in ${keys.join(', ')} ms`);
+          assert.ok(gap < bounds.gapMs, `the page did not answer for ${gap} ms`);
         }
       })(t);
     } finally {

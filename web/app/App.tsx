@@ -1,7 +1,6 @@
-// The top of the page: builds the one shared state object and lays out the window.
-// A subsystem joins by adding one hook call below (its hook returns `{ slice, ... }`), one spread
-// of that slice into `value`, and its slice type to the intersection in AppContext.ts. Values that
-// only a few subsystems need (setters, refs) travel beside the slice and are handed over here.
+// The top of the page: the one place that knows every subsystem. It builds each subsystem's state,
+// hands each the few values it needs of others, provides one context per subsystem and lays out
+// the window. Values that only a few subsystems need (setters, refs) travel beside the slice.
 //
 // App never reads the tabs' text: the text lives in a store (web/core/tabStore.ts) that the editor
 // and the preview feed select from, so a keystroke does not re-render App, nor anything that only
@@ -19,7 +18,7 @@ import { useEditorSlice } from '../editor/useEditorSlice';
 import { editorCaretAnchor, pageDocumentAccess } from '../editor/extras/pageDocumentAccess';
 import { useEditorExtras } from '../editor/extras/useEditorExtras';
 import { applyHighlightTheme } from '../preview/highlightTheme';
-import { PreviewFeed, usePreviewSlice } from '../preview/previewSlice';
+import { PreviewContext, PreviewFeed, usePreviewSlice } from '../preview/previewSlice';
 import { useScrollSync } from '../preview/ScrollSync';
 import { OverlayLayer } from '../chrome/OverlayLayer';
 import { useChromeSlice, useContextMenuCloser } from '../chrome/useChromeSlice';
@@ -35,7 +34,21 @@ import { shellFilesHost } from '../files/shellHost';
 import { useFilesSlice, useNativeBridge, type SaveTab } from '../files/useFilesSlice';
 import { useDraftRecovery, useSafetySlice } from '../files/useSafetySlice';
 import { get_app_version } from '../shell';
-import { AppContext, type AppContextValue } from '../workspace/AppContext';
+import { ProvideSlices, provideSlice } from '../workspace/sliceContext';
+import { TabStoreContext } from '../workspace/tabStore';
+import {
+  FocusModeContext,
+  ResizeContext,
+  SettingsContext,
+  TabsContext,
+  ToastContext,
+} from '../workspace/workspaceContexts';
+import { EditorContext } from '../editor/editorContext';
+import { PaneNeighboursContext } from '../editor/paneContext';
+import { FilesContext } from '../files/filesContext';
+import { ChromeContext } from '../chrome/chromeContext';
+import { UpdaterContext } from '../updater/updaterContext';
+import { ExportContext } from '../export/exportContext';
 import { FocusExitButton } from './FocusExitButton';
 import { usePageCommands } from './pageCommands';
 import { useResizeDrags } from './resizeDrags';
@@ -125,44 +138,30 @@ export function App() {
     };
   }, [tabs.links, setContextMenu, setShowEmojiPicker, setShowCloseConfirm, onTabClosed]);
 
-  const value: AppContextValue = useMemo(
-    () => ({
-      ...tabs.slice,
-      ...settings.slice,
-      ...drags,
-      ...focus.slice,
-      ...toast.slice,
-      ...preview.slice,
-      ...editor.slice,
-      ...extras.slice,
-      ...files.slice,
-      ...safety.slice,
-      ...chrome.slice,
-      ...updater.slice,
-      ...dialogs,
-      ...editing.slice,
-      ...find,
-      ...exports.slice,
-    }),
-    [
-      tabs.slice,
-      settings.slice,
-      drags,
-      focus.slice,
-      toast.slice,
-      preview.slice,
-      editor.slice,
-      extras.slice,
-      files.slice,
-      safety.slice,
-      chrome.slice,
-      updater.slice,
-      dialogs,
-      editing.slice,
-      find,
-      exports.slice,
-    ],
+  // One context per subsystem, each changing only when its own state does.
+  const editorValue = useMemo(
+    () => ({ ...editor.slice, ...extras.slice, ...editing.slice }),
+    [editor.slice, extras.slice, editing.slice],
   );
+  const filesValue = useMemo(() => ({ ...files.slice, ...safety.slice }), [files.slice, safety.slice]);
+  const chromeValue = useMemo(() => ({ ...chrome.slice, ...dialogs }), [chrome.slice, dialogs]);
+  const { handleContextMenu } = chrome.slice;
+  const paneNeighbours = useMemo(() => ({ handleContextMenu }), [handleContextMenu]);
+  const contexts = [
+    provideSlice(TabStoreContext, tabs.slice),
+    provideSlice(TabsContext, tabs.slice),
+    provideSlice(SettingsContext, settings.slice),
+    provideSlice(ResizeContext, drags),
+    provideSlice(FocusModeContext, focus.slice),
+    provideSlice(ToastContext, toast.slice),
+    provideSlice(PreviewContext, preview.slice),
+    provideSlice(EditorContext, editorValue),
+    provideSlice(PaneNeighboursContext, paneNeighbours),
+    provideSlice(FilesContext, filesValue),
+    provideSlice(ChromeContext, chromeValue),
+    provideSlice(UpdaterContext, updater.slice),
+    provideSlice(ExportContext, exports.slice),
+  ];
 
   // Start effects. After the first commit React runs the effects of the components below App,
   // then these in the order they are declared.
@@ -222,32 +221,32 @@ export function App() {
   const style = useMemo(() => shellStyle(darkMode), [darkMode]);
 
   return (
-    <AppContext.Provider value={value}>
+    <ProvideSlices values={contexts}>
       <div
         data-testid="app-shell"
-        className="flex flex-col h-screen overflow-hidden"
+        className={`flex flex-col h-screen overflow-hidden ${focus.slice.focusMode ? 'focus-mode' : ''}`}
         style={style}
         {...files.dragHandlers}
       >
         <PreviewFeed />
-        {!value.focusMode && <WindowToolbar />}
-        {!value.focusMode && <WindowTabBar />}
+        {!focus.slice.focusMode && <WindowToolbar />}
+        {!focus.slice.focusMode && <WindowTabBar />}
         <div className="flex flex-1 min-h-0 overflow-hidden">
-          {!value.focusMode && <WindowSidebar />}
+          {!focus.slice.focusMode && <WindowSidebar />}
           <EditorPane
             findBar={<FindBar controller={find.findController} darkMode={darkMode} />}
             markedRange={find.findController.currentMatch}
           />
         </div>
-        {!value.focusMode && <WindowStatusBar />}
+        {!focus.slice.focusMode && <WindowStatusBar />}
         <OverlayLayer
           getAppVersion={get_app_version}
           setContextMenu={chrome.setContextMenu}
           editorMenuOffered={chrome.editorMenuOffered}
         />
-        {value.focusMode && <FocusExitButton darkMode={darkMode} onExit={focus.exitFocusMode} />}
+        {focus.slice.focusMode && <FocusExitButton darkMode={darkMode} onExit={focus.exitFocusMode} />}
       </div>
-    </AppContext.Provider>
+    </ProvideSlices>
   );
 }
 

@@ -1,6 +1,6 @@
 import { act, render, screen, fireEvent } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, onTestFinished, vi } from 'vitest';
-import { AppContext, type AppContextValue } from '../workspace/AppContext';
+import { PageContexts, type PageState } from './testing/pageContexts';
 import { useSettings } from '../workspace/useSettings';
 import { useTabs } from '../workspace/useTabs';
 import { tabsView } from '../workspace/testing/tabsView';
@@ -18,6 +18,7 @@ import { useCopyFlag } from '../ui/useCopyFlag';
 import { useEditorSlice } from '../editor/useEditorSlice';
 import { PLAIN_LINE_LENGTH } from '../editor/plainDrawing';
 import { MARGIN_CHARACTERS } from '../editor/textSlice';
+import { PREVIEW_COPY_TITLE } from '../preview/richCopy';
 import { COLUMN_SLACK, COLUMN_WINDOW } from '../editor/columnWindow';
 import { HELD_OVERSCAN_CHARACTERS } from '../editor/visibleWindow';
 
@@ -25,7 +26,7 @@ const IMG_A = '![a](data:image/png;base64,AAAA)';
 const IMG_B = '![b](data:image/png;base64,BBBB)';
 
 // The page's own tab and settings state around the pane, without the rest of the page.
-let context: AppContextValue;
+let context: PageState;
 /** Operations of other subsystems a test puts into the page's context. */
 let neighbours: Record<string, unknown> = {};
 afterEach(() => {
@@ -45,7 +46,7 @@ function Page() {
     ...preview.slice,
     showPreview: false,
     ...neighbours,
-  } as AppContextValue;
+  } as PageState;
   // The page's keys: its undo and redo, the editor's own commands, the one key listener.
   useEffect(() => registerCommands(pageCommands(() => ({ tabs: tabs.slice }) as PageCommandTargets)), [tabs]);
   useEditingCommands({
@@ -60,10 +61,18 @@ function Page() {
     findOpen: () => false,
   });
   useKeyDispatcher(useCallback(() => settings.slice.shortcuts, [settings.slice.shortcuts]));
+  // The exports' rich copy, when a test offers one.
+  const { handleCopyRichText } = neighbours as { handleCopyRichText?: () => unknown };
+  useEffect(
+    () =>
+      handleCopyRichText &&
+      registerCommands([{ id: 'copyRichText', label: PREVIEW_COPY_TITLE, run: () => handleCopyRichText() }]),
+    [handleCopyRichText],
+  );
   return (
-    <AppContext.Provider value={context}>
+    <PageContexts value={context}>
       <EditorPane />
-    </AppContext.Provider>
+    </PageContexts>
   );
 }
 

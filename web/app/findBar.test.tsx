@@ -11,7 +11,7 @@ import { useFocusMode } from '../workspace/useFocusMode';
 import { EditorPane } from '../editor/EditorPane';
 import { FindBar } from '../find/FindBar';
 import { useEditorSlice } from '../editor/useEditorSlice';
-import { AppContext, type AppContextValue } from '../workspace/AppContext';
+import { PageContexts, type PageState } from './testing/pageContexts';
 import { tabsView } from '../workspace/testing/tabsView';
 import { useSettings } from '../workspace/useSettings';
 import { useTabs } from '../workspace/useTabs';
@@ -36,7 +36,7 @@ function inProcessWorker(): SearchWorker {
   return worker;
 }
 
-let context: AppContextValue;
+let context: PageState;
 let focusMode = false;
 let toggleFocusMode: () => void;
 function Page({ readingMode = false }: { readingMode?: boolean }) {
@@ -62,7 +62,7 @@ function Page({ readingMode = false }: { readingMode?: boolean }) {
     ...tabs.slice,
     ...editor.slice,
     ...find,
-  } as AppContextValue;
+  } as PageState;
   context.readingMode = readingMode;
   // The page's keys: find's own commands, focus mode's Escape, the one key listener.
   const focus = useFocusMode();
@@ -89,12 +89,12 @@ function Page({ readingMode = false }: { readingMode?: boolean }) {
   });
   useKeyDispatcher(useCallback(() => settings.slice.shortcuts, [settings.slice.shortcuts]));
   return (
-    <AppContext.Provider value={context}>
+    <PageContexts value={context}>
       <EditorPane
         findBar={<FindBar controller={find.findController} darkMode={settings.slice.darkMode} />}
         markedRange={find.findController.currentMatch}
       />
-    </AppContext.Provider>
+    </PageContexts>
   );
 }
 

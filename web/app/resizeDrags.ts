@@ -1,5 +1,5 @@
 import { useCallback, useEffect, useMemo, useRef } from 'react';
-import type { ResizeDrags } from '../workspace/AppContext';
+import type { ResizeDrags } from '../workspace/workspaceContexts';
 import { EDITOR_WIDTH_RANGE, SIDEBAR_WIDTH_RANGE } from '../workspace/settingsSchema';
 import { storeSetting } from '../workspace/settingsTable';
 

@@ -5,7 +5,7 @@ import { ErrorBoundary } from './ErrorBoundary';
 import { installGlobalErrorLogging } from './globalErrorLogging';
 import { removeStoredVersions } from './storedVersions';
 import { useToast } from '../workspace/useToast';
-import { AppContext, type AppContextValue } from '../workspace/AppContext';
+import { PageContexts, type PageState } from './testing/pageContexts';
 import { Toast } from '../workspace/Toast';
 
 afterEach(() => vi.restoreAllMocks());
@@ -18,11 +18,11 @@ describe('toast', () => {
   function Harness() {
     const toast = useToast();
     show = toast.showToast;
-    const value = { ...toast.slice, darkMode: false } as AppContextValue;
+    const value = { ...toast.slice, darkMode: false } as PageState;
     return (
-      <AppContext.Provider value={value}>
+      <PageContexts value={value}>
         <Toast />
-      </AppContext.Provider>
+      </PageContexts>
     );
   }
   const shown = () => screen.queryByTestId('toast')?.textContent ?? null;

@@ -1,5 +1,6 @@
 import { FileText, History, Info } from 'lucide-react';
-import { useAppContext } from '../workspace/AppContext';
+import { SettingsContext } from '../workspace/workspaceContexts';
+import { ChromeContext } from './chromeContext';
 import { ModalFrame } from '../ui/ModalFrame';
 import { UpdateBox } from '../updater/UpdateBox';
 
@@ -27,7 +28,8 @@ export function versionLabel(version: string): string {
 }
 
 export function AboutModal({ version }: { version: string }) {
-  const { darkMode, setShowAbout } = useAppContext();
+  const { darkMode } = SettingsContext.use();
+  const { setShowAbout } = ChromeContext.use();
   const close = () => setShowAbout(false);
   const border = darkMode ? 'border-gray-700' : 'border-gray-200';
   const muted = darkMode ? 'text-gray-300' : 'text-gray-600';

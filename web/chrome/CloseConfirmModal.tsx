@@ -1,5 +1,6 @@
 import { useUnsavedCount } from '../workspace/tabStore';
-import { useAppContext } from '../workspace/AppContext';
+import { FilesContext } from '../files/filesContext';
+import { SettingsContext } from '../workspace/workspaceContexts';
 import { closeKind, type CloseConfirmation } from '../files/closeProtocol';
 import { QuestionModal } from './QuestionModal';
 
@@ -38,7 +39,8 @@ export function closeQuestionText(question: CloseConfirmation, unsaved: number):
 }
 
 export function CloseConfirmModal({ question }: { question: CloseConfirmation }) {
-  const { darkMode, handleCancelClose, handleForceClose, handleSaveAndClose } = useAppContext();
+  const { darkMode } = SettingsContext.use();
+  const { handleCancelClose, handleForceClose, handleSaveAndClose } = FilesContext.use();
   // Followed as tabs change, so the number falls while "保存并关闭" saves one tab after another.
   const unsaved = useUnsavedCount();
   const words = closeQuestionText(question, unsaved);

@@ -2,7 +2,7 @@ import type { Dispatch, MutableRefObject, SetStateAction } from 'react';
 import { EmojiPickerLayer } from '../editor/emoji/EmojiPickerLayer';
 import { RecentFilesMenu } from '../files/RecentFilesMenu';
 import { FileTreePanel } from '../files/FileTreePanel';
-import { useAppContext, type AppContextValue } from '../workspace/AppContext';
+import { useWindowState, type WindowState } from './windowState';
 import { Toast } from '../workspace/Toast';
 import { AboutModal } from './AboutModal';
 import { CloseConfirmModal } from './CloseConfirmModal';
@@ -28,14 +28,14 @@ export interface OverlayLayerProps {
   editorMenuOffered: MutableRefObject<boolean>;
 }
 
-type OverlayContext = AppContextValue & EditorMenuCommands & TrackedPopupKeys;
+type OverlayContext = WindowState & EditorMenuCommands & TrackedPopupKeys;
 
 /**
  * Every popup, menu and dialog of the page, in one fixed drawing order: an element drawn later
  * lies above earlier ones of the same stacking level.
  */
 export function OverlayLayer({ getAppVersion, setContextMenu, editorMenuOffered }: OverlayLayerProps) {
-  const context = useAppContext() as OverlayContext;
+  const context: OverlayContext = useWindowState();
   const version = useAppVersion(getAppVersion);
   useCloseAllMenus(trackedPopups(context));
 

@@ -1,5 +1,5 @@
 import { SnippetsPanel } from '../editor/snippets/SnippetsPanel';
-import { useAppContext } from '../workspace/AppContext';
+import { EditorContext } from '../editor/editorContext';
 import { memo, type Dispatch, type SetStateAction } from 'react';
 import { Code, Hash, History, Plus, Star, type LucideIcon } from 'lucide-react';
 import { runCommand, useCommand } from '../commands/registry';
@@ -96,7 +96,7 @@ const OutlinePanel = memo(function OutlinePanel({
 
 /** The stored code snippets, with their operations from the page's context (none outside it). */
 function StoredSnippets({ darkMode }: { darkMode: boolean }) {
-  const { codeSnippets, insertCodeSnippet, deleteCodeSnippet, updateCodeSnippet } = useAppContext();
+  const { codeSnippets, insertCodeSnippet, deleteCodeSnippet, updateCodeSnippet } = EditorContext.use();
   return (
     <SnippetsPanel
       codeSnippets={codeSnippets ?? []}

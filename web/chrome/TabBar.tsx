@@ -1,4 +1,4 @@
-import { memo, type Dispatch, type MouseEvent, type SetStateAction } from 'react';
+import { memo, useLayoutEffect, useRef, type Dispatch, type MouseEvent, type SetStateAction } from 'react';
 import { FileText, Plus, X } from 'lucide-react';
 import { runCommand, useCommand } from '../commands/registry';
 import { chromeColours } from './chromeColours';
@@ -75,20 +75,48 @@ const TabButton = memo(function TabButton({
   );
 });
 
+/** Room kept beside an entry scrolled into view, so the neighbour's edge shows there is more. */
+const REVEAL_MARGIN_PX = 16;
+
+/**
+ * How far the bar must scroll sideways so that the entry lies within it: negative to the left,
+ * positive to the right, 0 when it is already in view. An entry wider than the bar shows its start.
+ */
+export function revealScroll(
+  bar: { left: number; right: number },
+  entry: { left: number; right: number },
+  margin = REVEAL_MARGIN_PX,
+): number {
+  const before = entry.left - margin - bar.left;
+  if (before < 0) return before;
+  const after = entry.right + margin - bar.right;
+  return after > 0 ? Math.min(after, before) : 0;
+}
+
 /** One entry per open document, then the new-tab button; a right click opens the tab menu. */
 export const TabBar = memo(function TabBar(props: TabBarProps) {
   const { entries, activeTabId, darkMode, switchTab, handleCloseTab, setShowTabContextMenu } = props;
   const colours = chromeColours(darkMode);
   const canCreate = useCommand('newFile') !== undefined;
+  const barRef = useRef<HTMLDivElement>(null);
+  // The active entry is always in view: a tab opened, chosen from a menu or by a key past the
+  // bar's edge is scrolled to, as is the one left active when another closes.
+  useLayoutEffect(() => {
+    const bar = barRef.current;
+    const active = bar?.querySelector<HTMLElement>(`[data-tab-id="${activeTabId}"]`);
+    if (!bar || !active) return;
+    bar.scrollLeft += revealScroll(bar.getBoundingClientRect(), active.getBoundingClientRect());
+  }, [activeTabId, entries.length]);
   const onContextMenu = (event: MouseEvent) => {
     event.preventDefault();
     setShowTabContextMenu({ x: event.clientX, y: event.clientY });
   };
   return (
     <div
+      ref={barRef}
       role="tablist"
       data-testid="tab-bar"
-      className={`shrink-0 flex items-end gap-0.5 px-2 pt-1 overflow-x-auto overflow-y-hidden border-b ${colours.band} ${colours.border}`}
+      className={`tab-bar shrink-0 flex items-end gap-0.5 px-2 pt-1 overflow-x-auto overflow-y-hidden border-b ${colours.band} ${colours.border}`}
       style={{ minHeight: 34 }}
       onContextMenu={onContextMenu}
     >

@@ -3,7 +3,7 @@
 // unsaved mark appears or goes. Everything else they show comes from the context, which does not
 // change on a keystroke.
 import { useCallback } from 'react';
-import { useAppContext } from '../workspace/AppContext';
+import { useWindowState } from './windowState';
 import {
   selectActiveTabId,
   useActiveLines,
@@ -25,7 +25,7 @@ import { useDocumentOutline } from './useDocumentOutline';
 
 export function WindowToolbar() {
   noteRender('Toolbar');
-  const context = useAppContext();
+  const context = useWindowState();
   const anyUnsaved = useAnyUnsaved();
   return (
     <Toolbar
@@ -50,7 +50,7 @@ export function WindowToolbar() {
 
 export function WindowTabBar() {
   noteRender('TabBar');
-  const { darkMode, switchTab, handleCloseTab, setShowTabContextMenu } = useAppContext();
+  const { darkMode, switchTab, handleCloseTab, setShowTabContextMenu } = useWindowState();
   const entries = useTabsList();
   const activeTabId = useActiveTabId();
   return (
@@ -67,14 +67,14 @@ export function WindowTabBar() {
 
 /** Drawn while the sidebar is open and reading mode does not hide it. */
 export function WindowSidebar() {
-  const context = useAppContext();
+  const context = useWindowState();
   if (!context.sidebarOpen || context.readingMode) return null;
   return <OpenSidebar />;
 }
 
 function OpenSidebar() {
   noteRender('Sidebar');
-  const context = useAppContext();
+  const context = useWindowState();
   const { tabStore, editorRefs, editorScrollRefs, lineHeightPx } = context;
   const outline = useDocumentOutline();
   const { current } = outline;
@@ -108,7 +108,7 @@ const selectActiveText = (list: Parameters<typeof activeTabOf>[0]) => activeTabO
 
 export function WindowStatusBar() {
   noteRender('StatusBar');
-  const { darkMode } = useAppContext();
+  const { darkMode } = useWindowState();
   const tabCount = useTabsSelector(selectTabCount);
   const counts = statusCounts(useTabsSelector(selectActiveText), useActiveLines());
   const unsaved = useActiveTabUnsaved();

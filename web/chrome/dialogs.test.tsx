@@ -1,6 +1,11 @@
 import { act, fireEvent, render, screen } from '@testing-library/react';
 import { describe, expect, it, vi } from 'vitest';
-import { AppContext, type AppContextValue } from '../workspace/AppContext';
+import { oneValueFor, ProvideSlices } from '../workspace/sliceContext';
+import { SettingsContext } from '../workspace/workspaceContexts';
+import { TabStoreContext } from '../workspace/tabStore';
+import { FilesContext } from '../files/filesContext';
+import { UpdaterContext } from '../updater/updaterContext';
+import { ChromeContext } from './chromeContext';
 import type { CloseConfirmation } from '../files/closeProtocol';
 import { createTabStore } from '../workspace/tabStore';
 import { createTab, type DocumentTab } from '../workspace/documentTab';
@@ -26,8 +31,9 @@ function withContext(extra: Record<string, unknown>, ui: React.ReactElement) {
     updaterInfo: null,
     updaterProgress: { subscribe: () => () => undefined, get: () => NO_PROGRESS },
     ...rest,
-  } as unknown as AppContextValue;
-  render(<AppContext.Provider value={value}>{ui}</AppContext.Provider>);
+  };
+  const contexts = [SettingsContext, TabStoreContext, FilesContext, ChromeContext, UpdaterContext];
+  render(<ProvideSlices values={oneValueFor(contexts, value)}>{ui}</ProvideSlices>);
   return { value: value as unknown as Record<string, ReturnType<typeof vi.fn>>, tabStore };
 }
 

@@ -1,5 +1,5 @@
 import { useCallback, useMemo } from 'react';
-import { useAppContext } from '../workspace/AppContext';
+import { TabStoreContext } from '../workspace/tabStore';
 import type { TabList } from '../workspace/documentTab';
 import { activeTabOf, useTabsSelector } from '../workspace/tabStore';
 import { nextOutline, type OutlineEntry, type OutlineState } from './documentOutline';
@@ -26,7 +26,7 @@ export interface DocumentOutline {
  * a line break above a heading moves it without changing what is shown.
  */
 export function useDocumentOutline(): DocumentOutline {
-  const { tabStore } = useAppContext();
+  const { tabStore } = TabStoreContext.use();
   const select = useMemo(() => {
     let state: OutlineState | null = null;
     return (list: TabList) => {

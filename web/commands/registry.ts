@@ -31,8 +31,11 @@ export interface Command {
   readonly label: string;
   readonly icon?: LucideIcon;
   readonly keys?: CommandKeys;
-  /** Runs the operation; only called while `isEnabled` holds. */
-  run(invocation?: CommandInvocation): void;
+  /**
+   * Runs the operation; only called while `isEnabled` holds. What it returns is the operation's
+   * own report (a copy's promise of success), for the control that started it.
+   */
+  run(invocation?: CommandInvocation): unknown;
   /** Whether the operation applies now; absent means always. */
   isEnabled?(): boolean;
 }
@@ -81,6 +84,16 @@ export function runCommand(id: string, invocation?: CommandInvocation): boolean 
   if (!command || !(command.isEnabled?.() ?? true)) return false;
   command.run(invocation);
   return true;
+}
+
+/**
+ * Runs the command for a control that shows the outcome (a copy button's "copied" flag): the
+ * operation's report, or false when the command is absent or does not apply now.
+ */
+export function runCommandForOutcome(id: string): unknown {
+  const command = commands.get(id);
+  if (!command || !(command.isEnabled?.() ?? true)) return false;
+  return command.run();
 }
 
 /** Tells subscribed controls that something an `isEnabled` reads may have changed. */

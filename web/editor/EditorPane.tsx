@@ -10,7 +10,9 @@ import { EditorHeader } from './EditorHeader';
 import { EditorSurface } from './EditorSurface';
 import type { MarkedRangeSource } from './markedRange';
 import { useCopyFlag } from '../ui/useCopyFlag';
-import { usePaneContext } from './paneContext';
+import { runCommandForOutcome, useCommand } from '../commands/registry';
+import { PreviewContext } from '../preview/previewSlice';
+import { ResizeContext, SettingsContext } from '../workspace/workspaceContexts';
 
 export type PaneView = 'readingMode' | 'readOnly' | 'split';
 
@@ -34,13 +36,18 @@ export interface EditorPaneProps {
   markedRange?: MarkedRangeSource;
 }
 
+const copyRichText = () => runCommandForOutcome('copyRichText');
+
 export function EditorPane({ findBar, markedRange }: EditorPaneProps) {
-  const { editorWidth, showPreview, readingMode, startResizeEditor, darkMode, handleCopyRichText } =
-    usePaneContext();
+  const { editorWidth, darkMode } = SettingsContext.use();
+  const { showPreview, readingMode } = PreviewContext.use();
+  const { startResizeEditor } = ResizeContext.use();
+  const richCopyOffered = useCommand('copyRichText') !== undefined;
   const view = choosePaneView(readingMode, useActiveTabReadOnly());
   // The pane owns the rich-copy flag, so the badge survives a change between its views.
-  const [richCopied, copyRich] = useCopyFlag(handleCopyRichText);
-  const richCopy = { richCopied, onCopyRich: handleCopyRichText !== undefined ? copyRich : undefined };
+  const [richCopied, copyRich] = useCopyFlag(copyRichText);
+  // Without the exports' rich copy among the commands, the views show no copy button.
+  const richCopy = { richCopied, onCopyRich: richCopyOffered ? copyRich : undefined };
   if (view !== 'split') {
     return (
       <div data-testid="editor-pane" className="flex flex-1 min-w-0 min-h-0 h-full">

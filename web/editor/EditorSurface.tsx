@@ -24,7 +24,9 @@ import { heldLength } from './columnWindow';
 import { ImageCards } from './ImageCards';
 import { Gutter, HighlightLayer, MarkedPieces } from './LineLayers';
 import { markedPieces, NO_MARKED_RANGE, type MarkedRangeSource } from './markedRange';
-import { usePaneContext } from './paneContext';
+import { PaneNeighboursContext } from './paneContext';
+import { EditorContext } from './editorContext';
+import { SettingsContext, TabsContext } from '../workspace/workspaceContexts';
 import { drawsPlainly } from './plainDrawing';
 import { imagesWithin, useDisplayModel, type DisplayModel, type ModelForText } from './useDisplayModel';
 import { useGutterWidth } from './useGutterWidth';
@@ -128,10 +130,11 @@ export interface EditorSurfaceProps {
 }
 
 export function EditorSurface({ markedRange }: EditorSurfaceProps) {
-  const ctx = usePaneContext();
-  const { tabStore, handleContentChange, applyEditToTab, darkMode } = ctx;
-  const { editorFont, editorFontSize, lineHeightPx, editorRefs, editorScrollRefs, editorActions } = ctx;
-  const { handleContextMenu, handleEditImage, handleDeleteImage } = ctx;
+  const { tabStore, handleContentChange, applyEditToTab } = TabsContext.use();
+  const { darkMode, editorFont, editorFontSize } = SettingsContext.use();
+  const { lineHeightPx, editorRefs, editorScrollRefs, editorActions, handleEditImage, handleDeleteImage } =
+    EditorContext.use();
+  const { handleContextMenu } = PaneNeighboursContext.use();
   const activeTab = useActiveTab();
   const lines = useActiveLines();
 

@@ -1,7 +1,15 @@
 // The editing operations over the page's real tabs and editor.
 import { act, fireEvent, render, screen, within } from '@testing-library/react';
 import { describe, expect, it, vi } from 'vitest';
-import { AppContext, type AppContextValue } from '../workspace/AppContext';
+import { oneValueFor, ProvideSlices } from '../workspace/sliceContext';
+import { TabStoreContext } from '../workspace/tabStore';
+import { SettingsContext, TabsContext, ToastContext, type ResizeDrags } from '../workspace/workspaceContexts';
+import { PreviewContext, type PreviewSlice } from '../preview/previewSlice';
+import { EditorContext, type EditorContextValue } from './editorContext';
+import { PaneNeighboursContext, type PaneNeighbours } from './paneContext';
+import type { SettingsSlice } from '../workspace/useSettings';
+import type { TabsSlice } from '../workspace/useTabs';
+import type { ToastSlice } from '../workspace/useToast';
 import { tabsView } from '../workspace/testing/tabsView';
 import { useSettings } from '../workspace/useSettings';
 import { useTabs } from '../workspace/useTabs';
@@ -15,7 +23,24 @@ import { useEditorSlice } from './useEditorSlice';
 import { useEditingCommands } from './editingCommands';
 import { allCommands, isCommandEnabled, runCommand } from '../commands/registry';
 
-let context: AppContextValue;
+type EditingPage = TabsSlice &
+  SettingsSlice &
+  ToastSlice &
+  ResizeDrags &
+  PreviewSlice &
+  EditorContextValue &
+  PaneNeighbours;
+const PAGE_CONTEXTS = [
+  TabStoreContext,
+  TabsContext,
+  SettingsContext,
+  ToastContext,
+  PreviewContext,
+  EditorContext,
+  PaneNeighboursContext,
+];
+
+let context: EditingPage;
 let editing: EditingState;
 let openNewTab: (content?: string, currentFile?: string | null) => void;
 const askClear = vi.fn();
@@ -54,11 +79,11 @@ function Page({ readingMode = false }: { readingMode?: boolean }) {
     ...tabs.slice,
     ...editor.slice,
     ...editing.slice,
-  } as AppContextValue;
+  } as EditingPage;
   context.readingMode = readingMode;
   const { showCompletion, completionAnchor, completionItems, insertCompletion } = editing.slice;
   return (
-    <AppContext.Provider value={context}>
+    <ProvideSlices values={oneValueFor(PAGE_CONTEXTS, context)}>
       <EditorPane />
       {showCompletion && completionAnchor && (
         <CompletionMenu
@@ -68,7 +93,7 @@ function Page({ readingMode = false }: { readingMode?: boolean }) {
           onChoose={insertCompletion}
         />
       )}
-    </AppContext.Provider>
+    </ProvideSlices>
   );
 }
 

@@ -1,19 +1,13 @@
-import { useAppContext, type AppContextValue } from '../workspace/AppContext';
+import type { MouseEvent } from 'react';
+import { sliceContext } from '../workspace/sliceContext';
 
 /**
- * Operations of other subsystems that the editor pane calls. Until a subsystem provides one, its
- * key is absent and the pane leaves out the control that would call it.
+ * What the editor pane calls in another subsystem: the window's context menu. The page hands it
+ * over, so the editor does not know the window's chrome.
  */
-export interface NeighbourKeys {
-  handleClearContent: () => void;
-  handleCopySource: () => unknown;
-  handleCopyRichText: () => unknown;
-  handleEditImage: (index: number) => void;
-  handleDeleteImage: (index: number) => void;
+export interface PaneNeighbours {
+  /** The text area's context-menu handler: replaces the web view's own menu with the editor's. */
+  handleContextMenu: (event: MouseEvent) => void;
 }
 
-export type PaneContext = AppContextValue & Partial<NeighbourKeys>;
-
-export function usePaneContext(): PaneContext {
-  return useAppContext() as PaneContext;
-}
+export const PaneNeighboursContext = sliceContext<PaneNeighbours>();

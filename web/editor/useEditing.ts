@@ -5,7 +5,6 @@
 
 import { useCallback, useMemo, useState, type MutableRefObject } from 'react';
 import { useLatest } from '../workspace/useLatest';
-import type { CloseConfirmation } from '../files/closeProtocol';
 import type { PopupAnchor } from '../ui/menuPosition';
 import { checkTabUnsaved, type DocumentTab } from '../workspace/documentTab';
 import { activeTabOf, tabDisplayName, type TabStore } from '../workspace/tabStore';
@@ -42,7 +41,8 @@ export interface EditingInput {
   editorScrollRefs: MutableRefObject<ElementsByTab<HTMLDivElement>>;
   lineHeightPx: number;
   applyEditToTab: ApplyEditToTab;
-  setShowCloseConfirm: (question: CloseConfirmation | null) => void;
+  /** Asks the user before the clear; the files subsystem owns the question and its answer. */
+  setShowCloseConfirm: (question: { tabId: number; filename: string; isClear: true }) => void;
 }
 
 export interface EditingState {

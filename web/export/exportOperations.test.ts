@@ -10,18 +10,11 @@ const UNCONVERTIBLE = `${'>'.repeat(600)} deep`;
 interface Setup {
   tabs?: ExportTab[];
   savePath?: string | null;
-  binaryWrite?: 'refused' | 'ok';
   hostFails?: boolean;
   dataUrl?: string;
 }
 
-function setup({
-  tabs,
-  savePath = '/tmp/out',
-  binaryWrite = 'refused',
-  hostFails = false,
-  dataUrl = pngUrl,
-}: Setup = {}) {
+function setup({ tabs, savePath = '/tmp/out', hostFails = false, dataUrl = pngUrl }: Setup = {}) {
   const state = { tabs: tabs ?? [{ id: 1, content: '# Plan\n\ntext', currentFile: 'plan.md' }], active: 1 };
   state.active = state.tabs[0].id;
   const toasts: string[] = [];
@@ -32,9 +25,6 @@ function setup({
     pickSavePath: vi.fn(async (options) => {
       dialogs.push(options);
       return savePath;
-    }),
-    saveBinaryFile: vi.fn(async () => {
-      if (binaryWrite === 'refused') throw new Error('Command fs:write_file not allowed by ACL');
     }),
     callHost: vi.fn(async (command: string, args: object) => {
       hostCalls.push([command, args as Record<string, unknown>]);
@@ -69,7 +59,7 @@ afterEach(() => {
 });
 
 describe('image export', () => {
-  it('writes the PNG through the host command once the byte write is refused', async () => {
+  it('writes the PNG through the host command', async () => {
     const other = document.createElement('main');
     other.textContent = 'the window';
     document.body.append(other);

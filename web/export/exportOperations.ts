@@ -50,8 +50,6 @@ export interface SaveDialogRequest {
 
 export interface ExportHost {
   pickSavePath(options: SaveDialogRequest): Promise<string | null>;
-  /** The shell's byte write; the program does not grant it, so it is expected to fail. */
-  saveBinaryFile(path: string, bytes: Uint8Array): Promise<void>;
   callHost(command: string, args: object): Promise<unknown>;
   loadRenderer?: () => Promise<CanvasRenderer>;
 }
@@ -132,11 +130,7 @@ export function createExportOperations(env: ExportEnvironment): ExportOperations
   }
 
   async function writePng(path: string, bytes: Uint8Array): Promise<void> {
-    try {
-      await host.saveBinaryFile(path, bytes);
-    } catch {
-      await host.callHost('write_binary_file_by_path', { path, content: bytesToBase64(bytes) });
-    }
+    await host.callHost('write_binary_file_by_path', { path, content: bytesToBase64(bytes) });
   }
 
   async function handleExportImage(): Promise<void> {

@@ -33,12 +33,12 @@ export function exportCommands(ops: ExportOperations): Command[] {
     { id: 'exportPng', label: '导出为图片', icon: Image, run: () => void ops.handleExportImage() },
     { id: 'copyHtml', label: '复制 HTML 代码', icon: Copy, run: () => void ops.handleCopyHTML() },
     { id: 'print', label: '打印', icon: Printer, run: () => void ops.handlePrint() },
-    { id: 'copyMarkdown', label: '复制 Markdown 源码', icon: Copy, run: () => void ops.handleCopySource() },
+    { id: 'copyMarkdown', label: '复制 Markdown 源码', icon: Copy, run: () => ops.handleCopySource() },
     {
       id: 'copyRichText',
       label: PREVIEW_COPY_TITLE,
       icon: ClipboardCopy,
-      run: () => void ops.handleCopyRichText(),
+      run: () => ops.handleCopyRichText(),
     },
   ];
 }

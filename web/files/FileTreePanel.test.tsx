@@ -1,7 +1,9 @@
 import { fireEvent, render, screen } from '@testing-library/react';
 import { useState } from 'react';
 import { expect, it, vi } from 'vitest';
-import { AppContext, type AppContextValue } from '../workspace/AppContext';
+import { oneValueFor, ProvideSlices } from '../workspace/sliceContext';
+import { SettingsContext } from '../workspace/workspaceContexts';
+import { FilesContext } from './filesContext';
 import { FileTreePanel } from './FileTreePanel';
 import { buildFileTree, type FileTreeEntry, type FileTreeLevel } from './folderTree';
 
@@ -31,12 +33,12 @@ function Page({ opened }: { opened: (entry: FileTreeEntry) => void }) {
     expandedFolders: expanded,
     toggleFolder: (key: string) => setExpanded((m) => new Map(m).set(key, !m.get(key))),
     openFileFromTree: opened,
-  } as unknown as AppContextValue;
+  };
   return (
-    <AppContext.Provider value={value}>
+    <ProvideSlices values={oneValueFor([SettingsContext, FilesContext], value)}>
       {tree.size > 0 && <FileTreePanel />}
       <p>outside</p>
-    </AppContext.Provider>
+    </ProvideSlices>
   );
 }
 

@@ -2,15 +2,17 @@
 // user can open one file after another. Only the rows of open folders are drawn.
 import { ChevronDown, ChevronRight, File, Folder } from 'lucide-react';
 import type { ReactNode } from 'react';
-import { useAppContext } from '../workspace/AppContext';
+import { SettingsContext } from '../workspace/workspaceContexts';
+import { FilesContext } from './filesContext';
 import type { FileTreeEntry, FileTreeLevel } from './folderTree';
 import { displayFileName } from '../workspace/fileDisplayName';
 
 const EMPTY_TREE: FileTreeLevel = new Map();
 
 export function FileTreePanel() {
-  const { darkMode, fileTreeFiles, setFileTreeFiles, expandedFolders, toggleFolder, openFileFromTree } =
-    useAppContext();
+  const { darkMode } = SettingsContext.use();
+  const { fileTreeFiles, setFileTreeFiles, expandedFolders, toggleFolder, openFileFromTree } =
+    FilesContext.use();
   const colours = darkMode
     ? 'bg-gray-800 border-gray-700 text-gray-100'
     : 'bg-white border-gray-200 text-gray-800';

@@ -1,6 +1,8 @@
 import { ChevronRight, Clock, FileText } from 'lucide-react';
-import { useAppContext } from '../workspace/AppContext';
+import { SettingsContext } from '../workspace/workspaceContexts';
 import { displayFileName } from '../workspace/fileDisplayName';
+import { FilesContext } from './filesContext';
+import { runCommand } from '../commands/registry';
 
 /** Where the menu's top left corner goes, in window coordinates. */
 export interface RecentFilesPlacement {
@@ -16,7 +18,8 @@ const CORNER = { top: 70, right: 20 };
  * keeps its clicks from the page, so only a press outside every menu or a re-open closes it.
  */
 export function RecentFilesMenu({ placement }: { placement?: RecentFilesPlacement | null }) {
-  const { darkMode, recentFiles, openRecentFile, clearRecentFiles } = useAppContext();
+  const { darkMode } = SettingsContext.use();
+  const { recentFiles, openRecentFile } = FilesContext.use();
   const colours = darkMode
     ? 'bg-gray-800 border-gray-700 text-gray-100'
     : 'bg-white border-gray-200 text-gray-800';
@@ -40,7 +43,7 @@ export function RecentFilesMenu({ placement }: { placement?: RecentFilesPlacemen
             type="button"
             data-testid="recent-files-clear"
             className={`text-xs px-2 py-0.5 rounded ${muted} ${hover}`}
-            onClick={clearRecentFiles}
+            onClick={() => runCommand('clearRecentFiles')}
           >
             清空
           </button>

@@ -1,7 +1,8 @@
 // The sidebar's favourites and history lists. Both read the page state by selector: the history
 // follows the active tab's versions, the favourites list the stored entries.
 import { memo } from 'react';
-import { useAppContext } from '../workspace/AppContext';
+import { TabStoreContext } from '../workspace/tabStore';
+import { FilesContext } from './filesContext';
 import { useStoreSelector } from '../workspace/store';
 import { useActiveTabId } from '../workspace/tabStore';
 import type { Favorite } from './favorites';
@@ -35,7 +36,7 @@ function EmptyHint({ text, hint, muted }: { text: string; hint?: string; muted: 
 }
 
 export const FavoritesList = memo(function FavoritesList({ darkMode }: { darkMode: boolean }) {
-  const { favorites = NO_FAVORITES, openFavorite, removeFavorite } = useAppContext();
+  const { favorites = NO_FAVORITES, openFavorite, removeFavorite } = FilesContext.use();
   const colours = panelColours(darkMode);
   if (favorites.length === 0)
     return <EmptyHint text="暂无收藏文档，点击上方按钮添加当前文档到收藏" muted={colours.muted} />;
@@ -96,7 +97,8 @@ function EmptyHistory({ muted }: { muted: string }) {
 }
 
 export const HistoryList = memo(function HistoryList({ darkMode }: { darkMode: boolean }) {
-  const { tabStore, versionStore, restoreVersion } = useAppContext();
+  const { tabStore } = TabStoreContext.use();
+  const { versionStore, restoreVersion } = FilesContext.use();
   const colours = panelColours(darkMode);
   if (!tabStore || !versionStore) return <EmptyHistory muted={colours.muted} />;
   return <ActiveTabHistory versionStore={versionStore} restoreVersion={restoreVersion} darkMode={darkMode} />;

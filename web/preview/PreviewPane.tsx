@@ -1,6 +1,7 @@
 import { useMemo, type CSSProperties } from 'react';
 import { CopyButton } from '../ui/CopyButton';
-import { useAppContext } from '../workspace/AppContext';
+import { SettingsContext } from '../workspace/workspaceContexts';
+import { PreviewContext } from './previewSlice';
 import { RenderedDocument } from './RenderedDocument';
 import { PREVIEW_COPY_TITLE, type RichCopySlot } from './richCopy';
 
@@ -25,7 +26,8 @@ function paneColours(darkMode: boolean, editorWidth: number): PaneColours {
 
 /** The live preview beside the editor; its scroll container is `previewRef`. */
 export function PreviewPane({ richCopied = false, onCopyRich }: RichCopySlot) {
-  const { darkMode, editorWidth, previewRef } = useAppContext();
+  const { darkMode, editorWidth } = SettingsContext.use();
+  const { previewRef } = PreviewContext.use();
   const colours = useMemo(() => paneColours(darkMode, editorWidth), [darkMode, editorWidth]);
   return (
     <div data-testid="preview-pane" className="flex flex-col" style={colours.pane}>

@@ -2,7 +2,8 @@ import { BookOpen, Pencil } from 'lucide-react';
 import { useMemo, type CSSProperties } from 'react';
 import { CopyButton } from '../ui/CopyButton';
 import { tabDisplayName, useActiveTabFile, useActiveTabId } from '../workspace/tabStore';
-import { useAppContext } from '../workspace/AppContext';
+import { SettingsContext, TabsContext } from '../workspace/workspaceContexts';
+import { PreviewContext } from './previewSlice';
 import { RenderedDocument } from './RenderedDocument';
 import type { RichCopySlot } from './richCopy';
 
@@ -40,7 +41,9 @@ export function ReadingView({
   richCopied = false,
   onCopyRich,
 }: { form: ReadingViewForm } & RichCopySlot) {
-  const { darkMode, toggleTabReadOnly, toggleReadingMode } = useAppContext();
+  const { darkMode } = SettingsContext.use();
+  const { toggleTabReadOnly } = TabsContext.use();
+  const { toggleReadingMode } = PreviewContext.use();
   const activeTabId = useActiveTabId();
   const styles = useMemo(() => readingStyles(darkMode), [darkMode]);
   const file = useActiveTabFile();

@@ -1,6 +1,6 @@
 import { useEffect, useLayoutEffect, useRef, type CSSProperties } from 'react';
 import { useIsHtmlDoc } from '../workspace/tabStore';
-import { useAppContext } from '../workspace/AppContext';
+import { SettingsContext } from '../workspace/workspaceContexts';
 import { changedChars, showBlocks, showBlocksInSteps, STEPPED_SHOW_CHARS } from './blockDom';
 import { followFragmentLink } from './fragmentLinks';
 import { conversionOfHtml, isPartialConversion } from './MarkdownRenderer';
@@ -31,7 +31,7 @@ const FRAME_STYLE: CSSProperties = {
  * A long document is laid out only near the viewport (see WindowedDocument).
  */
 export function RenderedDocument({ className }: { className: string }) {
-  const { darkMode } = useAppContext();
+  const { darkMode } = SettingsContext.use();
   const isHtmlDoc = useIsHtmlDoc();
   const { previewContent, parsedHtml } = usePreviewOutput();
   const documentRef = useRef<HTMLDivElement | null>(null);

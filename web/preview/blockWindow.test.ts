@@ -131,6 +131,15 @@ describe('a long document laid out near the viewport', () => {
     expect(joined.innerHTML).toBe(whole.innerHTML);
   });
 
+  it('shows pictures that load only near the view, with their sources and texts as converted', () => {
+    windowed.show(convert('![a](pics/a.png)\n![b <c>](data:image/png;base64,AA==)\n'));
+    const pictures = [...container.querySelectorAll('img')];
+    expect(pictures.map((p) => [p.getAttribute('src'), p.alt, p.getAttribute('loading')])).toEqual([
+      ['pics/a.png', 'a', 'lazy'],
+      ['data:image/png;base64,AA==', 'b <c>', 'lazy'],
+    ]);
+  });
+
   it('keeps the heights it measured: once every block was shown the spacers are exact', () => {
     const conversion = convert(longNote(80));
     windowed.show(conversion);

@@ -16,6 +16,8 @@ const FIRST_PX_PER_CHAR = 0.25;
 /** Rounds of show-measure-adjust for one update; the measurements settle after one or two. */
 const MAX_ROUNDS = 4;
 
+import { parseWithDeferredPictures } from './deferredPictures';
+
 export const BLOCK_ATTRIBUTE = 'data-preview-block';
 
 type Anchor = { element: HTMLElement; offset: number } | { index: number; share: number };
@@ -216,7 +218,7 @@ export class BlockWindow {
       let element = spare.get(html)?.shift();
       if (!element) {
         element = this.container.ownerDocument.createElement('div');
-        element.innerHTML = html;
+        element.append(parseWithDeferredPictures(this.container.ownerDocument, html));
         this.htmlOf.set(element, html);
       }
       element.setAttribute(BLOCK_ATTRIBUTE, String(i));

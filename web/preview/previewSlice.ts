@@ -11,7 +11,7 @@ import {
 } from 'react';
 import { createStore, useStoreSelector, type Store } from '../workspace/store';
 import { useActiveTab, useActiveTabId } from '../workspace/tabStore';
-import { useAppContext } from '../workspace/AppContext';
+import { sliceContext } from '../workspace/sliceContext';
 import type { DocumentTab } from '../workspace/documentTab';
 import { useDebouncedValue } from './DebouncedValue';
 import { scheduleHighlighterLoad } from './highlighter';
@@ -44,6 +44,8 @@ export interface PreviewSlice {
 }
 
 /** The view flags of the preview, and the store its text is published in. */
+export const PreviewContext = sliceContext<PreviewSlice>();
+
 export function usePreviewSlice(): { slice: PreviewSlice } {
   const [showPreview, setShowPreview] = useState(true);
   const [readingMode, setReadingMode] = useState(false);
@@ -104,7 +106,7 @@ export function usePreviewText({ activeTab, activeTabId, shown }: PreviewTextInp
  * and the views re-render when the published text changes.
  */
 export function PreviewFeed() {
-  const { previewStore, showPreview, readingMode } = useAppContext();
+  const { previewStore, showPreview, readingMode } = PreviewContext.use();
   const activeTab = useActiveTab();
   const activeTabId = useActiveTabId();
   const text = usePreviewText({ activeTab, activeTabId, shown: showPreview || readingMode });
@@ -114,5 +116,5 @@ export function PreviewFeed() {
 
 /** The published preview text, for the views that show it. */
 export function usePreviewOutput(): PreviewText {
-  return useStoreSelector(useAppContext().previewStore, (text) => text);
+  return useStoreSelector(PreviewContext.use().previewStore, (text) => text);
 }

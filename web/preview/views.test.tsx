@@ -1,7 +1,12 @@
 import { act, fireEvent, render, screen } from '@testing-library/react';
 import { createRef } from 'react';
 import { describe, expect, it, vi } from 'vitest';
-import { AppContext, type AppContextValue } from '../workspace/AppContext';
+import { oneValueFor, ProvideSlices } from '../workspace/sliceContext';
+import { TabStoreContext } from '../workspace/tabStore';
+import { SettingsContext, TabsContext } from '../workspace/workspaceContexts';
+import type { SettingsSlice } from '../workspace/useSettings';
+import type { TabsSlice } from '../workspace/useTabs';
+import { PreviewContext, type PreviewSlice } from './previewSlice';
 import { createStore } from '../workspace/store';
 import { createTabStore } from '../workspace/tabStore';
 import { createTab, type DocumentTab } from '../workspace/documentTab';
@@ -13,7 +18,10 @@ import { ReadingView, type ReadingViewForm } from './ReadingView';
 import type { RichCopySlot } from './richCopy';
 
 /** The page's context around one view; the active tab and the preview text go into their stores. */
-interface ViewValues extends Partial<AppContextValue> {
+type ViewContext = SettingsSlice & TabsSlice & PreviewSlice;
+const VIEW_CONTEXTS = [TabStoreContext, TabsContext, SettingsContext, PreviewContext];
+
+interface ViewValues extends Partial<ViewContext> {
   activeTab?: DocumentTab;
   isHtmlDoc?: boolean;
   previewContent?: string;
@@ -32,8 +40,8 @@ function withContext(ui: React.ReactElement, values: ViewValues) {
     tabStore: createTabStore({ tabs: [tab], activeTabId: tab.id }),
     previewStore: createStore({ previewContent, parsedHtml }),
     ...rest,
-  } as AppContextValue;
-  render(<AppContext.Provider value={context}>{ui}</AppContext.Provider>);
+  } as ViewContext;
+  render(<ProvideSlices values={oneValueFor(VIEW_CONTEXTS, context)}>{ui}</ProvideSlices>);
   return context;
 }
 

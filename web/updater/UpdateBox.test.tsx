@@ -1,7 +1,9 @@
 import { act, fireEvent, render, screen } from '@testing-library/react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import type { DownloadEvent, UpdateInfo as FoundUpdate } from '../shell/updater';
-import { AppContext, type AppContextValue } from '../workspace/AppContext';
+import { oneValueFor, ProvideSlices } from '../workspace/sliceContext';
+import { SettingsContext, ToastContext } from '../workspace/workspaceContexts';
+import { UpdaterContext } from './updaterContext';
 import { Toast } from '../workspace/Toast';
 import { useToast } from '../workspace/useToast';
 import { UpdateBox } from './UpdateBox';
@@ -53,12 +55,12 @@ function Page({ services }: { services: FakeUpdater }) {
     nextFrame: (callback) => frames.push(callback),
   });
   useSilentUpdateCheck(updater.slice.isDesktop, updater.slice.checkForUpdate);
-  const value = { darkMode: false, ...toast.slice, ...updater.slice } as unknown as AppContextValue;
+  const value = { darkMode: false, ...toast.slice, ...updater.slice };
   return (
-    <AppContext.Provider value={value}>
+    <ProvideSlices values={oneValueFor([SettingsContext, ToastContext, UpdaterContext], value)}>
       <UpdateBox currentVersion="1.0.7" />
       <Toast />
-    </AppContext.Provider>
+    </ProvideSlices>
   );
 }
 

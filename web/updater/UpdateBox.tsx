@@ -1,6 +1,7 @@
 import { Download, RefreshCw } from 'lucide-react';
 import { runCommand, useCommand, useCommandEnabled } from '../commands/registry';
-import { useAppContext } from '../workspace/AppContext';
+import { SettingsContext } from '../workspace/workspaceContexts';
+import { UpdaterContext } from './updaterContext';
 import { updatePercent, updateStatusText, type UpdaterState } from './updateStatus';
 import { useUpdateProgress } from './useUpdaterSlice';
 
@@ -22,7 +23,8 @@ function showsProgress(state: UpdaterState): boolean {
 
 /** The update box of the About dialog: check, the found release's notes, install, progress. */
 export function UpdateBox({ currentVersion }: { currentVersion: string }) {
-  const { darkMode, updaterState, updaterInfo, updaterProgress } = useAppContext();
+  const { darkMode } = SettingsContext.use();
+  const { updaterState, updaterInfo, updaterProgress } = UpdaterContext.use();
   const progress = useUpdateProgress(updaterProgress);
   const checkCommand = useCommand('checkUpdate');
   const checkEnabled = useCommandEnabled('checkUpdate');

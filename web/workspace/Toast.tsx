@@ -1,4 +1,4 @@
-import { useAppContext } from './AppContext';
+import { SettingsContext, ToastContext } from './workspaceContexts';
 
 function toastClassName(darkMode: boolean): string {
   const background = darkMode ? 'bg-[#374151]' : 'bg-[#1f2937]';
@@ -7,7 +7,8 @@ function toastClassName(darkMode: boolean): string {
 
 /** The one-line outcome report; it has no controls, and clicks on it do nothing. */
 export function Toast() {
-  const { copyToast, toastMessage, darkMode } = useAppContext();
+  const { copyToast, toastMessage } = ToastContext.use();
+  const { darkMode } = SettingsContext.use();
   if (!copyToast) return null;
   return (
     <div role="status" data-testid="toast" className={toastClassName(darkMode)}>

@@ -3,7 +3,7 @@
 // The tab list changes on every keystroke. Components select the piece they show (the active
 // tab's text, its unsaved flag, the names in the tab bar) and re-render only when that piece
 // changes; nothing at the top of the page re-renders for a keystroke.
-import { useAppContext } from './AppContext';
+import { sliceContext } from './sliceContext';
 import { displayBaseName, displayFileName } from './fileDisplayName';
 import {
   checkTabUnsaved,
@@ -92,8 +92,11 @@ export interface TabSummary {
   readOnly: boolean;
 }
 
+/** The store of the tab list, shared apart from the tabs' operations so its readers need only it. */
+export const TabStoreContext = sliceContext<{ tabStore: TabStore }>();
+
 function useTabStore(): TabStore {
-  return useAppContext().tabStore;
+  return TabStoreContext.use().tabStore;
 }
 
 /** Any piece of the tab list, re-rendering only when that piece changes (by `equal`). */

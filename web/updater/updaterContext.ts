@@ -1,0 +1,4 @@
+import { sliceContext } from '../workspace/sliceContext';
+import type { UpdaterSlice } from './useUpdaterSlice';
+
+export const UpdaterContext = sliceContext<UpdaterSlice>();
