@@ -56,6 +56,15 @@ test(
   "the dialogs cover the editor's and the preview's scroll bars",
   appTest({ firstStart: true }, async (app) => {
     await app.waitFor(() => app.exists(byTestId('welcome')), 'the welcome dialog');
+    // The welcome document is longer than both panes once the preview has drawn it.
+    await app.waitFor(
+      () =>
+        app.script(`return ['editor-scroll', 'preview-scroll'].every((id) => {
+          const box = document.querySelector('[data-testid="' + id + '"]');
+          return box.scrollHeight > box.clientHeight;
+        });`),
+      'both panes to overflow',
+    );
     const layout = await app.script(`
       const box = (id) => document.querySelector('[data-testid="' + id + '"]');
       const bar = (id) => ({ overflows: box(id).scrollHeight > box(id).clientHeight, room: box(id).offsetWidth - box(id).clientWidth });
