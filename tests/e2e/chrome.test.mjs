@@ -162,7 +162,10 @@ test('the chrome fits an 800 x 600 window in the light and the dark scheme', asy
       if (scheme === 'light') await ws.store('quillmere-app-theme', 'light');
       await app.driver.manage().window().setRect({ width: 800, height: 600 });
       await waitFor(() => app.script('return innerWidth <= 800 && innerHeight <= 600;'), 'the small window');
-      await ui.typeInEditor('# Heading <b>\n## Second');
+      // The first session ends with this text unsaved, and the program may keep it as a draft
+      // that the next session restores in a tab of its own: the text replaces what the active
+      // tab holds, so the outline is the same either way.
+      await ui.typeInEditor('# Heading <b>\n## Second', { replace: true });
       await ui.showOutline();
       await waitFor(async () => (await ui.outline()).length === 2, 'the outline');
       if (scheme === 'light') await waitFor(async () => (await ws.background()) === background, 'light');

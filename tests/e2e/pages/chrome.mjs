@@ -76,10 +76,10 @@ export function chrome(app) {
     statusCounts: () => app.find(byTestId('status-counts')).getText(),
     statusSaved: () => app.find(byTestId('status-saved')).getText(),
     statusTabs: () => app.find(byTestId('status-tabs')).getText(),
-    async typeInEditor(text) {
+    async typeInEditor(text, { replace = false } = {}) {
       const area = app.find(byTestId('editor-textarea'));
       await area.click();
-      await area.sendKeys(Key.chord(Key.CONTROL, Key.END));
+      await area.sendKeys(Key.chord(Key.CONTROL, replace ? 'a' : Key.END));
       await area.sendKeys(...text.split('\n').flatMap((line, i) => (i === 0 ? [line] : [Key.ENTER, line])));
     },
     /** Elements of the chrome whose box runs past the window's right or bottom edge. */
