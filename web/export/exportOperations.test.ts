@@ -12,12 +12,21 @@ interface Setup {
   savePath?: string | null;
   hostFails?: boolean;
   dataUrl?: string;
+  /** Tab id to the path of its file, as the files subsystem knows it. */
+  filePaths?: Record<number, string>;
 }
 
-function setup({ tabs, savePath = '/tmp/out', hostFails = false, dataUrl = pngUrl }: Setup = {}) {
+function setup({
+  tabs,
+  savePath = '/tmp/out',
+  hostFails = false,
+  dataUrl = pngUrl,
+  filePaths = {},
+}: Setup = {}) {
   const state = { tabs: tabs ?? [{ id: 1, content: '# Plan\n\ntext', currentFile: 'plan.md' }], active: 1 };
   state.active = state.tabs[0].id;
   const toasts: string[] = [];
+  const held: string[] = [];
   const hostCalls: [string, Record<string, unknown>][] = [];
   const dialogs: unknown[] = [];
   const rendered: { html: string; bodyChildren: number }[] = [];
@@ -42,9 +51,14 @@ function setup({ tabs, savePath = '/tmp/out', hostFails = false, dataUrl = pngUr
     activeTab: () => state.tabs.find((tab) => tab.id === state.active),
     tabById: (id) => state.tabs.find((tab) => tab.id === id),
     showToast: (message) => toasts.push(message),
+    showProgress: (message) => {
+      toasts.push(message);
+      held.push(message);
+    },
+    filePathOf: (id) => filePaths[id] ?? null,
     closeContextMenu,
   });
-  return { ops, state, toasts, hostCalls, dialogs, rendered, host, closeContextMenu };
+  return { ops, state, toasts, held, hostCalls, dialogs, rendered, host, closeContextMenu };
 }
 
 beforeEach(() => {
@@ -63,7 +77,7 @@ describe('image export', () => {
     const other = document.createElement('main');
     other.textContent = 'the window';
     document.body.append(other);
-    const { ops, toasts, hostCalls, dialogs, rendered } = setup();
+    const { ops, toasts, held, hostCalls, dialogs, rendered } = setup();
     await ops.handleExportImage();
     expect(dialogs).toEqual([
       { defaultPath: 'plan.png', filters: [{ name: 'PNG 图片', extensions: ['png'] }] },
@@ -72,6 +86,8 @@ describe('image export', () => {
       ['write_binary_file_by_path', { path: '/tmp/out', content: btoa(String.fromCharCode(...PNG)) }],
     ]);
     expect(toasts).toEqual(['正在生成图片...', '图片已导出']);
+    // The progress message is held until the outcome replaces it.
+    expect(held).toEqual(['正在生成图片...']);
     // Only the capture element is handed over; it has left the page afterwards.
     expect(rendered[0].bodyChildren).toBe(1);
     expect(rendered[0].html).toContain('<h1>Plan</h1>');
@@ -129,6 +145,28 @@ describe('image export', () => {
     const inner = rendered[0].html.split('</style>').pop() ?? '';
     expect(inner).toContain('<p>kept</p>');
     expect(inner).not.toMatch(/<script|color:red/);
+  });
+});
+
+describe('export dialogs', () => {
+  // A note opened from disk may carry only its name in `currentFile`; the files subsystem knows
+  // its path, and both dialogs open in the note's folder with its base name.
+  it.each([
+    ['the file path', { currentFile: 'plan.md', path: '/home/u/notes/plan.md' }, '/home/u/notes/plan'],
+    ['a path with dots in folders', { currentFile: 'a.b', path: '/home/u/v1.2/a.b' }, '/home/u/v1.2/a'],
+    ['a name without extension', { currentFile: 'README', path: '/srv/README' }, '/srv/README'],
+    ['only the tab name', { currentFile: 'plan.md', path: undefined }, 'plan'],
+    ['no file at all', { currentFile: null, path: undefined }, null],
+  ])('start from %s', async (_what, { currentFile, path }, base) => {
+    const tab = { id: 7, content: '# T', currentFile };
+    const filePaths: Record<number, string> = path ? { 7: path } : {};
+    const image = setup({ tabs: [tab], filePaths, savePath: null });
+    await image.ops.handleExportImage();
+    const html = setup({ tabs: [tab], filePaths, savePath: null });
+    await html.ops.handleExportHTML();
+    expect(
+      [image.dialogs[0], html.dialogs[0]].map((d) => (d as { defaultPath: string }).defaultPath),
+    ).toEqual([`${base ?? 'untitled'}.png`, `${base ?? 'export'}.html`]);
   });
 });
 
