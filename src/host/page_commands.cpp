@@ -17,6 +17,7 @@
 #include "platform/file_read.h"
 #include "platform/path_carriage.h"
 #include "platform/text_codec.h"
+#include "shell/print_output.h"
 #include "shell/services/command_args.h"
 
 namespace host {

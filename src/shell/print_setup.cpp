@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "shell/shell.h"
+#include "shell/print_output.h"
 
 namespace shell {
 

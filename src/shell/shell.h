@@ -153,10 +153,6 @@ platform::Result<std::unique_ptr<ShellApp>> build_shell_app(
 // Runs the GTK main loop; ends the process with exit code 0 once the last window has closed.
 [[noreturn]] void run_event_loop(std::unique_ptr<ShellApp> app);
 
-// Where the next print dialog suggests "Print to File" write: the PDF named after the note, in its
-// folder. A relative path is taken from the working folder. Call on the main thread.
-void set_print_output(const std::string& pdf_path);
-
 // Runs `task` on the shell's asynchronous task workers (a small thread pool).
 void spawn_task(std::function<void()> task);
 

@@ -19,8 +19,8 @@
 #include <nlohmann/json.hpp>
 
 #include "program_support.h"
+#include "shell/print_output.h"
 #include "shell/print_setup.h"
-#include "shell/shell.h"
 
 namespace {
 
