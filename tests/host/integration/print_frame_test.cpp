@@ -178,6 +178,8 @@ TEST(PrintFrame, TheDialogWritesTheNotesPdfNextToTheNoteWithTheLastChoices) {
   program_test::Profile profile;
   const fs::path folder = profile.root() / "my notes";
   fs::create_directories(folder);
+  setenv("DISPLAY", program_test::Display::name().c_str(), 1);
+  setenv("GSETTINGS_BACKEND", "memory", 1);
   ASSERT_TRUE(gtk_init_check(nullptr, nullptr));
   std::string printer;
   gtk_enumerate_printers(find_file_printer, &printer, nullptr, TRUE);
