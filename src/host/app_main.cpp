@@ -22,7 +22,7 @@
 namespace host {
 namespace {
 
-constexpr std::size_t kContextThreadStack = 8 * 1024 * 1024;
+constexpr std::size_t kContextThreadStack = std::size_t{8} * 1024 * 1024;
 
 bool has_option(std::string_view option) {
   const auto args = platform::process_arguments();
@@ -82,6 +82,7 @@ void setup_app(SetupState state, const shell::ShellHandle& shell) {
 void app_main() {
   // Before anything else: an update may replace the program file while this process runs.
   (void)platform::program_file();
+  shell::prepare_process_environment();
   open_app_log();
   app_log("app start");
 
@@ -161,9 +162,9 @@ void app_main() {
         return {};
       }
     };
-  shell::set_run_options(std::move(options));
   auto app = shell::build_shell_app(
-      std::move(builder), std::make_unique<package::PackageContext>(std::move(context->value())));
+      std::move(builder), std::make_unique<package::PackageContext>(std::move(context->value())),
+      std::move(options));
   if (!app) {
     platform::print_stderr("error while running the application: " + app.error() + "\n");
     platform::exit_process(101);

@@ -68,7 +68,7 @@ void check_file_association() {
 }
 
 Status register_file_associations() {
-  const std::string exe = platform::program_file();
+  const std::string& exe = platform::program_file();
   if (exe.empty()) return Error{"get exe path failed: /proc/self/exe cannot be resolved"};
   const std::string program = platform::to_valid_utf8(exe);
   app_log("registering file associations for: " + program);
@@ -101,7 +101,7 @@ Status register_file_associations() {
 }
 
 void check_desktop_registration() {
-  const std::string exe = platform::program_file();
+  const std::string& exe = platform::program_file();
   if (exe.empty()) return;
   auto registration = desktop_registration(exe);
   if (platform::desktop_entry_installed(registration)) return;

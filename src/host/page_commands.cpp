@@ -171,7 +171,8 @@ CommandResult register_file_assoc_cmd() {
 using Command = std::function<CommandResult(const shell::ShellHandle&, const CommandCall&)>;
 
 // Where a command runs: the file commands read or write whole documents and scan folders of up to
-// kScanFileLimit files, so they run on a task worker and the window stays responsive meanwhile.
+// kScanFileLimit files, and the registration waits for xdg-mime, so they run on a task worker and
+// the window stays responsive meanwhile.
 enum class Runs { inline_, on_worker };
 
 struct CommandEntry {
@@ -201,7 +202,7 @@ const std::map<std::string, CommandEntry, std::less<>>& commands() {
       {"read_autosave_draft",
        {Runs::on_worker, [](const auto&, const auto&) { return read_draft(); }}},
       {"register_file_assoc_cmd",
-       {Runs::inline_, [](const auto&, const auto&) { return register_file_assoc_cmd(); }}},
+       {Runs::on_worker, [](const auto&, const auto&) { return register_file_assoc_cmd(); }}},
       {"remove_autosave_draft",
        {Runs::on_worker, [](const auto&, const auto&) { return remove_draft(); }}},
       {"set_print_target",
@@ -242,7 +243,7 @@ bool dispatch_command(const shell::ShellHandle& shell, const CommandCall& call,
     answer(reply, entry.body(shell, call));
     return true;
   }
-  shell::spawn_task([shell, call, reply, body = entry.body] {
+  shell::spawn_task([shell, call, reply = std::move(reply), body = entry.body] {
     try {
       answer(reply, body(shell, call));
     } catch (const std::exception& e) {

@@ -25,6 +25,18 @@ std::optional<std::string> roaming_data_dir() {
   return std::nullopt;
 }
 
+std::optional<std::string> user_data_dir() {
+  if (auto data = absolute_env("XDG_DATA_HOME")) return data;
+  if (auto home = absolute_env("HOME")) return *home + "/.local/share";
+  return std::nullopt;
+}
+
+std::optional<std::string> user_cache_dir() {
+  if (auto cache = absolute_env("XDG_CACHE_HOME")) return cache;
+  if (auto home = absolute_env("HOME")) return *home + "/.cache";
+  return std::nullopt;
+}
+
 Status create_directories(const std::string& path) {
   std::error_code ec;
   std::filesystem::create_directories(path, ec);
@@ -58,10 +70,7 @@ Result<std::string> runtime_dir() {
   if (shared) return shared;
   // Another user may have taken that name in the shared temporary folder; the user's own cache
   // folder is out of their reach.
-  std::optional<std::string> cache = absolute_env("XDG_CACHE_HOME");
-  if (!cache) {
-    if (auto home = absolute_env("HOME")) cache = *home + "/.cache";
-  }
+  const std::optional<std::string> cache = user_cache_dir();
   if (!cache) return Error{shared.error()};
   if (auto made = create_directories(*cache); !made) return Error{made.error()};
   return private_folder(*cache + "/quillmere-runtime");

@@ -12,6 +12,14 @@ namespace platform {
 // neither variable names an absolute folder.
 std::optional<std::string> roaming_data_dir();
 
+// The user's data folder: $XDG_DATA_HOME, else $HOME/.local/share; std::nullopt when neither
+// names an absolute folder.
+std::optional<std::string> user_data_dir();
+
+// The user's cache folder: $XDG_CACHE_HOME, else $HOME/.cache; std::nullopt when neither names an
+// absolute folder.
+std::optional<std::string> user_cache_dir();
+
 // Creates `path` and every missing parent; an existing folder is success.
 [[nodiscard]] Status create_directories(const std::string& path);
 

@@ -16,21 +16,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::optional<std::string> absolute_env(const char* name) {
-  const char* value = std::getenv(name);
-  if (!value || value[0] != '/') return std::nullopt;
-  return std::string(value);
-}
-
 std::string applications_dir(const std::string& data) {
   return data + "/applications";
 }
 
-// Runs a program found on PATH with `args` and waits for it; no shell is involved, so nothing in
-// the arguments is interpreted.
-// Runs a tool and gives what it printed on standard output.
+// Runs a program found on PATH with `args`, waits for it and gives what it printed on standard
+// output; no shell is involved, so nothing in the arguments is interpreted.
 Result<std::string> run_tool(const std::vector<std::string>& args) {
   std::vector<char*> argv;
+  argv.reserve(args.size() + 1);
   for (const auto& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
   argv.push_back(nullptr);
   g_autofree gchar* out = nullptr;
@@ -62,12 +56,6 @@ Result<std::vector<std::string>> types_without_default(const std::vector<std::st
 }
 
 }  // namespace
-
-std::optional<std::string> user_data_dir() {
-  if (auto data = absolute_env("XDG_DATA_HOME")) return data;
-  if (auto home = absolute_env("HOME")) return *home + "/.local/share";
-  return std::nullopt;
-}
 
 Result<std::string> quote_exec_argument(std::string_view path) {
   if (to_valid_utf8(path) != path) return Error{"program path is not UTF-8"};

@@ -26,9 +26,6 @@ struct DesktopRegistration {
   std::vector<IconFile> icons;
 };
 
-// $XDG_DATA_HOME, else $HOME/.local/share; std::nullopt when neither names an absolute folder.
-std::optional<std::string> user_data_dir();
-
 // The program path as one quoted argument of an entry's Exec key. Fails for a path that the
 // entry format cannot carry (not UTF-8, or holding a control character).
 Result<std::string> quote_exec_argument(std::string_view path);

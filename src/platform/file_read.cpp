@@ -10,7 +10,7 @@
 namespace platform {
 
 std::string too_large_error(std::size_t limit) {
-  return "larger than " + std::to_string(limit / (1024 * 1024)) + " MiB";
+  return "larger than " + std::to_string(limit / (std::size_t{1024} * 1024)) + " MiB";
 }
 
 Result<UniqueFd> open_for_reading(const std::string& path) {

@@ -24,14 +24,6 @@ Result<InstallerKind> installer_kind(std::string_view bytes) {
   return Error{"invalid updater binary format"};
 }
 
-std::optional<std::string> user_cache_dir() {
-  const char* cache = std::getenv("XDG_CACHE_HOME");
-  if (cache && cache[0] == '/') return std::string(cache);
-  const char* home = std::getenv("HOME");
-  if (home && home[0] == '/') return std::string(home) + "/.cache";
-  return std::nullopt;
-}
-
 Result<std::string> write_installer(const std::string& parent, const std::string& product,
                                     const std::string& version, std::string_view bytes) {
   const std::string stem = product + "-" + version;
@@ -67,6 +59,7 @@ Result<pid_t> start_detached(const std::string& path, const std::vector<std::str
   args.push_back(path);
   args.insert(args.end(), arguments.begin(), arguments.end());
   std::vector<char*> argv;
+  argv.reserve(args.size() + 1);
   for (std::string& arg : args) argv.push_back(arg.data());
   argv.push_back(nullptr);
 

@@ -17,10 +17,6 @@ enum class InstallerKind { elf_executable, script };
 // An ELF executable or a "#!" script; anything else is "invalid updater binary format".
 Result<InstallerKind> installer_kind(std::string_view bytes);
 
-// The user's cache folder: $XDG_CACHE_HOME, else $HOME/.cache; std::nullopt when neither names an
-// absolute folder. (The temporary folder may be mounted without the right to execute.)
-std::optional<std::string> user_cache_dir();
-
 // Writes `bytes` as an executable file "<product>-<version>-installer" inside a fresh folder
 // "<product>-<version>-updater-XXXXXX" (mode 0700) under `parent`, which is created when
 // missing. The file is created exclusively, so nothing already there is followed or reused.

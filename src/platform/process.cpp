@@ -52,6 +52,7 @@ Status relaunch_program(const std::string& program, std::vector<std::string> arg
   if (program.empty()) return Error{"cannot find the program file"};
   if (arguments.empty()) arguments.push_back(program);
   std::vector<char*> argv;
+  argv.reserve(arguments.size() + 1);
   for (std::string& argument : arguments) argv.push_back(argument.data());
   argv.push_back(nullptr);
   ::execv(program.c_str(), argv.data());

@@ -15,7 +15,7 @@ namespace platform {
 
 // The store never follows a symbolic link inside it, and values are small: a link planted in the
 // store cannot redirect a write, and a huge file cannot stall the start.
-inline constexpr std::size_t kMaxRegistryValueBytes = 64 * 1024;
+inline constexpr std::size_t kMaxRegistryValueBytes = std::size_t{64} * 1024;
 
 // An open key: its path below HKEY_CURRENT_USER, one folder name per part. Every operation walks
 // down to it afresh.

@@ -60,7 +60,8 @@ void serve(WebKitURISchemeRequest* request, const package::PackageContext& packa
       body->data(), length, [](gpointer p) { delete static_cast<std::string*>(p); }, body);
   g_autoptr(GInputStream) stream = g_memory_input_stream_new_from_bytes(bytes);
 
-  g_autoptr(WebKitURISchemeResponse) answer = webkit_uri_scheme_response_new(stream, length);
+  g_autoptr(WebKitURISchemeResponse) answer =
+      webkit_uri_scheme_response_new(stream, static_cast<gint64>(length));
   // Once headers are set WebKit ignores set_content_type, so the type goes into the map too.
   SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
   std::string content_type = response.content_type;

@@ -50,6 +50,7 @@ Bridge::~Bridge() {
 }
 
 void Bridge::offer_startup_documents(const std::string& documents_json) {
+  expect_main_thread("bridge start-up documents");
   withdraw_startup_documents();
   // JSON is a JavaScript expression, so the array lands in the page without a parse step of
   // its own; the property can be deleted once the page has taken the documents.
@@ -109,6 +110,7 @@ bool is_local_page(const char* uri) {
 }  // namespace
 
 void Bridge::handle(JSCValue* message, WebKitScriptMessageReply* reply) {
+  expect_main_thread("bridge call");
   g_autofree char* text = jsc_value_to_json(message, 0);
   Json parsed = Json::parse(text ? text : "null", nullptr, false);
   if (!m_router->has_run_key(parsed)) return;
@@ -119,6 +121,7 @@ void Bridge::handle(JSCValue* message, WebKitScriptMessageReply* reply) {
   auto* context_ref = JSC_CONTEXT(g_object_ref(jsc_value_get_context(message)));
   auto deliver = [reply_ref, context_ref](const CommandResult& result) {
     run_on_main_loop([reply_ref, context_ref, answer = bridge_answer(result)] {
+      expect_main_thread("bridge reply");
       if (answer.ok) {
         // The answer travels as JSON text and the page parses it: WebKit's own conversion of
         // objects between its processes does not keep their members in order.

@@ -24,7 +24,8 @@ bool CommandRouter::has_run_key(const Json& message) const {
   return false;
 }
 
-void CommandRouter::route(const Json& message, const package::CallOrigin& origin, Reply reply) {
+void CommandRouter::route(const Json& message, const package::CallOrigin& origin,
+                          const Reply& reply) {
   const Json* command =
       message.is_object() && message.contains("command") ? &message["command"] : nullptr;
   if (!command || !command->is_string()) {

@@ -25,7 +25,7 @@ class CommandRouter {
   bool has_run_key(const Json& message) const;
 
   // Answers `message` ({"key", "command", "args"}, accepted by has_run_key) through `reply`.
-  void route(const Json& message, const package::CallOrigin& origin, Reply reply);
+  void route(const Json& message, const package::CallOrigin& origin, const Reply& reply);
 
  private:
   std::string m_run_key;

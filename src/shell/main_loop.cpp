@@ -3,9 +3,12 @@
 #include <glib-unix.h>
 #include <glib.h>
 
+#include <atomic>
 #include <csignal>
-
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
+#include <thread>
 
 #include "shell/guard.h"
 
@@ -31,12 +34,31 @@ gboolean on_signal(gpointer data) {
 
 }  // namespace
 
+namespace {
+std::atomic<bool> g_main_claimed{false};
+std::thread::id g_main_thread;
+}  // namespace
+
+void claim_main_thread() {
+  g_main_thread = std::this_thread::get_id();
+  g_main_claimed.store(true);
+}
+
+void expect_main_thread([[maybe_unused]] const char* what) {
+#ifdef QUILLMERE_MAIN_THREAD_CHECKS
+  if (g_main_claimed.load() && std::this_thread::get_id() != g_main_thread) {
+    std::fprintf(stderr, "%s used off the main thread\n", what);
+    std::abort();
+  }
+#endif
+}
+
 void post_after(std::chrono::milliseconds delay, std::function<void()> work) {
   g_timeout_add_full(G_PRIORITY_DEFAULT, static_cast<guint>(delay.count()), run_once,
                      new std::function<void()>(std::move(work)), nullptr);
 }
 
-void handle_termination_signals(std::function<void(int)> handler) {
+void handle_termination_signals(const std::function<void(int)>& handler) {
   for (int signal : {SIGTERM, SIGHUP, SIGINT}) {
     // The watches live as long as the process.
     g_unix_signal_add(signal, on_signal, new SignalWatch{signal, handler});

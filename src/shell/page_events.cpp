@@ -34,6 +34,7 @@ PageEvents::~PageEvents() {
 }
 
 void PageEvents::attach(WebKitWebView* view) {
+  expect_main_thread("page events");
   if (m_target->view) {
     g_object_remove_weak_pointer(G_OBJECT(m_target->view),
                                  reinterpret_cast<gpointer*>(&m_target->view));
@@ -52,6 +53,7 @@ bool PageEvents::emit(std::string_view event, const Json& payload) {
   std::string payload_json = payload.dump(-1, ' ', false, Json::error_handler_t::replace);
   run_on_main_loop(
       [target = m_target, event = std::string(event), payload_json = std::move(payload_json)] {
+        expect_main_thread("page event delivery");
         if (!target->view) {
           target->waiting.fetch_sub(1);
           return;
@@ -71,8 +73,9 @@ bool PageEvents::emit(std::string_view event, const Json& payload) {
                   static_cast<std::shared_ptr<Target>*>(data));
               (*target)->waiting.fetch_sub(1);
               g_autoptr(GError) error = nullptr;
-              g_autoptr(JSCValue) value = webkit_web_view_call_async_javascript_function_finish(
+              JSCValue* value = webkit_web_view_call_async_javascript_function_finish(
                   WEBKIT_WEB_VIEW(view), result, &error);
+              if (value) g_object_unref(value);
               // A page that is still loading has no bridge listeners yet; the event is lost then.
               if (error && !g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED)) {
                 std::fprintf(stderr, "event delivery failed: %s\n", error->message);

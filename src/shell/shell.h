@@ -119,6 +119,8 @@ class ShellApp {
   std::unique_ptr<Impl> m_impl;
 };
 
+struct RunOptions;
+
 class ShellBuilder {
  public:
   ShellBuilder& add_shell_service(ServiceKind kind);
@@ -128,7 +130,7 @@ class ShellBuilder {
 
  private:
   friend platform::Result<std::unique_ptr<ShellApp>> build_shell_app(
-      ShellBuilder builder, std::unique_ptr<package::PackageContext> context);
+      ShellBuilder builder, std::unique_ptr<package::PackageContext> context, RunOptions options);
   std::vector<ServiceKind> m_services;
   WindowEventHandler m_window_events;
   CommandDispatcher m_commands;
@@ -143,12 +145,16 @@ struct RunOptions {
   // GTK and WebKit start; empty when there is nothing to hand over.
   std::function<std::string()> startup_documents;
 };
-void set_run_options(RunOptions options);
+
+// Sets the environment GTK and WebKit read as they start. setenv is not safe while another
+// thread may read the environment, so this belongs at the start of the process, before any
+// thread is started.
+void prepare_process_environment();
 
 // Initialises GTK, creates the web context with the asset scheme and the bridge. The main window
 // is created by run_event_loop, which then runs the setup step once.
 platform::Result<std::unique_ptr<ShellApp>> build_shell_app(
-    ShellBuilder builder, std::unique_ptr<package::PackageContext> context);
+    ShellBuilder builder, std::unique_ptr<package::PackageContext> context, RunOptions options);
 
 // Runs the GTK main loop; ends the process with exit code 0 once the last window has closed.
 [[noreturn]] void run_event_loop(std::unique_ptr<ShellApp> app);

@@ -7,6 +7,7 @@
 #include <map>
 
 #include "package/package_context.h"
+#include "platform/data_dir.h"
 #include "platform/process.h"
 #include "shell/asset_scheme.h"
 #include "shell/bridge.h"
@@ -37,12 +38,15 @@ ShellBuilder& ShellBuilder::install_setup_step(SetupStep step) {
   return *this;
 }
 
-namespace {
-RunOptions g_run_options;
-}
-
-void set_run_options(RunOptions options) {
-  g_run_options = options;
+void prepare_process_environment() {
+  // Nothing in the window draws through GDK's OpenGL support (the web view paints without
+  // compositing, see MainWindow), yet on X11 GDK would load and probe the GL driver while it opens
+  // the display, which costs a noticeable part of the start-up. A user's own setting wins.
+  g_setenv("GDK_GL", "disable", FALSE);
+  // Likewise WebKit's DMA-BUF renderer serves only composited pages; while it is enabled the web
+  // context probes EGL (loading Mesa and LLVM) before it starts the web process, so that process
+  // would start a good part of the start-up later for nothing.
+  g_setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "1", FALSE);
 }
 
 struct ShellApp::Impl {
@@ -66,6 +70,7 @@ struct ShellApp::Impl {
 };
 
 void ShellApp::Impl::create_windows() {
+  expect_main_thread("window creation");
   for (const auto& config : package->windows) {
     auto router = std::make_unique<CommandRouter>(run_key, package->permissions, commands, handle);
     for (auto& service : make_registered_services(services, *package)) {
@@ -96,6 +101,7 @@ void ShellApp::Impl::create_windows() {
 }
 
 void ShellApp::Impl::close_window(const std::string& label) {
+  expect_main_thread("window close");
   if (auto it = windows.find(label); it != windows.end()) it->second->close();
 }
 
@@ -143,17 +149,13 @@ void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, 
 }  // namespace
 
 platform::Result<std::unique_ptr<ShellApp>> build_shell_app(
-    ShellBuilder builder, std::unique_ptr<package::PackageContext> context) {
+    ShellBuilder builder, std::unique_ptr<package::PackageContext> context, RunOptions options) {
   if (!context || !context->assets) return platform::Error{"no application context"};
-  // Nothing in the window draws through GDK's OpenGL support (the web view paints without
-  // compositing, see MainWindow), yet on X11 GDK would load and probe the GL driver while it opens
-  // the display, which costs a noticeable part of the start-up. A user's own setting wins.
-  g_setenv("GDK_GL", "disable", FALSE);
-  // Likewise WebKit's DMA-BUF renderer serves only composited pages; while it is enabled the web
-  // context probes EGL (loading Mesa and LLVM) before it starts the web process, so that process
-  // would start a good part of the start-up later for nothing.
-  g_setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "1", FALSE);
+  const auto data_home = platform::user_data_dir();
+  const auto cache_home = platform::user_cache_dir();
+  if (!data_home || !cache_home) return platform::Error{"no data folder for the page"};
   if (!gtk_init_check(nullptr, nullptr)) return platform::Error{"cannot open the display"};
+  claim_main_thread();
 
   auto app = std::make_unique<ShellApp::Impl>();
   app->services = std::move(builder.m_services);
@@ -161,16 +163,16 @@ platform::Result<std::unique_ptr<ShellApp>> build_shell_app(
   app->commands = std::move(builder.m_commands);
   app->setup = std::move(builder.m_setup);
   app->package = std::move(context);
-  app->options = g_run_options;
+  app->options = std::move(options);
 
   const std::string& name = app->package->identity.package_name;
   g_set_prgname(name.c_str());
   g_set_application_name(app->package->identity.product_name.c_str());
   // The page's local storage lives under the user's data folder for this program.
-  g_autofree char* data_dir = g_build_filename(g_get_user_data_dir(), name.c_str(), nullptr);
-  g_autofree char* cache_dir = g_build_filename(g_get_user_cache_dir(), name.c_str(), nullptr);
+  const std::string data_dir = *data_home + "/" + name;
+  const std::string cache_dir = *cache_home + "/" + name;
   g_autoptr(WebKitWebsiteDataManager) data = webkit_website_data_manager_new(
-      "base-data-directory", data_dir, "base-cache-directory", cache_dir, nullptr);
+      "base-data-directory", data_dir.c_str(), "base-cache-directory", cache_dir.c_str(), nullptr);
   app->context = WEBKIT_WEB_CONTEXT(
       g_object_new(WEBKIT_TYPE_WEB_CONTEXT, "website-data-manager", data, nullptr));
   webkit_web_context_set_cache_model(app->context, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);

@@ -145,7 +145,7 @@ std::vector<std::string> PlatformTarget::keys() const {
 std::string machine_arch() {
   struct utsname name {};
   if (::uname(&name) != 0) return "unknown";
-  const std::string machine = name.machine;
+  std::string machine = name.machine;
   if (machine == "arm64") return "aarch64";
   if (machine == "amd64") return "x86_64";
   return machine;

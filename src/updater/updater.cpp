@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "platform/data_dir.h"
 #include "platform/installer_file.h"
 #include "updater/https_fetch.h"
 #include "updater/minisign_verify.h"
@@ -218,6 +219,7 @@ platform::Result<std::string> Updater::write_and_start(const std::string& bytes,
 }
 
 std::optional<std::string> default_installer_parent() {
+  // The cache folder, not the temporary one: that may be mounted without the right to execute.
   auto cache = platform::user_cache_dir();
   if (!cache) return std::nullopt;
   return *cache + "/quillmere/updates";

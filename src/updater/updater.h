@@ -17,7 +17,7 @@
 
 namespace shell::updater {
 
-inline constexpr std::uint64_t kMaxReleaseDocumentBytes = 1024 * 1024;
+inline constexpr std::uint64_t kMaxReleaseDocumentBytes = std::uint64_t{1024} * 1024;
 inline constexpr std::uint64_t kMaxInstallerBytes = 512ull * 1024 * 1024;
 
 struct UpdaterConfig {

@@ -52,6 +52,27 @@ TEST(MainLoop, WorkOnTheLoopsOwnThreadRunsAtOnceAndFailuresStayInside) {
   g_main_context_release(context);
 }
 
+// Test builds carry the main-thread check: GTK, WebKit and the bridge used from a worker stop the
+// process with a message instead of corrupting GTK's state at some later moment.
+TEST(MainLoopDeathTest, UseOffTheClaimedThreadEndsTheProcess) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_DEATH(
+      {
+        shell::claim_main_thread();
+        std::thread worker([] { shell::expect_main_thread("bridge call"); });
+        worker.join();
+      },
+      "bridge call used off the main thread");
+  // On the claimed thread itself nothing happens.
+  EXPECT_EXIT(
+      {
+        shell::claim_main_thread();
+        shell::expect_main_thread("bridge call");
+        std::exit(0);
+      },
+      testing::ExitedWithCode(0), "");
+}
+
 // One worker is idle; two tasks posted back to back, the first waiting for the second. Counting
 // the idle worker for both would queue the second behind the first for ever.
 TEST(WorkerPool, TwoQuickPostsNeverWaitBehindABusyWorker) {

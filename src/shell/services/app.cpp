@@ -13,15 +13,13 @@ class AppService final : public ShellService {
   std::string_view name() const override { return "app"; }
 
   bool handle(const ServiceCall& call, Reply reply) override {
-    if (call.command == "version") {
+    // The shell is built with the program and carries its version.
+    if (call.command == "version" || call.command == "shell_version") {
       reply.resolve(m_identity.version);
     } else if (call.command == "name") {
       reply.resolve(m_identity.product_name);
     } else if (call.command == "identifier") {
       reply.resolve(m_identity.identifier);
-    } else if (call.command == "shell_version") {
-      // The shell is built with the program and carries its version.
-      reply.resolve(m_identity.version);
     } else if (call.command == "bundle_type") {
       // The installer-kind marker of the build; null when it was not packaged as one.
       const std::string bundle = package::build_config::kBundleType;

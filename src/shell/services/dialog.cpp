@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "platform/path_carriage.h"
-#include "shell/services/command_args.h"
 #include "shell/guard.h"
+#include "shell/services/command_args.h"
 #include "shell/services/factories.h"
 
 namespace shell {

@@ -1,8 +1,8 @@
 // "process": ending the program, or starting it again in place.
 #include "platform/process.h"
 #include "platform/result.h"
-#include "shell/services/command_args.h"
 #include "shell/main_loop.h"
+#include "shell/services/command_args.h"
 #include "shell/services/factories.h"
 
 namespace shell {
