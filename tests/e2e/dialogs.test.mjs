@@ -49,6 +49,49 @@ test('the first start shows the welcome over its document, later starts do not',
   }
 });
 
+// The web view draws its own scroll bars above the whole page; the editor's and the preview's are
+// drawn by the page (they take room of their own), so the dialogs cover them. The screenshots are
+// for looking at.
+test(
+  "the dialogs cover the editor's and the preview's scroll bars",
+  appTest({ firstStart: true }, async (app) => {
+    await app.waitFor(() => app.exists(byTestId('welcome')), 'the welcome dialog');
+    // The welcome document is longer than both panes once the preview has drawn it.
+    await app.waitFor(
+      () =>
+        app.script(`return ['editor-scroll', 'preview-scroll'].every((id) => {
+          const box = document.querySelector('[data-testid="' + id + '"]');
+          return box.scrollHeight > box.clientHeight;
+        });`),
+      'both panes to overflow',
+    );
+    const layout = await app.script(`
+      const box = (id) => document.querySelector('[data-testid="' + id + '"]');
+      const bar = (id) => ({ overflows: box(id).scrollHeight > box(id).clientHeight, room: box(id).offsetWidth - box(id).clientWidth });
+      return {
+        editor: bar('editor-scroll'),
+        preview: bar('preview-scroll'),
+        areaRight: box('editor-textarea').getBoundingClientRect().right,
+        highlightRight: box('editor-highlight').getBoundingClientRect().right,
+      };`);
+    for (const pane of ['editor', 'preview']) {
+      assert.deepEqual(
+        { pane, ...layout[pane], room: layout[pane].room > 0 },
+        { pane, overflows: true, room: true },
+      );
+    }
+    assert.equal(
+      layout.areaRight,
+      layout.highlightRight,
+      'the text area and its highlight layer end together',
+    );
+    await app.screenshot('dialogs-welcome-over-scroll-bars');
+    await app.driver.actions().sendKeys(Key.F1).perform();
+    await app.waitFor(() => app.exists(byTestId('help')), 'the help dialog');
+    await app.screenshot('dialogs-help-over-scroll-bars');
+  }),
+);
+
 test('a font size saved in the settings applies at once and survives a restart', async (t) => {
   const home = makeHome();
   t.after(() => rmSync(home.root, { recursive: true, force: true }));

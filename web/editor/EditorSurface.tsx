@@ -331,7 +331,7 @@ export function EditorSurface({ markedRange }: EditorSurfaceProps) {
     <div
       ref={scrollRef}
       data-testid="editor-scroll"
-      className="relative flex-1 min-h-0 overflow-y-auto overflow-x-hidden"
+      className="page-scrollbar relative flex-1 min-h-0 overflow-y-auto overflow-x-hidden"
       style={{
         background: darkMode ? '#111827' : '#ffffff',
         color: darkMode ? '#f3f4f6' : '#111827',

@@ -46,7 +46,7 @@ export function PreviewPane({ richCopied = false, onCopyRich }: RichCopySlot) {
         data-testid="preview-scroll"
         data-preview-scroller=""
         ref={previewRef}
-        className="flex-1 overflow-auto"
+        className="page-scrollbar flex-1 overflow-auto"
         style={{ background: colours.pane.background, contain: 'content' }}
       >
         <RenderedDocument className="preview-content p-6" />
