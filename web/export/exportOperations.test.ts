@@ -229,6 +229,31 @@ describe('printing', () => {
     expect(document.querySelector('iframe')).toBeNull();
   });
 
+  it.each([
+    ['/home/u/notes/plan.md', '/home/u/notes/plan.pdf'],
+    ['/home/u/site/page.html', '/home/u/site/page.pdf'],
+    ['/home/u/my.notes/v1.2.md', '/home/u/my.notes/v1.2.pdf'],
+    [null, '未命名.pdf'],
+  ])('tells the host the PDF a print of %s suggests before the frame prints', (currentFile, pdf) => {
+    vi.useFakeTimers();
+    const print = vi.fn();
+    const { ops, hostCalls } = setup({ tabs: [{ id: 1, content: '# Plan', currentFile }] });
+    ops.handlePrint();
+    const frame = document.querySelector<HTMLIFrameElement>('[data-testid="print-frame"]')!;
+    frame.contentWindow!.print = print;
+    expect(hostCalls).toEqual([['set_print_target', { path: pdf }]]);
+    expect(print).not.toHaveBeenCalled();
+    vi.advanceTimersByTime(1000);
+    expect(print).toHaveBeenCalledTimes(1);
+  });
+
+  it('prints even when the host refuses the PDF name', async () => {
+    const { ops } = setup({ hostFails: true });
+    expect(ops.handlePrint()).toBe(true);
+    await flush();
+    expect(document.querySelector('[data-testid="print-frame"]')).not.toBeNull();
+  });
+
   it('an unconvertible document prints nothing and the PDF export does not claim a dialog', () => {
     const { ops, toasts } = setup({ tabs: [{ id: 1, content: UNCONVERTIBLE, currentFile: null }] });
     ops.handleExportPDF();

@@ -2,7 +2,7 @@
 // id after every wait (a dialog, a render), and reports its outcome with exactly one toast.
 import { HtmlSanitizer } from '../preview/HtmlSanitizer';
 import { bytesToBase64 } from '../shell/bytes';
-import { isHtmlFile } from '../workspace/documentTab';
+import { isHtmlFile, UNTITLED_FILE_NAME } from '../workspace/documentTab';
 import {
   captureDocumentImage,
   DocumentTooLongError,
@@ -126,6 +126,12 @@ export function createExportOperations(env: ExportEnvironment): ExportOperations
       showToast(TEXTS.printConversionFailed);
       return false;
     }
+    // The print dialog's "Print to File" then suggests the note's own PDF next to the note, as
+    // the save dialog suggests its name; the host has the target before the frame prints.
+    const target = `${fileNameBase(tab.currentFile, fileNameBase(UNTITLED_FILE_NAME, 'untitled'))}.pdf`;
+    host.callHost('set_print_target', { path: target }).catch((error: unknown) => {
+      console.warn('打印文件名未能设置:', error);
+    });
     if (!printInFrame(page)) {
       showToast(TEXTS.printInitFailed);
       return false;
