@@ -11,20 +11,14 @@ namespace package {
 namespace {
 
 // The commands the host answers (their bodies live in the host's command dispatcher).
-constexpr std::array<std::string_view, 14> kHostCommands = {
-    "autosave_flushed",
-    "cancel_close",
-    "continue_close",
-    "frontend_ready",
-    "get_cli_files",
-    "path_kind",
-    "read_autosave_draft",
-    "read_dir_by_path",
-    "read_file_by_path",
-    "register_file_assoc_cmd",
-    "remove_autosave_draft",
-    "write_autosave_draft",
-    "write_binary_file_by_path",
+constexpr std::array<std::string_view, 15> kHostCommands = {
+    "autosave_flushed",      "cancel_close",
+    "continue_close",        "frontend_ready",
+    "get_cli_files",         "path_kind",
+    "read_autosave_draft",   "read_dir_by_path",
+    "read_file_by_path",     "register_file_assoc_cmd",
+    "remove_autosave_draft", "set_print_target",
+    "write_autosave_draft",  "write_binary_file_by_path",
     "write_file_by_path",
 };
 

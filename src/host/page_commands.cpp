@@ -17,6 +17,7 @@
 #include "platform/file_read.h"
 #include "platform/path_carriage.h"
 #include "platform/text_codec.h"
+#include "shell/print_output.h"
 #include "shell/services/command_args.h"
 
 namespace host {
@@ -150,6 +151,16 @@ CommandResult get_cli_files() {
   return files;
 }
 
+// The PDF the next print dialog suggests: the page names it after the note, in the note's folder.
+CommandResult set_print_target(const CommandCall& call) {
+  auto path = shell::path_argument(call.args, call.name, "path");
+  if (!path) return Error{path.error()};
+  if (path.value().empty())
+    return Error{shell::invalid_argument_error(call.name, "path", "a file name")};
+  shell::set_print_output(path.value());
+  return Json(nullptr);
+}
+
 CommandResult register_file_assoc_cmd() {
   if (auto registered = register_file_associations(); !registered) {
     return Error{registered.error()};
@@ -194,6 +205,8 @@ const std::map<std::string, CommandEntry, std::less<>>& commands() {
        {Runs::on_worker, [](const auto&, const auto&) { return register_file_assoc_cmd(); }}},
       {"remove_autosave_draft",
        {Runs::on_worker, [](const auto&, const auto&) { return remove_draft(); }}},
+      {"set_print_target",
+       {Runs::inline_, [](const auto&, const auto& call) { return set_print_target(call); }}},
       {"write_autosave_draft",
        {Runs::on_worker, [](const auto&, const auto& call) { return write_draft(call); }}},
       {"write_binary_file_by_path",

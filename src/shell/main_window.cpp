@@ -8,6 +8,7 @@
 #include "shell/asset_scheme.h"
 #include "shell/guard.h"
 #include "shell/main_loop.h"
+#include "shell/print_setup.h"
 
 namespace shell {
 
@@ -70,6 +71,7 @@ MainWindow::MainWindow(WebKitWebContext* context, const package::WindowConfig& c
   m_view_close_id = g_signal_connect(m_view, "close", G_CALLBACK(on_view_close), this);
   g_signal_connect(m_view, "decide-policy", G_CALLBACK(on_decide_policy), this);
   g_signal_connect(m_view, "create", G_CALLBACK(on_create), nullptr);
+  attach_print_setup(m_view);
 
   m_visible = config.visible;
 }

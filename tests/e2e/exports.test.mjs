@@ -3,11 +3,12 @@
 import { test, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { readFileSync } from 'node:fs';
+import { existsSync, readFileSync } from 'node:fs';
 import { By } from 'selenium-webdriver';
 import { join } from 'node:path';
 import { appTest, waitFor } from './app.mjs';
 import { documents, documentsFolder, fileDialog, removeDocumentsFolders } from './pages/files.mjs';
+import { noteOfBytes } from '../../bench/lib/notes.mjs';
 import { PNG_SIGNATURE, clipboardContent, copyButtons, exportCommands, pngSize } from './pages/exports.mjs';
 
 after(removeDocumentsFolders);
@@ -81,6 +82,43 @@ test(
     await fileDialog.find('保存');
     execFileSync('xdotool', ['key', 'Escape']);
     await page.waitForToast('已取消导出');
+  }),
+);
+
+// A 1 MB note lays out far taller than one canvas allows; laying it out takes longer than a
+// toast shows, so the progress message must stay until the refusal replaces it.
+const LONG_NOTE = noteOfBytes(1 << 20);
+const longDocs = documentsFolder({ 'long.md': LONG_NOTE });
+
+test(
+  'an image export of a note too long for one image says why and writes nothing',
+  appTest({ args: [longDocs['long.md']] }, async (app) => {
+    const page = documents(app);
+    const commands = exportCommands(app);
+    await waitFor(async () => (await page.fileName()) === 'long.md', 'the long note', { timeout: 60000 });
+    const pngPath = join(longDocs.dir, 'long.png');
+    // Every change of the toast is recorded in the page itself: the page is busy for seconds at a
+    // time while it lays the note out, too long for polling from outside to see each message.
+    await app.script(`window.toastsSeen = [];
+      const read = () => document.querySelector('[data-testid="toast"]')?.textContent ?? null;
+      new MutationObserver(() => {
+        const now = read();
+        if (window.toastsSeen.at(-1) !== now) window.toastsSeen.push(now);
+      }).observe(document.body, { childList: true, subtree: true, characterData: true });`);
+    assert.equal(await commands.run('exportPng'), true);
+    await fileDialog.answer('保存', pngPath);
+    const seen = await waitFor(
+      async () => {
+        const toasts = await app.script('return window.toastsSeen');
+        return toasts.includes('文档过长，无法导出为一张图片') && toasts;
+      },
+      'the outcome of the image export',
+      { timeout: 120000, interval: 250 },
+    );
+    // The progress message stays until the refusal replaces it: never an empty moment between.
+    const progress = seen.indexOf('正在生成图片...');
+    assert.deepEqual(seen.slice(progress, progress + 2), ['正在生成图片...', '文档过长，无法导出为一张图片']);
+    assert.equal(existsSync(pngPath), false);
   }),
 );
 

@@ -73,6 +73,11 @@ TEST(PageCommands, ArgumentErrorsComeBeforeAnyEffect) {
        {{"path", std::string("a\0.md", 5)}, {"content", ""}},
        "invalid argument \"path\" for command write_file_by_path: expected a path without NUL "
        "characters"},
+      {"set_print_target", Json::object(),
+       "missing argument \"path\" for command set_print_target"},
+      {"set_print_target",
+       {{"path", ""}},
+       "invalid argument \"path\" for command set_print_target: expected a file name"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args.dump());

@@ -24,17 +24,17 @@ TEST(PermissionSet, GrantsTheHostCommandsAndTheListedServiceOperations) {
     EXPECT_EQ(set.check(key, kMain), std::nullopt) << key;
   }
   const std::map<std::string, int> expected = {
-      {"host", 14},   {"app", 8},     {"event", 4},   {"dialog", 3},    {"fs", 10},
+      {"host", 15},   {"app", 8},     {"event", 4},   {"dialog", 3},    {"fs", 10},
       {"process", 2}, {"updater", 4}, {"window", 28}, {"webview", 4},   {"menu", 22},
       {"tray", 12},   {"image", 5},   {"path", 8},    {"resources", 1},
   };
   EXPECT_EQ(per_service, expected);
-  EXPECT_EQ(set.granted_keys().size(), 125u);
+  EXPECT_EQ(set.granted_keys().size(), 126u);
   // The keys the page library sends.
   for (const char* key :
-       {"read_file_by_path", "register_file_assoc_cmd", "app:version", "event:listen",
-        "event:unlisten", "dialog:open", "dialog:save", "fs:read_text_file", "fs:write_text_file",
-        "process:restart", "updater:check", "updater:download_and_install"}) {
+       {"read_file_by_path", "register_file_assoc_cmd", "set_print_target", "app:version",
+        "event:listen", "event:unlisten", "dialog:open", "dialog:save", "fs:read_text_file",
+        "fs:write_text_file", "process:restart", "updater:check", "updater:download_and_install"}) {
     EXPECT_EQ(set.check(key, kMain), std::nullopt) << key;
   }
 }
@@ -79,15 +79,15 @@ TEST(PermissionSet, OnlyTheTextReadAndWriteReachFiles) {
 
 TEST(PermissionSet, ManifestHasAnAllowAndADenyPerCommand) {
   const auto& manifest = package::app_permission_manifest();
-  ASSERT_EQ(manifest.size(), 28u);
+  ASSERT_EQ(manifest.size(), 30u);
   std::map<std::string, std::string> allow, deny;
   for (const auto& permission : manifest) {
     (permission.allows ? allow : deny)[permission.identifier] = permission.command;
   }
   EXPECT_EQ(allow["allow-write-binary-file-by-path"], "write_binary_file_by_path");
   EXPECT_EQ(deny["deny-register-file-assoc-cmd"], "register_file_assoc_cmd");
-  EXPECT_EQ(allow.size(), 14u);
-  EXPECT_EQ(deny.size(), 14u);
+  EXPECT_EQ(allow.size(), 15u);
+  EXPECT_EQ(deny.size(), 15u);
 }
 
 }  // namespace

@@ -96,6 +96,7 @@ export function App() {
     tabsRef: tabs.tabsRef,
     activeTabIdRef: tabs.activeTabIdRef,
     showToastRef: toast.showToastRef,
+    filePathOf: files.originPathOf,
     closeContextMenu: () => setContextMenu(null),
   });
   const { setShowCloseConfirm, onTabClosed } = files;

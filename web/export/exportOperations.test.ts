@@ -12,12 +12,21 @@ interface Setup {
   savePath?: string | null;
   hostFails?: boolean;
   dataUrl?: string;
+  /** Tab id to the path of its file, as the files subsystem knows it. */
+  filePaths?: Record<number, string>;
 }
 
-function setup({ tabs, savePath = '/tmp/out', hostFails = false, dataUrl = pngUrl }: Setup = {}) {
+function setup({
+  tabs,
+  savePath = '/tmp/out',
+  hostFails = false,
+  dataUrl = pngUrl,
+  filePaths = {},
+}: Setup = {}) {
   const state = { tabs: tabs ?? [{ id: 1, content: '# Plan\n\ntext', currentFile: 'plan.md' }], active: 1 };
   state.active = state.tabs[0].id;
   const toasts: string[] = [];
+  const held: string[] = [];
   const hostCalls: [string, Record<string, unknown>][] = [];
   const dialogs: unknown[] = [];
   const rendered: { html: string; bodyChildren: number }[] = [];
@@ -42,9 +51,14 @@ function setup({ tabs, savePath = '/tmp/out', hostFails = false, dataUrl = pngUr
     activeTab: () => state.tabs.find((tab) => tab.id === state.active),
     tabById: (id) => state.tabs.find((tab) => tab.id === id),
     showToast: (message) => toasts.push(message),
+    showProgress: (message) => {
+      toasts.push(message);
+      held.push(message);
+    },
+    filePathOf: (id) => filePaths[id] ?? null,
     closeContextMenu,
   });
-  return { ops, state, toasts, hostCalls, dialogs, rendered, host, closeContextMenu };
+  return { ops, state, toasts, held, hostCalls, dialogs, rendered, host, closeContextMenu };
 }
 
 beforeEach(() => {
@@ -63,7 +77,7 @@ describe('image export', () => {
     const other = document.createElement('main');
     other.textContent = 'the window';
     document.body.append(other);
-    const { ops, toasts, hostCalls, dialogs, rendered } = setup();
+    const { ops, toasts, held, hostCalls, dialogs, rendered } = setup();
     await ops.handleExportImage();
     expect(dialogs).toEqual([
       { defaultPath: 'plan.png', filters: [{ name: 'PNG 图片', extensions: ['png'] }] },
@@ -72,6 +86,8 @@ describe('image export', () => {
       ['write_binary_file_by_path', { path: '/tmp/out', content: btoa(String.fromCharCode(...PNG)) }],
     ]);
     expect(toasts).toEqual(['正在生成图片...', '图片已导出']);
+    // The progress message is held until the outcome replaces it.
+    expect(held).toEqual(['正在生成图片...']);
     // Only the capture element is handed over; it has left the page afterwards.
     expect(rendered[0].bodyChildren).toBe(1);
     expect(rendered[0].html).toContain('<h1>Plan</h1>');
@@ -132,6 +148,28 @@ describe('image export', () => {
   });
 });
 
+describe('export dialogs', () => {
+  // A note opened from disk may carry only its name in `currentFile`; the files subsystem knows
+  // its path, and both dialogs open in the note's folder with its base name.
+  it.each([
+    ['the file path', { currentFile: 'plan.md', path: '/home/u/notes/plan.md' }, '/home/u/notes/plan'],
+    ['a path with dots in folders', { currentFile: 'a.b', path: '/home/u/v1.2/a.b' }, '/home/u/v1.2/a'],
+    ['a name without extension', { currentFile: 'README', path: '/srv/README' }, '/srv/README'],
+    ['only the tab name', { currentFile: 'plan.md', path: undefined }, 'plan'],
+    ['no file at all', { currentFile: null, path: undefined }, null],
+  ])('start from %s', async (_what, { currentFile, path }, base) => {
+    const tab = { id: 7, content: '# T', currentFile };
+    const filePaths: Record<number, string> = path ? { 7: path } : {};
+    const image = setup({ tabs: [tab], filePaths, savePath: null });
+    await image.ops.handleExportImage();
+    const html = setup({ tabs: [tab], filePaths, savePath: null });
+    await html.ops.handleExportHTML();
+    expect(
+      [image.dialogs[0], html.dialogs[0]].map((d) => (d as { defaultPath: string }).defaultPath),
+    ).toEqual([`${base ?? 'untitled'}.png`, `${base ?? 'export'}.html`]);
+  });
+});
+
 describe('HTML export', () => {
   it.each([
     [{ id: 1, content: '# T', currentFile: null }, 'export.html'],
@@ -189,6 +227,31 @@ describe('printing', () => {
     expect(toasts).toEqual(['使用打印对话框另存为 PDF']);
     vi.advanceTimersByTime(60_000);
     expect(document.querySelector('iframe')).toBeNull();
+  });
+
+  it.each([
+    ['/home/u/notes/plan.md', '/home/u/notes/plan.pdf'],
+    ['/home/u/site/page.html', '/home/u/site/page.pdf'],
+    ['/home/u/my.notes/v1.2.md', '/home/u/my.notes/v1.2.pdf'],
+    [null, '未命名.pdf'],
+  ])('tells the host the PDF a print of %s suggests before the frame prints', (currentFile, pdf) => {
+    vi.useFakeTimers();
+    const print = vi.fn();
+    const { ops, hostCalls } = setup({ tabs: [{ id: 1, content: '# Plan', currentFile }] });
+    ops.handlePrint();
+    const frame = document.querySelector<HTMLIFrameElement>('[data-testid="print-frame"]')!;
+    frame.contentWindow!.print = print;
+    expect(hostCalls).toEqual([['set_print_target', { path: pdf }]]);
+    expect(print).not.toHaveBeenCalled();
+    vi.advanceTimersByTime(1000);
+    expect(print).toHaveBeenCalledTimes(1);
+  });
+
+  it('prints even when the host refuses the PDF name', async () => {
+    const { ops } = setup({ hostFails: true });
+    expect(ops.handlePrint()).toBe(true);
+    await flush();
+    expect(document.querySelector('[data-testid="print-frame"]')).not.toBeNull();
   });
 
   it('an unconvertible document prints nothing and the PDF export does not claim a dialog', () => {

@@ -2,7 +2,7 @@
 // id after every wait (a dialog, a render), and reports its outcome with exactly one toast.
 import { HtmlSanitizer } from '../preview/HtmlSanitizer';
 import { bytesToBase64 } from '../shell/bytes';
-import { isHtmlFile } from '../workspace/documentTab';
+import { isHtmlFile, UNTITLED_FILE_NAME } from '../workspace/documentTab';
 import {
   captureDocumentImage,
   DocumentTooLongError,
@@ -61,6 +61,11 @@ export interface ExportEnvironment {
   /** The tab with this id now, or undefined once it is closed. */
   tabById(id: number): ExportTab | undefined;
   showToast(message: string): void;
+  /** A toast for work under way: it stays until the outcome's toast replaces it. */
+  showProgress(message: string): void;
+  /** The path of the file the tab was opened from or saved to, or null; a tab's `currentFile`
+   * may be only a name, and the export dialogs should open beside the note. */
+  filePathOf(tabId: number): string | null;
   /** Closes the editor's context menu (after a successful HTML-code copy). */
   closeContextMenu(): void;
 }
@@ -103,6 +108,10 @@ const isHtmlTab = (tab: ExportTab) => isHtmlFile(tab.currentFile);
 export function createExportOperations(env: ExportEnvironment): ExportOperations {
   const { host, showToast } = env;
 
+  /** The proposed export path: the note's folder and base name, as the save dialog proposes. */
+  const exportPathBase = (tab: ExportTab, fallback: string) =>
+    fileNameBase(env.filePathOf(tab.id) ?? tab.currentFile, fallback);
+
   /** The tab's text now; a tab closed meanwhile keeps the text it had when the command began. */
   const currentText = (started: ExportTab) => (env.tabById(started.id) ?? started).content ?? '';
 
@@ -117,6 +126,12 @@ export function createExportOperations(env: ExportEnvironment): ExportOperations
       showToast(TEXTS.printConversionFailed);
       return false;
     }
+    // The print dialog's "Print to File" then suggests the note's own PDF next to the note, as
+    // the save dialog suggests its name; the host has the target before the frame prints.
+    const target = `${fileNameBase(tab.currentFile, fileNameBase(UNTITLED_FILE_NAME, 'untitled'))}.pdf`;
+    host.callHost('set_print_target', { path: target }).catch((error: unknown) => {
+      console.warn('打印文件名未能设置:', error);
+    });
     if (!printInFrame(page)) {
       showToast(TEXTS.printInitFailed);
       return false;
@@ -138,14 +153,16 @@ export function createExportOperations(env: ExportEnvironment): ExportOperations
     if (!tab) return;
     try {
       const path = await host.pickSavePath({
-        defaultPath: `${fileNameBase(tab.currentFile, 'untitled')}.png`,
+        defaultPath: `${exportPathBase(tab, 'untitled')}.png`,
         filters: [{ name: 'PNG 图片', extensions: ['png'] }],
       });
       if (!path) {
         showToast(TEXTS.cancelled);
         return;
       }
-      showToast(TEXTS.imageWorking);
+      // Laying out a long note can take far longer than a toast shows; the progress message
+      // stays until the outcome replaces it, so a long export never ends in silence.
+      env.showProgress(TEXTS.imageWorking);
       const start = performance.now();
       const text = currentText(tab);
       const html = isHtmlTab(tab) ? HtmlSanitizer(text) : await renderMarkdownAsync(text);
@@ -164,7 +181,7 @@ export function createExportOperations(env: ExportEnvironment): ExportOperations
     if (!tab) return;
     try {
       const path = await host.pickSavePath({
-        defaultPath: `${fileNameBase(tab.currentFile, 'export')}.html`,
+        defaultPath: `${exportPathBase(tab, 'export')}.html`,
         filters: [{ name: 'HTML 文件', extensions: ['html', 'htm'] }],
       });
       if (!path) {

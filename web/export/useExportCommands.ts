@@ -4,6 +4,7 @@ import { useEffect, useMemo, useState, type MutableRefObject } from 'react';
 import { ClipboardCopy, Copy, Download, FileText, Image, Printer } from 'lucide-react';
 import { registerCommands, type Command } from '../commands/registry';
 import type { DocumentTab } from '../workspace/documentTab';
+import type { ShowToast } from '../workspace/useToast';
 import { useLatest } from '../workspace/useLatest';
 import { createExportOperations, type ExportHost, type ExportOperations } from './exportOperations';
 import { PREVIEW_COPY_TITLE } from '../preview/richCopy';
@@ -22,7 +23,9 @@ export interface ExportWiring {
   host: ExportHost;
   tabsRef: { readonly current: DocumentTab[] };
   activeTabIdRef: { readonly current: number };
-  showToastRef: MutableRefObject<(message: string) => void>;
+  showToastRef: MutableRefObject<ShowToast>;
+  /** The path of the tab's file as the files subsystem knows it, or null. */
+  filePathOf: (tabId: number) => string | null;
   closeContextMenu: () => void;
 }
 
@@ -61,6 +64,8 @@ export function useExportCommands({ host, ...callbacks }: ExportWiring): { slice
       activeTab: () => activeTabOf(live.current),
       tabById: (id) => tabOf(live.current, id),
       showToast: (message) => toastOf(live.current)(message),
+      showProgress: (message) => toastOf(live.current)(message, { untilReplaced: true }),
+      filePathOf: (id) => live.current.filePathOf(id),
       closeContextMenu: () => live.current.closeContextMenu(),
     }),
   );

@@ -7,11 +7,19 @@ export interface ToastSlice {
   toastMessage: string;
 }
 
+export interface ToastOptions {
+  /** For work in progress: the message stays until the next one replaces it, so a long task
+   * never looks finished before it has reported its outcome. */
+  untilReplaced?: boolean;
+}
+
+export type ShowToast = (message: string, options?: ToastOptions) => void;
+
 export interface ToastState {
   slice: ToastSlice;
-  showToast: (message: string) => void;
+  showToast: ShowToast;
   /** `showToast` for callbacks registered once; refreshed on every render. */
-  showToastRef: MutableRefObject<(message: string) => void>;
+  showToastRef: MutableRefObject<ShowToast>;
 }
 
 /**
@@ -24,10 +32,12 @@ export function useToast(): ToastState {
   const [toastMessage, setToastMessage] = useState('');
   const toastTimer = useRef<ReturnType<typeof setTimeout> | null>(null);
 
-  const showToast = useCallback((message: string) => {
+  const showToast = useCallback<ShowToast>((message, options) => {
     setToastMessage(message);
     setCopyToast(true);
     if (toastTimer.current !== null) clearTimeout(toastTimer.current);
+    toastTimer.current = null;
+    if (options?.untilReplaced) return;
     toastTimer.current = setTimeout(() => {
       toastTimer.current = null;
       setCopyToast(false);

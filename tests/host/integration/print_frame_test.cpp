@@ -19,6 +19,8 @@
 #include <nlohmann/json.hpp>
 
 #include "program_support.h"
+#include "shell/print_output.h"
+#include "shell/print_setup.h"
 
 namespace {
 
@@ -98,8 +100,9 @@ std::string pdf_text(const fs::path& pdf) {
 
 // Prints `frame_document` through the page's print path into `pdf` with GTK's file printer and
 // returns the PDF's text once it holds `last_text` (empty when it never does within the time).
+// Without `preset`, the dialog opens as the program's own print setup leaves it.
 std::string print_to_pdf(const std::string& frame_document, const fs::path& pdf,
-                         const std::string& last_text) {
+                         const std::string& last_text, bool preset = true) {
   setenv("DISPLAY", program_test::Display::name().c_str(), 1);
   setenv("GSETTINGS_BACKEND", "memory", 1);
   if (!gtk_init_check(nullptr, nullptr)) return "";
@@ -108,7 +111,11 @@ std::string print_to_pdf(const std::string& frame_document, const fs::path& pdf,
   GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, nullptr));
   gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(view));
-  g_signal_connect(view, "print", G_CALLBACK(preset_file_printer), const_cast<fs::path*>(&pdf));
+  if (preset) {
+    g_signal_connect(view, "print", G_CALLBACK(preset_file_printer), const_cast<fs::path*>(&pdf));
+  } else {
+    shell::attach_print_setup(view);
+  }
   const guint confirm = g_timeout_add(100, confirm_print_dialog, nullptr);
   webkit_web_view_load_html(view, printing_page(frame_document).c_str(), "about:blank");
   gtk_widget_show_all(window);
@@ -163,6 +170,42 @@ TEST(PrintFrame, AFiveKilobyteNotePrintsToASmallPdfWhoseTextReads) {
   g_autofree char* folded = g_utf8_normalize(text.c_str(), -1, G_NORMALIZE_NFKC);
   ASSERT_NE(folded, nullptr);
   EXPECT_NE(std::string(folded).find("本文档记录下一季度的工作安排"), std::string::npos) << folded;
+}
+
+// The program's print dialog keeps the user's last choices (here the file printer) and writes the
+// PDF the page named after the note, in the note's folder; a bare name lands in the working folder.
+TEST(PrintFrame, TheDialogWritesTheNotesPdfNextToTheNoteWithTheLastChoices) {
+  program_test::Profile profile;
+  const fs::path folder = profile.root() / "my notes";
+  fs::create_directories(folder);
+  setenv("DISPLAY", program_test::Display::name().c_str(), 1);
+  setenv("GSETTINGS_BACKEND", "memory", 1);
+  ASSERT_TRUE(gtk_init_check(nullptr, nullptr));
+  std::string printer;
+  gtk_enumerate_printers(find_file_printer, &printer, nullptr, TRUE);
+  ASSERT_FALSE(printer.empty()) << "no file printer";
+  g_autoptr(GtkPrintSettings) chosen = gtk_print_settings_new();
+  gtk_print_settings_set_printer(chosen, printer.c_str());
+  gtk_print_settings_set_n_copies(chosen, 1);
+  gtk_print_settings_set(chosen, GTK_PRINT_SETTINGS_OUTPUT_URI, "file:///elsewhere/old.pdf");
+  shell::remember_print_settings(chosen);
+
+  shell::set_print_output((folder / "plan.pdf").string());
+  const std::string text =
+      print_to_pdf("<!DOCTYPE html><html><body><p>Plan paragraph</p></body></html>",
+                   folder / "plan.pdf", "Plan paragraph", false);
+  ASSERT_FALSE(text.empty()) << "no PDF at " << folder / "plan.pdf";
+
+  const fs::path working = fs::current_path();
+  fs::current_path(profile.root());
+  shell::set_print_output("未命名.pdf");
+  g_autoptr(GtkPrintSettings) next = shell::next_print_settings();
+  fs::current_path(working);
+  EXPECT_STREQ(gtk_print_settings_get_printer(next), printer.c_str())
+      << "the printer chosen for the last print is forgotten";
+  g_autofree char* expected =
+      g_filename_to_uri((profile.root() / "未命名.pdf").c_str(), nullptr, nullptr);
+  EXPECT_STREQ(gtk_print_settings_get(next, GTK_PRINT_SETTINGS_OUTPUT_URI), expected);
 }
 
 }  // namespace
