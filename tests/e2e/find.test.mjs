@@ -142,12 +142,14 @@ test(
     const page = editor(app);
     const bar = findBar(app);
     await page.waitUntilShown();
-    await page.paste(`${'a'.repeat(60)}!\nsecond line`);
+    await page.paste(`${'a'.repeat(22)}!\n`.repeat(100) + 'second line');
     await page.type(bar.ctrl('f'));
     await bar.waitUntilOpen();
     await bar.click('正则表达式');
-    // The web view's engine reduces "(a+)+$" to a linear search; this one backtracks for ever.
-    await app.find('[data-testid="find-input"]').sendKeys('(a|aa)+$');
+    // The web view's engine gives up on one runaway match after a fraction of a second and calls
+    // it no match, so this pattern runs away once at every start of a line of "a"s (each further
+    // "a" doubles that work) and finds a "!" after each: far past the search's time limit.
+    await app.find('[data-testid="find-input"]').sendKeys('(a|a)+b|!');
 
     // While the expression runs the page answers: a key typed into the editor shows at once.
     await page.setCaret(0);
@@ -157,7 +159,7 @@ test(
 
     // The next expression is searched by a fresh worker.
     const field = app.find('[data-testid="find-input"]');
-    await field.sendKeys(Key.END, ...Array(8).fill(Key.BACK_SPACE), 'li.e');
+    await field.sendKeys(Key.END, ...Array(9).fill(Key.BACK_SPACE), 'li.e');
     await bar.waitForStatus('1 / 1');
   }),
 );
