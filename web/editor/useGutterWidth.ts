@@ -6,7 +6,7 @@ import { gutterWidthFor } from './visibleWindow';
 
 const measured = new Map<string, number>();
 
-/** Digits are about this part of the font size wide where nothing can be measured. */
+/** A digit is about this fraction of the font size wide where nothing can be measured. */
 const DIGIT_WIDTH_ESTIMATE = 0.62;
 
 function measureDigit(fontFamily: string, fontSize: number): number {
