@@ -1,6 +1,10 @@
 /** @type {import('tailwindcss').Config} */
 export default {
   content: ['./web/**/*.{html,ts,tsx}'],
+  // `dark:` classes apply under the `dark` class that App sets on the window's column, and to the
+  // column itself. The selector strategy adds no specificity, so a state class such as
+  // `focus:border-blue-500` still wins over a dark colour as it does over the light one.
+  darkMode: 'selector',
   theme: {
     extend: {
       // Generic families only: WebKit asks fontconfig for every family named in a stack, once per

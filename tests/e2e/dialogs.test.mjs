@@ -197,10 +197,17 @@ for (const [label, env, dark] of [
         await click(app, `theme-${theme}`);
         await app.waitFor(async () => (await ws.stored('quillmere-app-theme')) === theme, `${theme} stored`);
       };
+      // The bands inside the column follow the theme as well as the column itself.
+      const toolbar = () =>
+        app.script(
+          `return getComputedStyle(document.querySelector('[data-testid="toolbar"]')).backgroundColor;`,
+        );
       await choose('dark');
       await app.waitFor(async () => (await ws.background()) === 'rgb(17, 24, 39)', 'a dark page');
+      assert.equal(await toolbar(), 'rgb(31, 41, 55)');
       await choose('light');
       await app.waitFor(async () => (await ws.background()) === 'rgb(255, 255, 255)', 'a light page');
+      assert.equal(await toolbar(), 'rgb(249, 250, 251)');
       await choose('system');
       const expected = dark ? 'rgb(17, 24, 39)' : 'rgb(255, 255, 255)';
       await app.waitFor(async () => (await ws.background()) === expected, 'the system scheme');

@@ -5,7 +5,7 @@
 // App never reads the tabs' text: the text lives in a store (web/core/tabStore.ts) that the editor
 // and the preview feed select from, so a keystroke does not re-render App, nor anything that only
 // reads the context.
-import { useEffect, useMemo, useRef, type CSSProperties } from 'react';
+import { useEffect, useMemo, useRef } from 'react';
 import { useKeyDispatcher } from '../commands/keyDispatcher';
 import { useStoreSelector } from '../workspace/store';
 import { selectActiveTabId } from '../workspace/tabStore';
@@ -49,6 +49,7 @@ import { FilesContext } from '../files/filesContext';
 import { ChromeContext } from '../chrome/chromeContext';
 import { UpdaterContext } from '../updater/updaterContext';
 import { ExportContext } from '../export/exportContext';
+import * as colours from '../ui/colours';
 import { FocusExitButton } from './FocusExitButton';
 import { usePageCommands } from './pageCommands';
 import { useResizeDrags } from './resizeDrags';
@@ -57,10 +58,6 @@ import { useFocusMode } from '../workspace/useFocusMode';
 import { useSettings, useToolbarConfigWriteBack } from '../workspace/useSettings';
 import { useTabs } from '../workspace/useTabs';
 import { useToast } from '../workspace/useToast';
-
-function shellStyle(darkMode: boolean): CSSProperties {
-  return darkMode ? { background: '#111827', color: '#f3f4f6' } : { background: '#ffffff', color: '#111827' };
-}
 
 export function App() {
   // Slices, in dependency order: a later hook may take values of earlier ones.
@@ -218,15 +215,14 @@ export function App() {
   const readShortcuts = useMemo(() => () => shortcutsNow.current, []);
   useKeyDispatcher(readShortcuts);
 
-  const { darkMode } = settings.slice;
-  const style = useMemo(() => shellStyle(darkMode), [darkMode]);
+  // The one place that knows the theme: every colour below follows this class (ui/colours.ts).
+  const theme = settings.slice.darkMode ? 'dark' : '';
 
   return (
     <ProvideSlices values={contexts}>
       <div
         data-testid="app-shell"
-        className={`flex flex-col h-screen overflow-hidden ${focus.slice.focusMode ? 'focus-mode' : ''}`}
-        style={style}
+        className={`${theme} flex flex-col h-screen overflow-hidden ${colours.page} ${focus.slice.focusMode ? 'focus-mode' : ''}`}
         {...files.dragHandlers}
       >
         <PreviewFeed />
@@ -235,7 +231,7 @@ export function App() {
         <div className="flex flex-1 min-h-0 overflow-hidden">
           {!focus.slice.focusMode && <WindowSidebar />}
           <EditorPane
-            findBar={<FindBar controller={find.findController} darkMode={darkMode} />}
+            findBar={<FindBar controller={find.findController} />}
             markedRange={find.findController.currentMatch}
           />
         </div>
@@ -245,7 +241,7 @@ export function App() {
           setContextMenu={chrome.setContextMenu}
           editorMenuOffered={chrome.editorMenuOffered}
         />
-        {focus.slice.focusMode && <FocusExitButton darkMode={darkMode} onExit={focus.exitFocusMode} />}
+        {focus.slice.focusMode && <FocusExitButton onExit={focus.exitFocusMode} />}
       </div>
     </ProvideSlices>
   );

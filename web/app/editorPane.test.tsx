@@ -160,14 +160,7 @@ describe('editing through the text area', () => {
 
     // A dialog's button had the focus and is gone with its dialog.
     const dialog = render(
-      <ModalFrame
-        darkMode={false}
-        shade={{ light: 40, dark: 50 }}
-        zIndex={9999}
-        maxWidth={300}
-        onDismiss={() => undefined}
-        testId="d"
-      >
+      <ModalFrame zIndex={9999} maxWidth={300} onDismiss={() => undefined} testId="d">
         <button type="button">ok</button>
       </ModalFrame>,
     );
@@ -706,7 +699,7 @@ describe('copy flag', () => {
 
   function Copier({ operation }: { operation: () => unknown }) {
     const [copied, copy] = useCopyFlag(operation);
-    return <CopyButton onClick={copy} copied={copied} darkMode={false} title="复制" />;
+    return <CopyButton onClick={copy} copied={copied} title="复制" />;
   }
   const label = () => screen.getByRole('button').textContent;
   const click = () => act(async () => fireEvent.click(screen.getByRole('button')));

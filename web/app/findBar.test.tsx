@@ -91,7 +91,7 @@ function Page({ readingMode = false }: { readingMode?: boolean }) {
   return (
     <PageContexts value={context}>
       <EditorPane
-        findBar={<FindBar controller={find.findController} darkMode={settings.slice.darkMode} />}
+        findBar={<FindBar controller={find.findController} />}
         markedRange={find.findController.currentMatch}
       />
     </PageContexts>

@@ -140,12 +140,12 @@ describe('App', () => {
   });
 
   it.each([
-    ['dark', 'rgb(17, 24, 39)'],
-    ['light', 'rgb(255, 255, 255)'],
-  ])('starts in the stored %s theme', (theme, background) => {
+    ['dark', true],
+    ['light', false],
+  ])('starts in the stored %s theme', (theme, dark) => {
     localStorage.setItem('quillmere-app-theme', theme);
     render(<App />);
-    expect(screen.getByTestId('app-shell').style.background).toBe(background);
+    expect(screen.getByTestId('app-shell').classList.contains('dark')).toBe(dark);
   });
 
   it.each(['null', '{}', '[null]', '7', '"text"'])(

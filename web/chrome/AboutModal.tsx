@@ -1,6 +1,6 @@
 import { FileText, History, Info } from 'lucide-react';
-import { SettingsContext } from '../workspace/workspaceContexts';
 import { ChromeContext } from './chromeContext';
+import * as colours from '../ui/colours';
 import { ModalFrame } from '../ui/ModalFrame';
 import { UpdateBox } from '../updater/UpdateBox';
 
@@ -28,17 +28,13 @@ export function versionLabel(version: string): string {
 }
 
 export function AboutModal({ version }: { version: string }) {
-  const { darkMode } = SettingsContext.use();
   const { setShowAbout } = ChromeContext.use();
   const close = () => setShowAbout(false);
-  const border = darkMode ? 'border-gray-700' : 'border-gray-200';
-  const muted = darkMode ? 'text-gray-300' : 'text-gray-600';
-  const tile = darkMode ? 'bg-gray-700' : 'bg-blue-50';
+  const border = colours.divider;
+  const muted = colours.softText;
 
   return (
     <ModalFrame
-      darkMode={darkMode}
-      shade={{ light: 50, dark: 60 }}
       zIndex={9999}
       maxWidth={512}
       onDismiss={close}
@@ -47,7 +43,7 @@ export function AboutModal({ version }: { version: string }) {
     >
       <div className="p-5 space-y-4 overflow-y-auto" style={{ maxHeight: '60vh' }}>
         <div className="flex items-center gap-4">
-          <div className={`w-12 h-12 rounded-lg flex items-center justify-center ${tile}`}>
+          <div className={`w-12 h-12 rounded-lg flex items-center justify-center ${colours.about.tile}`}>
             <FileText size={24} className="text-blue-500" />
           </div>
           <div>

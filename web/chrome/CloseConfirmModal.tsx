@@ -1,6 +1,5 @@
 import { useUnsavedCount } from '../workspace/tabStore';
 import { FilesContext } from '../files/filesContext';
-import { SettingsContext } from '../workspace/workspaceContexts';
 import { closeKind, type CloseConfirmation } from '../files/closeProtocol';
 import { QuestionModal } from './QuestionModal';
 
@@ -39,14 +38,12 @@ export function closeQuestionText(question: CloseConfirmation, unsaved: number):
 }
 
 export function CloseConfirmModal({ question }: { question: CloseConfirmation }) {
-  const { darkMode } = SettingsContext.use();
   const { handleCancelClose, handleForceClose, handleSaveAndClose } = FilesContext.use();
   // Followed as tabs change, so the number falls while "保存并关闭" saves one tab after another.
   const unsaved = useUnsavedCount();
   const words = closeQuestionText(question, unsaved);
   return (
     <QuestionModal
-      darkMode={darkMode}
       testId="close-confirm"
       maxWidth={384}
       title={words.title}

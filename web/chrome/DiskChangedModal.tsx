@@ -1,15 +1,12 @@
 // Asked before a save writes over a file that another program changed since it was read or last
 // saved here: overwrite it, save the text as another file, or leave both as they are.
 import { FilesContext } from '../files/filesContext';
-import { SettingsContext } from '../workspace/workspaceContexts';
 import { QuestionModal } from './QuestionModal';
 
 export function DiskChangedModal({ fileName }: { fileName: string }) {
-  const { darkMode } = SettingsContext.use();
   const { answerDiskChange } = FilesContext.use();
   return (
     <QuestionModal
-      darkMode={darkMode}
       testId="disk-changed"
       maxWidth={420}
       title="文件已被修改"

@@ -7,13 +7,7 @@ describe('EditorContextMenu', () => {
     const close = vi.fn();
     const documentClick = vi.fn();
     document.addEventListener('click', documentClick);
-    render(
-      <EditorContextMenu
-        position={{ x: 5, y: 6 }}
-        items={editorMenuItems(commands, close)}
-        darkMode={false}
-      />,
-    );
+    render(<EditorContextMenu position={{ x: 5, y: 6 }} items={editorMenuItems(commands, close)} />);
     return { close, documentClick };
   }
 

@@ -1,4 +1,5 @@
 import { Copy, Square, Trash2, type LucideIcon } from 'lucide-react';
+import { menu, rowHover } from '../ui/colours';
 import { placeEditorContextMenu, type MenuPosition } from '../ui/menuPosition';
 
 /** The editing operations the menu offers; each is present once its owner provides it. */
@@ -34,19 +35,14 @@ export function editorMenuItems(commands: EditorMenuCommands, close: () => void)
 export interface EditorContextMenuProps {
   position: MenuPosition;
   items: EditorMenuItem[];
-  darkMode: boolean;
 }
 
-export function EditorContextMenu({ position, items, darkMode }: EditorContextMenuProps) {
+export function EditorContextMenu({ position, items }: EditorContextMenuProps) {
   const { left, top } = placeEditorContextMenu(position);
-  const colours = darkMode
-    ? 'bg-gray-800 border-gray-700 text-gray-100'
-    : 'bg-white border-gray-200 text-gray-800';
-  const hover = darkMode ? 'hover:bg-gray-700' : 'hover:bg-gray-100';
   return (
     <div
       data-testid="editor-context-menu"
-      className={`fixed py-1 rounded-lg border shadow-lg ${colours}`}
+      className={`fixed py-1 rounded-lg border shadow-lg ${menu}`}
       style={{ left, top, minWidth: 120, zIndex: 50 }}
       onClick={(event) => event.stopPropagation()}
     >
@@ -54,7 +50,7 @@ export function EditorContextMenu({ position, items, darkMode }: EditorContextMe
         <button
           key={label}
           type="button"
-          className={`w-full flex items-center gap-2 px-3 py-1.5 text-sm text-left ${hover} ${danger ? 'text-red-500' : ''}`}
+          className={`w-full flex items-center gap-2 px-3 py-1.5 text-sm text-left ${rowHover} ${danger ? 'text-red-500' : ''}`}
           onClick={run}
         >
           <Icon size={16} />

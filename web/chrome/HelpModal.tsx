@@ -1,11 +1,11 @@
 import { HelpCircle } from 'lucide-react';
 import type { ReactNode } from 'react';
 import type { ShortcutAction, ShortcutTable } from '../workspace/settingsSchema';
+import * as colours from '../ui/colours';
 import { ModalFrame } from '../ui/ModalFrame';
 import { displayCombo, effectiveCombo } from './shortcutText';
 
 export interface HelpModalProps {
-  darkMode: boolean;
   shortcuts: ShortcutTable;
   onClose(): void;
 }
@@ -70,16 +70,14 @@ function SyntaxCard({ title, card, children }: { title: string; card: string; ch
   );
 }
 
-export function HelpModal({ darkMode, shortcuts, onClose }: HelpModalProps) {
-  const border = darkMode ? 'border-gray-700' : 'border-gray-200';
-  const card = darkMode ? 'bg-gray-900' : 'bg-gray-50';
-  const keyBox = darkMode ? 'bg-gray-700 border-gray-600' : 'bg-gray-100 border-gray-300';
-  const inlineCode = darkMode ? 'bg-gray-700' : 'bg-gray-200';
+export function HelpModal({ shortcuts, onClose }: HelpModalProps) {
+  const border = colours.divider;
+  const card = colours.help.card;
+  const keyBox = colours.keyCap;
+  const inlineCode = colours.inlineCode;
 
   return (
     <ModalFrame
-      darkMode={darkMode}
-      shade={{ light: 50, dark: 60 }}
       zIndex={9999}
       maxWidth={768}
       onDismiss={onClose}

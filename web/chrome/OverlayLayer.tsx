@@ -51,27 +51,22 @@ export function OverlayLayer({ getAppVersion, setContextMenu, editorMenuOffered 
         showEmojiPicker={context.showEmojiPicker}
         emojiAnchor={context.emojiAnchor}
         handleEmojiSelect={context.handleEmojiSelect}
-        darkMode={darkMode}
       />
-      {contextMenu && menuItems.length > 0 && (
-        <EditorContextMenu position={contextMenu} items={menuItems} darkMode={darkMode} />
-      )}
+      {contextMenu && menuItems.length > 0 && <EditorContextMenu position={contextMenu} items={menuItems} />}
       {showCloseConfirm && <CloseConfirmModal question={showCloseConfirm} />}
       {diskChangeQuestion !== null && <DiskChangedModal fileName={diskChangeQuestion} />}
-      {isDragOver && <DropOverlay darkMode={darkMode} />}
+      {isDragOver && <DropOverlay />}
       {copyToast && <Toast />}
       {context.showToolbarMenu && (
         <ToolbarMenu
           position={context.showToolbarMenu}
           toolbarConfig={context.toolbarConfig}
           setToolbarConfig={context.setToolbarConfig}
-          darkMode={darkMode}
         />
       )}
       {context.showTabContextMenu && (
         <TabContextMenu
           position={context.showTabContextMenu}
-          darkMode={darkMode}
           close={() => context.setShowTabContextMenu(null)}
         />
       )}
@@ -94,34 +89,24 @@ export function OverlayLayer({ getAppVersion, setContextMenu, editorMenuOffered 
         <CompletionMenu
           anchor={context.completionAnchor}
           items={context.completionItems}
-          darkMode={darkMode}
           onChoose={context.insertCompletion}
         />
       )}
       {context.showSyntaxErrors && (
-        <SyntaxErrorsModal
-          issues={context.syntaxErrors}
-          darkMode={darkMode}
-          onClose={() => context.setShowSyntaxErrors(false)}
-        />
+        <SyntaxErrorsModal issues={context.syntaxErrors} onClose={() => context.setShowSyntaxErrors(false)} />
       )}
       {context.showSettings && (
         <SettingsModal {...context} version={version} onClose={() => context.setShowSettings(false)} />
       )}
       {context.showWelcome && (
         <WelcomeModal
-          darkMode={darkMode}
           shortcuts={context.shortcuts}
           onDismiss={context.dismissWelcome}
           onShowHelp={() => context.setShowHelpModal(true)}
         />
       )}
       {context.showHelpModal && (
-        <HelpModal
-          darkMode={darkMode}
-          shortcuts={context.shortcuts}
-          onClose={() => context.setShowHelpModal(false)}
-        />
+        <HelpModal shortcuts={context.shortcuts} onClose={() => context.setShowHelpModal(false)} />
       )}
       {context.fileTreeFiles.size > 0 && <FileTreePanel />}
       {showAbout && <AboutModal version={version} />}

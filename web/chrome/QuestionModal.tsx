@@ -1,5 +1,6 @@
 // The frame of a question with three answers that the page asks before it loses or overwrites
 // something: a plain way back, the answer that gives something up (in red), and the safe one.
+import * as colours from '../ui/colours';
 import { ModalFrame } from '../ui/ModalFrame';
 
 export interface QuestionAnswer {
@@ -9,7 +10,6 @@ export interface QuestionAnswer {
 }
 
 export interface QuestionModalProps {
-  darkMode: boolean;
   testId: string;
   maxWidth: number;
   title: string;
@@ -22,23 +22,18 @@ export interface QuestionModalProps {
 
 const BUTTON = 'px-4 py-2 rounded-lg text-sm font-medium';
 
-function buttonClasses(darkMode: boolean) {
-  const plain = darkMode ? 'bg-gray-700 hover:bg-gray-600' : 'bg-gray-100 hover:bg-gray-200';
-  return {
-    cancel: `${BUTTON} ${plain} ${darkMode ? 'text-gray-100' : 'text-gray-800'}`,
-    giveUp: `${BUTTON} ${plain} text-red-500`,
-    keep: `${BUTTON} bg-blue-500 hover:bg-blue-600 text-white`,
-  };
-}
+const BUTTONS = {
+  cancel: `${BUTTON} ${colours.question.plainButton} ${colours.question.cancelText}`,
+  giveUp: `${BUTTON} ${colours.question.plainButton} text-red-500`,
+  keep: `${BUTTON} bg-blue-500 hover:bg-blue-600 text-white`,
+};
 
 export function QuestionModal(props: QuestionModalProps) {
-  const { darkMode, testId } = props;
-  const buttons = buttonClasses(darkMode);
-  const muted = darkMode ? 'text-gray-300' : 'text-gray-600';
+  const { testId } = props;
   const answer = (kind: 'cancel' | 'giveUp' | 'keep') => (
     <button
       type="button"
-      className={buttons[kind]}
+      className={BUTTONS[kind]}
       data-testid={props[kind].testId}
       onClick={props[kind].onClick}
     >
@@ -47,8 +42,7 @@ export function QuestionModal(props: QuestionModalProps) {
   );
   return (
     <ModalFrame
-      darkMode={darkMode}
-      shade={{ light: 40, dark: 50 }}
+      shade={colours.backdrop.question}
       zIndex={10000}
       maxWidth={props.maxWidth}
       onDismiss={props.cancel.onClick}
@@ -56,7 +50,7 @@ export function QuestionModal(props: QuestionModalProps) {
       panelClassName="p-6"
     >
       <h3 className="text-lg font-semibold mb-2">{props.title}</h3>
-      <p className={`text-sm mb-6 ${muted}`} data-testid={`${testId}-text`}>
+      <p className={`text-sm mb-6 ${colours.softText}`} data-testid={`${testId}-text`}>
         {props.text}
       </p>
       <div className="flex justify-end gap-2">

@@ -9,13 +9,13 @@ import {
   type ShortcutAction,
   type ShortcutTable,
 } from '../workspace/settingsSchema';
+import * as colours from '../ui/colours';
 import { EDITOR_FONTS, EDITOR_FONT_SIZE_RANGE } from './fontChoices';
 import { ModalFrame } from '../ui/ModalFrame';
 import { readShortcutField } from './shortcutText';
 import { commandHoldingCombo, commandName } from '../commands/keyConflicts';
 
 export interface SettingsModalProps {
-  darkMode: boolean;
   version: string;
   highlightTheme: string;
   shortcuts: ShortcutTable;
@@ -39,7 +39,6 @@ function ShortcutField(props: {
   action: ShortcutAction;
   label: string;
   stored: string;
-  darkMode: boolean;
   /** The name of the command that already has `combo`, or null. */
   takenBy(action: ShortcutAction, combo: string): string | null;
   onApply(action: ShortcutAction, combo: string): void;
@@ -59,8 +58,7 @@ function ShortcutField(props: {
     if (field.kind === 'valid') props.onApply(props.action, field.combo);
     else if (field.kind === 'empty') props.onApply(props.action, '');
   };
-  const colours = props.darkMode ? 'bg-gray-700 text-gray-100' : 'bg-white text-gray-900';
-  const border = invalid ? 'border-red-500' : props.darkMode ? 'border-gray-600' : 'border-gray-300';
+  const border = invalid ? 'border-red-500' : colours.fieldBorder;
   return (
     <label className="flex items-center justify-between gap-3 text-sm">
       <span>{props.label}</span>
@@ -68,7 +66,7 @@ function ShortcutField(props: {
         <input
           type="text"
           data-testid={`shortcut-${props.action}`}
-          className={`w-32 px-2 py-1 rounded border font-mono text-xs ${colours} ${border}`}
+          className={`w-32 px-2 py-1 rounded border font-mono text-xs ${colours.dialogField} ${border}`}
           spellCheck={false}
           placeholder="ctrl+s"
           value={text}
@@ -86,7 +84,7 @@ function ShortcutField(props: {
 }
 
 export function SettingsModal(props: SettingsModalProps) {
-  const { darkMode, editorFont, editorFontSize } = props;
+  const { editorFont, editorFontSize } = props;
   // Bumped by the shortcut reset, so every field starts again from the restored table; otherwise
   // a field keeps what is typed in it (remounting it on each stored change would lose the focus).
   const [shortcutGeneration, setShortcutGeneration] = useState(0);
@@ -98,21 +96,16 @@ export function SettingsModal(props: SettingsModalProps) {
     const holder = commandHoldingCombo(action, combo, props.shortcuts);
     return holder ? commandName(holder) : null;
   };
-  const border = darkMode ? 'border-gray-700' : 'border-gray-200';
-  const field = darkMode
-    ? 'bg-gray-700 border-gray-600 text-gray-100'
-    : 'bg-white border-gray-300 text-gray-900';
-  const hover = darkMode ? 'hover:bg-gray-700' : 'hover:bg-gray-100';
-  const muted = darkMode ? 'text-gray-400' : 'text-gray-500';
-  const selectClass = `w-full px-3 py-2 rounded border text-sm ${field}`;
+  const border = colours.divider;
+  const hover = colours.rowHover;
+  const muted = colours.muted;
+  const selectClass = `w-full px-3 py-2 rounded border text-sm ${colours.dialogSelect}`;
   const heading = 'block text-sm font-medium mb-2';
   const onSize = (event: ChangeEvent<HTMLInputElement>) =>
     props.setEditorFontSize(parseInt(event.target.value, 10));
 
   return (
     <ModalFrame
-      darkMode={darkMode}
-      shade={{ light: 50, dark: 60 }}
       zIndex={9999}
       maxWidth={512}
       onDismiss={props.onClose}
@@ -154,7 +147,6 @@ export function SettingsModal(props: SettingsModalProps) {
                 action={action}
                 label={label}
                 stored={props.shortcuts[action] ?? ''}
-                darkMode={darkMode}
                 takenBy={takenBy}
                 onApply={props.updateShortcut}
               />

@@ -4,7 +4,7 @@ import { memo, type Dispatch, type SetStateAction } from 'react';
 import { Code, Hash, History, Plus, Star, type LucideIcon } from 'lucide-react';
 import { runCommand, useCommand } from '../commands/registry';
 import { FavoritesList, HistoryList } from '../files/SafetyPanels';
-import { chromeColours } from './chromeColours';
+import * as colours from '../ui/colours';
 import type { OutlineEntry } from './documentOutline';
 import { noteRender } from './renderProbe';
 
@@ -21,7 +21,6 @@ export interface SidebarProps {
   width: number;
   sidebarTab: SidebarTab;
   setSidebarTab: Dispatch<SetStateAction<SidebarTab>>;
-  darkMode: boolean;
   startResizeSidebar: (event: { preventDefault(): void }) => void;
   documentOutline: readonly OutlineEntry[];
   /** Runs the outline jump for the entry at this position of the list. */
@@ -64,14 +63,11 @@ function PanelCommandButton({
 const OutlinePanel = memo(function OutlinePanel({
   entries,
   jumpToEntry,
-  darkMode,
 }: {
   entries: readonly OutlineEntry[];
   jumpToEntry: (entryIndex: number) => void;
-  darkMode: boolean;
 }) {
   noteRender('OutlinePanel');
-  const colours = chromeColours(darkMode);
   if (entries.length === 0)
     return <EmptyState text="暂无标题" hint="使用 # 标题 语法来创建大纲" muted={colours.muted} />;
   return (
@@ -81,7 +77,7 @@ const OutlinePanel = memo(function OutlinePanel({
           key={entry.id}
           type="button"
           data-testid="outline-entry"
-          className={`w-full flex items-baseline gap-1.5 pr-3 py-1 text-sm text-left ${colours.hover}`}
+          className={`w-full flex items-baseline gap-1.5 pr-3 py-1 text-sm text-left ${colours.bandHover}`}
           style={{ paddingLeft: (entry.level - 1) * 12 + 12 }}
           title={entry.text}
           onClick={() => jumpToEntry(index)}
@@ -95,7 +91,7 @@ const OutlinePanel = memo(function OutlinePanel({
 });
 
 /** The stored code snippets, with their operations from the page's context (none outside it). */
-function StoredSnippets({ darkMode }: { darkMode: boolean }) {
+function StoredSnippets() {
   const { codeSnippets, insertCodeSnippet, deleteCodeSnippet, updateCodeSnippet } = EditorContext.use();
   return (
     <SnippetsPanel
@@ -103,7 +99,6 @@ function StoredSnippets({ darkMode }: { darkMode: boolean }) {
       insertCodeSnippet={insertCodeSnippet}
       deleteCodeSnippet={deleteCodeSnippet}
       updateCodeSnippet={updateCodeSnippet}
-      darkMode={darkMode}
     />
   );
 }
@@ -113,16 +108,14 @@ function StoredSnippets({ darkMode }: { darkMode: boolean }) {
  * history lists of the files part, the outline, and the stored snippets.
  */
 export const Sidebar = memo(function Sidebar(props: SidebarProps) {
-  const { width, sidebarTab, setSidebarTab, darkMode, startResizeSidebar, documentOutline, jumpToEntry } =
-    props;
-  const colours = chromeColours(darkMode);
+  const { width, sidebarTab, setSidebarTab, startResizeSidebar, documentOutline, jumpToEntry } = props;
   return (
     <div
       data-testid="sidebar"
-      className={`relative shrink-0 flex flex-col border-r ${colours.band} ${colours.border}`}
+      className={`relative shrink-0 flex flex-col border-r ${colours.band} ${colours.divider}`}
       style={{ width }}
     >
-      <div className={`flex border-b ${colours.border}`}>
+      <div className={`flex border-b ${colours.divider}`}>
         {PANELS.map(([tab, label, Icon]) => {
           const selected = tab === sidebarTab;
           return (
@@ -132,7 +125,7 @@ export const Sidebar = memo(function Sidebar(props: SidebarProps) {
               data-testid={`sidebar-tab-${tab}`}
               aria-pressed={selected}
               className={`flex-1 flex items-center justify-center gap-1 py-2 text-xs border-b-2 ${
-                selected ? 'text-blue-500 border-blue-500' : `border-transparent ${colours.hover}`
+                selected ? 'text-blue-500 border-blue-500' : `border-transparent ${colours.bandHover}`
               }`}
               onClick={() => setSidebarTab(tab)}
             >
@@ -146,17 +139,15 @@ export const Sidebar = memo(function Sidebar(props: SidebarProps) {
         {sidebarTab === 'favorites' && (
           <div className="p-2">
             <PanelCommandButton commandId="toggleFavorite" label="添加当前文档到收藏" icon={Star} />
-            <FavoritesList darkMode={darkMode} />
+            <FavoritesList />
           </div>
         )}
-        {sidebarTab === 'outline' && (
-          <OutlinePanel entries={documentOutline} jumpToEntry={jumpToEntry} darkMode={darkMode} />
-        )}
-        {sidebarTab === 'history' && <HistoryList darkMode={darkMode} />}
+        {sidebarTab === 'outline' && <OutlinePanel entries={documentOutline} jumpToEntry={jumpToEntry} />}
+        {sidebarTab === 'history' && <HistoryList />}
         {sidebarTab === 'snippets' && (
           <div className="p-2">
             <PanelCommandButton commandId="addCodeSnippet" label="新建代码片段" icon={Plus} />
-            <StoredSnippets darkMode={darkMode} />
+            <StoredSnippets />
           </div>
         )}
       </div>

@@ -1,27 +1,19 @@
 import { memo } from 'react';
-import { chromeColours } from './chromeColours';
+import * as colours from '../ui/colours';
 
 export interface StatusBarProps {
   tabCount: number;
   characters: number;
   lines: number;
   unsaved: boolean;
-  darkMode: boolean;
 }
 
 /** The footer line: tab count, the active text's counts, its saved state and fixed key hints. */
-export const StatusBar = memo(function StatusBar({
-  tabCount,
-  characters,
-  lines,
-  unsaved,
-  darkMode,
-}: StatusBarProps) {
-  const colours = chromeColours(darkMode);
+export const StatusBar = memo(function StatusBar({ tabCount, characters, lines, unsaved }: StatusBarProps) {
   return (
     <div
       data-testid="status-bar"
-      className={`shrink-0 flex items-center justify-between gap-4 px-4 py-1 text-xs border-t whitespace-nowrap overflow-hidden ${colours.band} ${colours.muted} ${colours.border}`}
+      className={`shrink-0 flex items-center justify-between gap-4 px-4 py-1 text-xs border-t whitespace-nowrap overflow-hidden ${colours.band} ${colours.muted} ${colours.divider}`}
     >
       <span data-testid="status-tabs">标签页: {tabCount}</span>
       <span data-testid="status-counts">

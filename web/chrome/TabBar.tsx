@@ -1,7 +1,7 @@
 import { memo, useLayoutEffect, useRef, type Dispatch, type MouseEvent, type SetStateAction } from 'react';
 import { FileText, Plus, X } from 'lucide-react';
 import { runCommand, useCommand } from '../commands/registry';
-import { chromeColours } from './chromeColours';
+import * as colours from '../ui/colours';
 import type { MenuPosition } from '../ui/menuPosition';
 import { noteRender } from './renderProbe';
 import type { TabSummary } from '../workspace/tabStore';
@@ -9,7 +9,6 @@ import type { TabSummary } from '../workspace/tabStore';
 export interface TabBarProps {
   entries: readonly TabSummary[];
   activeTabId: number;
-  darkMode: boolean;
   switchTab: (id: number) => void;
   handleCloseTab: (id: number, event?: { stopPropagation(): void }) => void;
   setShowTabContextMenu: Dispatch<SetStateAction<MenuPosition | null>>;
@@ -18,26 +17,13 @@ export interface TabBarProps {
 interface TabButtonProps {
   entry: TabSummary;
   active: boolean;
-  darkMode: boolean;
   switchTab: (id: number) => void;
   handleCloseTab: (id: number, event?: { stopPropagation(): void }) => void;
 }
 
-const TabButton = memo(function TabButton({
-  entry,
-  active,
-  darkMode,
-  switchTab,
-  handleCloseTab,
-}: TabButtonProps) {
+const TabButton = memo(function TabButton({ entry, active, switchTab, handleCloseTab }: TabButtonProps) {
   noteRender('TabButton');
-  const look = active
-    ? darkMode
-      ? 'bg-gray-950 text-gray-100'
-      : 'bg-white text-gray-900'
-    : darkMode
-      ? 'text-gray-400 hover:bg-gray-700'
-      : 'text-gray-500 hover:bg-gray-200';
+  const look = active ? colours.tab.active : colours.tab.inactive;
   return (
     <div
       role="tab"
@@ -95,8 +81,7 @@ export function revealScroll(
 
 /** One entry per open document, then the new-tab button; a right click opens the tab menu. */
 export const TabBar = memo(function TabBar(props: TabBarProps) {
-  const { entries, activeTabId, darkMode, switchTab, handleCloseTab, setShowTabContextMenu } = props;
-  const colours = chromeColours(darkMode);
+  const { entries, activeTabId, switchTab, handleCloseTab, setShowTabContextMenu } = props;
   const canCreate = useCommand('newFile') !== undefined;
   const barRef = useRef<HTMLDivElement>(null);
   // The active entry is always in view: a tab opened, chosen from a menu or by a key past the
@@ -116,7 +101,7 @@ export const TabBar = memo(function TabBar(props: TabBarProps) {
       ref={barRef}
       role="tablist"
       data-testid="tab-bar"
-      className={`tab-bar shrink-0 flex items-end gap-0.5 px-2 pt-1 overflow-x-auto overflow-y-hidden border-b ${colours.band} ${colours.border}`}
+      className={`tab-bar shrink-0 flex items-end gap-0.5 px-2 pt-1 overflow-x-auto overflow-y-hidden border-b ${colours.band} ${colours.divider}`}
       style={{ minHeight: 34 }}
       onContextMenu={onContextMenu}
     >
@@ -125,7 +110,6 @@ export const TabBar = memo(function TabBar(props: TabBarProps) {
           key={entry.id}
           entry={entry}
           active={entry.id === activeTabId}
-          darkMode={darkMode}
           switchTab={switchTab}
           handleCloseTab={handleCloseTab}
         />
@@ -136,7 +120,7 @@ export const TabBar = memo(function TabBar(props: TabBarProps) {
           data-testid="tab-new"
           title="新建标签页"
           aria-label="新建标签页"
-          className={`shrink-0 self-center p-1 rounded ${colours.hover}`}
+          className={`shrink-0 self-center p-1 rounded ${colours.bandHover}`}
           onClick={() => runCommand('newFile')}
         >
           <Plus size={14} />

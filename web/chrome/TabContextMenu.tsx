@@ -1,5 +1,5 @@
 import { Download, FilePlus, FolderOpen, Save, X } from 'lucide-react';
-import { chromeColours } from './chromeColours';
+import * as colours from '../ui/colours';
 import { CommandMenuList, type CommandMenuGroups } from './CommandMenuList';
 import { MENU_ROOM, placeMenu, windowSize, type MenuPosition } from '../ui/menuPosition';
 
@@ -16,13 +16,11 @@ const ENTRIES: CommandMenuGroups = [
 
 export interface TabContextMenuProps {
   position: MenuPosition;
-  darkMode: boolean;
   close: () => void;
 }
 
-export function TabContextMenu({ position, darkMode, close }: TabContextMenuProps) {
+export function TabContextMenu({ position, close }: TabContextMenuProps) {
   const { left, top } = placeMenu(position, MENU_ROOM.tabContextMenu, windowSize());
-  const colours = chromeColours(darkMode);
   return (
     <div
       data-menu
@@ -33,9 +31,9 @@ export function TabContextMenu({ position, darkMode, close }: TabContextMenuProp
     >
       <CommandMenuList
         groups={ENTRIES}
-        hover={colours.hover}
+        hover={colours.bandHover}
         muted={colours.muted}
-        divider={colours.border}
+        divider={colours.divider}
         onDone={close}
       />
     </div>

@@ -1,8 +1,10 @@
 import { Layers, Moon, Palette, Sun } from 'lucide-react';
 import type { AppTheme } from '../workspace/settingsSchema';
+import { divider, muted, panel, rowHover } from '../ui/colours';
 import { placePopover, POPOVER_ROOM, windowSize, type PopupAnchor } from '../ui/menuPosition';
 
 export interface ThemeSelectorMenuProps {
+  /** Only for the line that names the theme now in use. */
   darkMode: boolean;
   anchor: PopupAnchor | null;
   onChoose(theme: AppTheme): void;
@@ -16,18 +18,12 @@ const CHOICES = [
 
 export function ThemeSelectorMenu({ darkMode, anchor, onChoose }: ThemeSelectorMenuProps) {
   const place = placePopover(anchor ?? { left: 0, bottom: 0 }, POPOVER_ROOM.themeSelector, windowSize());
-  const panel = darkMode
-    ? 'bg-gray-800 border-gray-700 text-gray-100'
-    : 'bg-white border-gray-200 text-gray-900';
-  const border = darkMode ? 'border-gray-700' : 'border-gray-200';
-  const hover = darkMode ? 'hover:bg-gray-700' : 'hover:bg-gray-100';
-  const muted = darkMode ? 'text-gray-400' : 'text-gray-500';
   const item = (choice: (typeof CHOICES)[number]) => (
     <button
       key={choice.theme}
       type="button"
       data-testid={`theme-${choice.theme}`}
-      className={`w-full flex items-center gap-2 px-3 py-2 text-sm text-left ${hover}`}
+      className={`w-full flex items-center gap-2 px-3 py-2 text-sm text-left ${rowHover}`}
       onClick={() => onChoose(choice.theme)}
     >
       <choice.Icon size={16} className={choice.colour} />
@@ -41,15 +37,15 @@ export function ThemeSelectorMenu({ darkMode, anchor, onChoose }: ThemeSelectorM
       className={`theme-selector-menu fixed rounded-lg shadow-xl border overflow-hidden ${panel}`}
       style={{ left: place.left, top: place.top, minWidth: 200, zIndex: 9999 }}
     >
-      <div className={`flex items-center gap-2 px-3 py-2 border-b font-medium text-sm ${border}`}>
+      <div className={`flex items-center gap-2 px-3 py-2 border-b font-medium text-sm ${divider}`}>
         <Palette size={16} />
         主题商店
       </div>
       {item(CHOICES[0])}
       {item(CHOICES[1])}
-      <div className={`border-t ${border}`} />
+      <div className={`border-t ${divider}`} />
       {item(CHOICES[2])}
-      <div className={`px-3 py-2 border-t text-xs ${border} ${muted}`} data-testid="theme-current">
+      <div className={`px-3 py-2 border-t text-xs ${divider} ${muted}`} data-testid="theme-current">
         当前: {darkMode ? '暗色' : '亮色'}
       </div>
     </div>

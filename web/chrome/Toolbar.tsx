@@ -41,7 +41,7 @@ import {
   type LucideIcon,
 } from 'lucide-react';
 import type { ToolbarConfig, ToolbarItem } from '../workspace/settingsSchema';
-import { chromeColours } from './chromeColours';
+import * as colours from '../ui/colours';
 import { CommandMenuList, groupIds, useRegisteredIds, type CommandMenuGroups } from './CommandMenuList';
 import type { MenuPosition, PopupAnchor } from '../ui/menuPosition';
 import { ToolbarButton, buttonClasses, type ActiveTint } from './ToolbarButton';
@@ -135,7 +135,6 @@ const OPEN_MENU_IDS = groupIds(openMenuGroups(0));
 const SAVE_MENU_IDS = groupIds(SAVE_MENU);
 
 export interface ToolbarProps {
-  darkMode: boolean;
   toolbarConfig: ToolbarConfig;
   readingMode: boolean;
   showPreview: boolean;
@@ -160,13 +159,8 @@ function activeTint(key: ToolbarItem, props: ToolbarProps): ActiveTint | false {
   return false;
 }
 
-function Separator({ darkMode }: { darkMode: boolean }) {
-  return (
-    <div
-      data-testid="toolbar-separator"
-      className={`shrink-0 w-px h-8 mx-1 ${chromeColours(darkMode).separator}`}
-    />
-  );
+function Separator() {
+  return <div data-testid="toolbar-separator" className={`shrink-0 w-px h-8 mx-1 ${colours.separator}`} />;
 }
 
 interface FileMenuProps {
@@ -174,7 +168,6 @@ interface FileMenuProps {
   tooltip: string;
   icon: LucideIcon;
   open: boolean;
-  darkMode: boolean;
   groups: CommandMenuGroups;
   onToggle: () => void;
   onClose: () => void;
@@ -187,8 +180,7 @@ function anchorOf(element: HTMLElement | null): PopupAnchor {
 }
 
 /** The open or save button with its menu directly under it. */
-function FileMenu({ kind, tooltip, icon: Icon, open, darkMode, groups, onToggle, onClose }: FileMenuProps) {
-  const colours = chromeColours(darkMode);
+function FileMenu({ kind, tooltip, icon: Icon, open, groups, onToggle, onClose }: FileMenuProps) {
   const wrapper = useRef<HTMLDivElement>(null);
   return (
     <div ref={wrapper} data-menu className={`${kind}-menu relative shrink-0`}>
@@ -198,7 +190,7 @@ function FileMenu({ kind, tooltip, icon: Icon, open, darkMode, groups, onToggle,
         title={tooltip}
         aria-label={tooltip}
         aria-expanded={open}
-        className={`${buttonClasses(darkMode, open && 'grey')} gap-0.5`}
+        className={`${buttonClasses(open && 'grey')} gap-0.5`}
         onClick={(event) => {
           event.stopPropagation();
           onToggle();
@@ -215,9 +207,9 @@ function FileMenu({ kind, tooltip, icon: Icon, open, darkMode, groups, onToggle,
         >
           <CommandMenuList
             groups={groups}
-            hover={colours.hover}
+            hover={colours.bandHover}
             muted={colours.muted}
-            divider={colours.border}
+            divider={colours.divider}
             anchor={() => anchorOf(wrapper.current)}
             onDone={onClose}
           />
@@ -233,9 +225,8 @@ function FileMenu({ kind, tooltip, icon: Icon, open, darkMode, groups, onToggle,
  * customisation menu.
  */
 export const Toolbar = memo(function Toolbar(props: ToolbarProps) {
-  const { darkMode, toolbarConfig: shown, showOpenMenu, showSaveMenu, recentFileCount } = props;
+  const { toolbarConfig: shown, showOpenMenu, showSaveMenu, recentFileCount } = props;
   const { setShowOpenMenu, setShowSaveMenu, setShowToolbarMenu } = props;
-  const colours = chromeColours(darkMode);
   const openGroups = useMemo(() => openMenuGroups(recentFileCount), [recentFileCount]);
   const hasOpenItems = useRegisteredIds(OPEN_MENU_IDS) !== '';
   const hasSaveItems = useRegisteredIds(SAVE_MENU_IDS) !== '';
@@ -249,13 +240,7 @@ export const Toolbar = memo(function Toolbar(props: ToolbarProps) {
     if (!shown[key]) return null;
     const Shown = key === 'readingMode' && props.readingMode ? Minimize2 : Icon;
     return (
-      <ToolbarButton
-        key={key}
-        commandId={key}
-        tooltip={tooltip}
-        darkMode={darkMode}
-        active={activeTint(key, props)}
-      >
+      <ToolbarButton key={key} commandId={key} tooltip={tooltip} active={activeTint(key, props)}>
         <Shown size={16} />
       </ToolbarButton>
     );
@@ -263,7 +248,7 @@ export const Toolbar = memo(function Toolbar(props: ToolbarProps) {
 
   const updateAvailable = props.updaterState === 'available';
   return (
-    <div data-testid="toolbar" className={`shrink-0 px-4 py-2 border-b ${colours.band} ${colours.border}`}>
+    <div data-testid="toolbar" className={`shrink-0 px-4 py-2 border-b ${colours.band} ${colours.divider}`}>
       <div
         data-testid="toolbar-row"
         className="flex flex-wrap items-center gap-1"
@@ -276,7 +261,6 @@ export const Toolbar = memo(function Toolbar(props: ToolbarProps) {
             tooltip="打开"
             icon={FolderOpen}
             open={showOpenMenu}
-            darkMode={darkMode}
             groups={openGroups}
             onToggle={() => {
               setShowOpenMenu((open) => !open);
@@ -291,7 +275,6 @@ export const Toolbar = memo(function Toolbar(props: ToolbarProps) {
             tooltip="保存和导出"
             icon={Save}
             open={showSaveMenu}
-            darkMode={darkMode}
             groups={SAVE_MENU}
             onToggle={() => {
               setShowSaveMenu((open) => !open);
@@ -302,16 +285,15 @@ export const Toolbar = memo(function Toolbar(props: ToolbarProps) {
         )}
         {EDIT_GROUPS.map((group) => (
           <Fragment key={group[0].key}>
-            <Separator darkMode={darkMode} />
+            <Separator />
             {group.map(commandButton)}
           </Fragment>
         ))}
-        <Separator darkMode={darkMode} />
+        <Separator />
         {VIEW_GROUP.map(commandButton)}
         <ToolbarButton
           commandId="about"
           tooltip={updateAvailable ? '关于（发现新版本，可在此更新）' : '关于'}
-          darkMode={darkMode}
         >
           <Info size={16} />
           {updateAvailable && (

@@ -1,26 +1,19 @@
 import { memo, type MouseEvent, type ReactNode } from 'react';
 import { runCommand, useCommand, useCommandEnabled } from '../commands/registry';
-import { chromeColours } from './chromeColours';
+import { bandHover, toolbarTint, type ToolbarTint } from '../ui/colours';
 
-export type ActiveTint = 'green' | 'blue' | 'grey';
+export type ActiveTint = ToolbarTint;
 
-const TINTS: Record<ActiveTint, [light: string, dark: string]> = {
-  green: ['bg-green-100 text-green-700', 'bg-green-900 text-green-300'],
-  blue: ['bg-blue-100 text-blue-700', 'bg-blue-900 text-blue-300'],
-  grey: ['bg-gray-200', 'bg-gray-700'],
-};
-
-export function buttonClasses(darkMode: boolean, active?: ActiveTint | false, disabled = false): string {
+export function buttonClasses(active?: ActiveTint | false, disabled = false): string {
   const base = 'relative shrink-0 flex items-center p-1.5 rounded';
   if (disabled) return `${base} opacity-50 cursor-not-allowed`;
-  const tint = active ? TINTS[active][darkMode ? 1 : 0] : '';
-  return `${base} ${chromeColours(darkMode).hover} ${tint}`;
+  const tint = active ? toolbarTint[active] : '';
+  return `${base} ${bandHover} ${tint}`;
 }
 
 export interface ToolbarButtonProps {
   commandId: string;
   tooltip: string;
-  darkMode: boolean;
   active?: ActiveTint | false;
   children: ReactNode;
 }
@@ -32,7 +25,6 @@ export interface ToolbarButtonProps {
 export const ToolbarButton = memo(function ToolbarButton({
   commandId,
   tooltip,
-  darkMode,
   active,
   children,
 }: ToolbarButtonProps) {
@@ -51,7 +43,7 @@ export const ToolbarButton = memo(function ToolbarButton({
       title={tooltip}
       aria-label={tooltip}
       disabled={!enabled}
-      className={buttonClasses(darkMode, active, !enabled)}
+      className={buttonClasses(active, !enabled)}
       onClick={onClick}
     >
       {children}

@@ -1,18 +1,16 @@
 import { TOOLBAR_ITEMS, type ToolbarConfig } from '../workspace/settingsSchema';
-import { chromeColours } from './chromeColours';
+import * as colours from '../ui/colours';
 import { MENU_ROOM, placeMenu, windowSize, type MenuPosition } from '../ui/menuPosition';
 
 export interface ToolbarMenuProps {
   position: MenuPosition;
   toolbarConfig: ToolbarConfig;
   setToolbarConfig: (config: ToolbarConfig) => void;
-  darkMode: boolean;
 }
 
 /** Check boxes that show or hide each toolbar item; it stays open while boxes are changed. */
-export function ToolbarMenu({ position, toolbarConfig, setToolbarConfig, darkMode }: ToolbarMenuProps) {
+export function ToolbarMenu({ position, toolbarConfig, setToolbarConfig }: ToolbarMenuProps) {
   const { left, top } = placeMenu(position, MENU_ROOM.toolbarMenu, windowSize());
-  const colours = chromeColours(darkMode);
   return (
     <div
       data-menu
@@ -21,11 +19,11 @@ export function ToolbarMenu({ position, toolbarConfig, setToolbarConfig, darkMod
       style={{ left, top, maxHeight: '80vh', zIndex: 9999 }}
       onClick={(event) => event.stopPropagation()}
     >
-      <div className={`px-3 py-1.5 text-sm font-medium border-b ${colours.border}`}>自定义工具栏</div>
+      <div className={`px-3 py-1.5 text-sm font-medium border-b ${colours.divider}`}>自定义工具栏</div>
       {TOOLBAR_ITEMS.map(([key, label]) => (
         <label
           key={key}
-          className={`flex items-center gap-2 px-3 py-1 text-sm cursor-pointer ${colours.hover}`}
+          className={`flex items-center gap-2 px-3 py-1 text-sm cursor-pointer ${colours.bandHover}`}
         >
           <input
             type="checkbox"

@@ -1,11 +1,11 @@
 import { BookOpen, FileText, Keyboard, Sparkles } from 'lucide-react';
 import type { ReactNode } from 'react';
 import type { ShortcutTable } from '../workspace/settingsSchema';
+import * as colours from '../ui/colours';
 import { ModalFrame } from '../ui/ModalFrame';
 import { displayCombo, effectiveCombo } from './shortcutText';
 
 export interface WelcomeModalProps {
-  darkMode: boolean;
   shortcuts: ShortcutTable;
   /** "开始使用" and the backdrop: both dismiss for good. */
   onDismiss(): void;
@@ -44,18 +44,14 @@ function Section({ icon, title, children }: { icon: ReactNode; title: string; ch
   );
 }
 
-export function WelcomeModal({ darkMode, shortcuts, onDismiss, onShowHelp }: WelcomeModalProps) {
-  const card = darkMode ? 'bg-gray-700' : 'bg-gray-100';
-  const keyBox = darkMode ? 'bg-gray-700 border-gray-600' : 'bg-gray-100 border-gray-300';
-  const header = darkMode ? 'from-blue-800 to-purple-800' : 'from-blue-500 to-purple-600';
-  const footer = darkMode ? 'bg-gray-900 border-gray-700' : 'bg-gray-50 border-gray-200';
-  const plainButton = darkMode ? 'hover:bg-gray-700 text-gray-200' : 'hover:bg-gray-200 text-gray-700';
+export function WelcomeModal({ shortcuts, onDismiss, onShowHelp }: WelcomeModalProps) {
+  const { card, header, footer, plainButton } = colours.welcome;
+  const keyBox = colours.keyCap;
   const rows = keyRows(shortcuts);
 
   return (
     <ModalFrame
-      darkMode={darkMode}
-      shade={{ light: 60, dark: 70 }}
+      shade={colours.backdrop.welcome}
       zIndex={9999}
       maxWidth={672}
       onDismiss={onDismiss}

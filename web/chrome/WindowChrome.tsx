@@ -29,7 +29,6 @@ export function WindowToolbar() {
   const anyUnsaved = useAnyUnsaved();
   return (
     <Toolbar
-      darkMode={context.darkMode}
       toolbarConfig={context.toolbarConfig}
       readingMode={context.readingMode}
       showPreview={context.showPreview}
@@ -50,14 +49,13 @@ export function WindowToolbar() {
 
 export function WindowTabBar() {
   noteRender('TabBar');
-  const { darkMode, switchTab, handleCloseTab, setShowTabContextMenu } = useWindowState();
+  const { switchTab, handleCloseTab, setShowTabContextMenu } = useWindowState();
   const entries = useTabsList();
   const activeTabId = useActiveTabId();
   return (
     <TabBar
       entries={entries}
       activeTabId={activeTabId}
-      darkMode={darkMode}
       switchTab={switchTab}
       handleCloseTab={handleCloseTab}
       setShowTabContextMenu={setShowTabContextMenu}
@@ -95,7 +93,6 @@ function OpenSidebar() {
       width={context.sidebarWidth}
       sidebarTab={context.sidebarTab}
       setSidebarTab={context.setSidebarTab}
-      darkMode={context.darkMode}
       startResizeSidebar={context.startResizeSidebar}
       documentOutline={outline.shown}
       jumpToEntry={jumpToEntry}
@@ -108,17 +105,10 @@ const selectActiveText = (list: Parameters<typeof activeTabOf>[0]) => activeTabO
 
 export function WindowStatusBar() {
   noteRender('StatusBar');
-  const { darkMode } = useWindowState();
   const tabCount = useTabsSelector(selectTabCount);
   const counts = statusCounts(useTabsSelector(selectActiveText), useActiveLines());
   const unsaved = useActiveTabUnsaved();
   return (
-    <StatusBar
-      tabCount={tabCount}
-      characters={counts.characters}
-      lines={counts.lines}
-      unsaved={unsaved}
-      darkMode={darkMode}
-    />
+    <StatusBar tabCount={tabCount} characters={counts.characters} lines={counts.lines} unsaved={unsaved} />
   );
 }

@@ -43,7 +43,6 @@ describe('tab bar', () => {
       <TabBar
         entries={entries}
         activeTabId={named.id}
-        darkMode={false}
         switchTab={() => {}}
         handleCloseTab={() => {}}
         setShowTabContextMenu={() => {}}
@@ -67,7 +66,6 @@ describe('tab bar', () => {
       <TabBar
         entries={summaries(tabs)}
         activeTabId={tabs[0].id}
-        darkMode
         switchTab={switchTab}
         handleCloseTab={handleCloseTab}
         setShowTabContextMenu={(m) => (menu = m as MenuPosition)}
@@ -90,7 +88,6 @@ describe('tab bar', () => {
       <TabBar
         entries={[]}
         activeTabId={0}
-        darkMode={false}
         switchTab={() => {}}
         handleCloseTab={() => {}}
         setShowTabContextMenu={() => {}}
@@ -105,7 +102,7 @@ describe('tab menu', () => {
     const closeTab = vi.fn();
     const close = vi.fn();
     register({ id: 'newFile' }, { id: 'save' }, { id: 'closeTab', run: closeTab });
-    render(<TabContextMenu position={{ x: 1020, y: 760 }} darkMode={false} close={close} />);
+    render(<TabContextMenu position={{ x: 1020, y: 760 }} close={close} />);
     const menu = screen.getByTestId('tab-context-menu');
     expect(menu.textContent).toBe('新建标签页+保存当前文件Ctrl+S关闭当前标签');
     expect({ left: menu.style.left, top: menu.style.top }).toEqual({ left: '804px', top: '568px' });
@@ -123,7 +120,6 @@ describe('sidebar', () => {
         width={260}
         sidebarTab={tab}
         setSidebarTab={setTab}
-        darkMode={false}
         startResizeSidebar={() => {}}
         documentOutline={computeOutline(outline.split('\n'))}
         jumpToEntry={jump}
@@ -218,7 +214,7 @@ describe('status bar', () => {
     [false, '已保存', 'text-green-500'],
     [true, '未保存', 'text-yellow-500'],
   ])('shows the counts and the saved state (unsaved: %s)', (unsaved, state, colour) => {
-    render(<StatusBar tabCount={3} characters={12} lines={4} unsaved={unsaved} darkMode={false} />);
+    render(<StatusBar tabCount={3} characters={12} lines={4} unsaved={unsaved} />);
     expect(screen.getByTestId('status-bar').textContent).toBe(
       `标签页: 3字符数: 12 | 行数: 4${state} |  Ctrl+S 保存 | Ctrl+Z 撤销 | Ctrl+A 全选`,
     );

@@ -34,7 +34,6 @@ function Harness(overrides: Partial<ToolbarProps>) {
   toolbarMenuAt = menu;
   return (
     <Toolbar
-      darkMode={false}
       toolbarConfig={defaultToolbarConfig()}
       readingMode={false}
       showPreview={false}
@@ -169,7 +168,6 @@ describe('toolbar customisation menu', () => {
           setConfig(next);
           onChange(next);
         }}
-        darkMode
       />
     );
   }
@@ -211,12 +209,7 @@ describe('toolbar customisation menu', () => {
     ],
   ])('stays inside the window when opened at %o', (position, expected) => {
     render(
-      <ToolbarMenu
-        position={position}
-        toolbarConfig={defaultToolbarConfig()}
-        setToolbarConfig={() => {}}
-        darkMode={false}
-      />,
+      <ToolbarMenu position={position} toolbarConfig={defaultToolbarConfig()} setToolbarConfig={() => {}} />,
     );
     const style = screen.getByTestId('toolbar-menu').style;
     expect({ left: style.left, top: style.top }).toEqual(expected);

@@ -11,7 +11,6 @@ import { WelcomeModal } from './WelcomeModal';
 
 function settingsProps(overrides: Partial<SettingsModalProps> = {}): SettingsModalProps {
   return {
-    darkMode: false,
     version: '1.0.7',
     highlightTheme: 'github-dark',
     shortcuts: { save: 'ctrl+s', find: 'ctrl+f' },
@@ -42,14 +41,7 @@ describe('welcome and help', () => {
     const { result } = renderHook(() => useDialogsSlice({ setDarkMode: vi.fn(), setAppTheme: vi.fn() }));
     expect(result.current.showWelcome).toBe(true);
     const onShowHelp = vi.fn();
-    render(
-      <WelcomeModal
-        darkMode={false}
-        shortcuts={{}}
-        onDismiss={result.current.dismissWelcome}
-        onShowHelp={onShowHelp}
-      />,
-    );
+    render(<WelcomeModal shortcuts={{}} onDismiss={result.current.dismissWelcome} onShowHelp={onShowHelp} />);
     fireEvent.click(screen.getByText('查看详细帮助'));
     expect(onShowHelp).toHaveBeenCalled();
     expect(localStorage.getItem(STORAGE_KEYS.welcomed)).toBeNull();
@@ -69,17 +61,10 @@ describe('welcome and help', () => {
   });
 
   it("names the keys the page acts on, the user's own included", () => {
-    render(
-      <WelcomeModal
-        darkMode={false}
-        shortcuts={{ redo: 'ctrl+y' }}
-        onDismiss={vi.fn()}
-        onShowHelp={vi.fn()}
-      />,
-    );
+    render(<WelcomeModal shortcuts={{ redo: 'ctrl+y' }} onDismiss={vi.fn()} onShowHelp={vi.fn()} />);
     expect(screen.getByText('Ctrl + Z / Ctrl + Y')).toBeTruthy();
     expect(screen.getByText('F1')).toBeTruthy();
-    render(<HelpModal darkMode shortcuts={{}} onClose={vi.fn()} />);
+    render(<HelpModal shortcuts={{}} onClose={vi.fn()} />);
     expect(screen.getByText('Ctrl+Shift+Z')).toBeTruthy();
   });
 });

@@ -1,29 +1,25 @@
 import { Sparkles } from 'lucide-react';
+import * as colours from '../ui/colours';
 import { placePopover, POPOVER_ROOM, windowSize, type PopupAnchor } from '../ui/menuPosition';
 import type { CompletionItem } from './markdownInsertions';
 
 export interface CompletionMenuProps {
   anchor: PopupAnchor;
   items: readonly CompletionItem[];
-  darkMode: boolean;
   onChoose(item: CompletionItem): void;
 }
 
-function menuColours(darkMode: boolean): string {
-  return darkMode ? 'bg-gray-800 border-gray-700 text-gray-100' : 'bg-white border-gray-200 text-gray-800';
-}
-
 /** The completion popover below the button that opened it, kept inside the window's width. */
-export function CompletionMenu({ anchor, items, darkMode, onChoose }: CompletionMenuProps) {
+export function CompletionMenu({ anchor, items, onChoose }: CompletionMenuProps) {
   const { left, top } = placePopover(anchor, POPOVER_ROOM.completionMenu, windowSize());
-  const hover = darkMode ? 'hover:bg-gray-700' : 'hover:bg-gray-100';
-  const badge = darkMode ? 'bg-gray-700 text-gray-300' : 'bg-gray-100 text-gray-600';
-  const muted = darkMode ? 'text-gray-400 border-gray-700' : 'text-gray-500 border-gray-200';
+  const hover = colours.rowHover;
+  const badge = colours.badge;
+  const muted = `${colours.muted} ${colours.divider}`;
   return (
     <div
       data-menu
       data-testid="completion-menu"
-      className={`completion-menu fixed rounded-lg border shadow-xl ${menuColours(darkMode)}`}
+      className={`completion-menu fixed rounded-lg border shadow-xl ${colours.menu}`}
       style={{ left, top, minWidth: 220, zIndex: 9999 }}
     >
       <div className={`flex items-center gap-2 px-3 py-2 border-b text-sm font-medium ${muted}`}>

@@ -2,17 +2,12 @@ import { Trash2 } from 'lucide-react';
 import { useActiveTabName, useIsHtmlDoc } from '../workspace/tabStore';
 import { CopyButton } from '../ui/CopyButton';
 import { runCommand, runCommandForOutcome, useCommand } from '../commands/registry';
-import { SettingsContext } from '../workspace/workspaceContexts';
+import { editor as editorColours } from '../ui/colours';
 import { useCopyFlag } from '../ui/useCopyFlag';
-
-function headerColours(darkMode: boolean): string {
-  return darkMode ? 'bg-gray-800 border-gray-700 text-gray-100' : 'bg-gray-50 border-gray-200 text-gray-900';
-}
 
 const copyMarkdown = () => runCommandForOutcome('copyMarkdown');
 
 export function EditorHeader() {
-  const { darkMode } = SettingsContext.use();
   const isHtmlDoc = useIsHtmlDoc();
   const [sourceCopied, copySource] = useCopyFlag(copyMarkdown);
   const clear = useCommand('clearContent');
@@ -21,13 +16,13 @@ export function EditorHeader() {
   return (
     <div
       data-testid="editor-header"
-      className={`flex items-center gap-2 px-4 py-2 border-b text-sm shrink-0 ${headerColours(darkMode)}`}
+      className={`flex items-center gap-2 px-4 py-2 border-b text-sm shrink-0 ${editorColours.header}`}
     >
       <span className="font-medium shrink-0">编辑</span>
       <span data-testid="editor-file-name" className="text-gray-500 truncate min-w-0 flex-1">
         {fileName}
       </span>
-      <CopyButton onClick={copySource} copied={sourceCopied} darkMode={darkMode} title={copyTitle} />
+      <CopyButton onClick={copySource} copied={sourceCopied} title={copyTitle} />
       <button
         type="button"
         title={clear?.label}

@@ -9,6 +9,7 @@ import { ReadingView } from '../preview/ReadingView';
 import { EditorHeader } from './EditorHeader';
 import { EditorSurface } from './EditorSurface';
 import type { MarkedRangeSource } from './markedRange';
+import { editor as editorColours } from '../ui/colours';
 import { useCopyFlag } from '../ui/useCopyFlag';
 import { runCommandForOutcome, useCommand } from '../commands/registry';
 import { PreviewContext } from '../preview/previewSlice';
@@ -21,9 +22,7 @@ export function choosePaneView(readingMode: boolean, readOnly: boolean): PaneVie
   return readOnly ? 'readOnly' : 'split';
 }
 
-function splitHandleClass(darkMode: boolean): string {
-  return `shrink-0 cursor-col-resize hover:bg-blue-500 ${darkMode ? 'bg-gray-700' : 'bg-gray-300'}`;
-}
+const SPLIT_HANDLE_CLASS = `shrink-0 cursor-col-resize hover:bg-blue-500 ${editorColours.splitHandle}`;
 
 function editorColumnStyle(showPreview: boolean, editorWidth: number): CSSProperties {
   return showPreview ? { flex: `0 0 ${editorWidth}%` } : { flex: '1 1 0%' };
@@ -39,7 +38,7 @@ export interface EditorPaneProps {
 const copyRichText = () => runCommandForOutcome('copyRichText');
 
 export function EditorPane({ findBar, markedRange }: EditorPaneProps) {
-  const { editorWidth, darkMode } = SettingsContext.use();
+  const { editorWidth } = SettingsContext.use();
   const { showPreview, readingMode } = PreviewContext.use();
   const { startResizeEditor } = ResizeContext.use();
   const richCopyOffered = useCommand('copyRichText') !== undefined;
@@ -70,7 +69,7 @@ export function EditorPane({ findBar, markedRange }: EditorPaneProps) {
         <>
           <div
             data-testid="split-handle"
-            className={splitHandleClass(darkMode)}
+            className={SPLIT_HANDLE_CLASS}
             style={{ width: 4 }}
             onMouseDown={startResizeEditor}
           />

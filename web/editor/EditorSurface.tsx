@@ -27,6 +27,7 @@ import { markedPieces, NO_MARKED_RANGE, type MarkedRangeSource } from './markedR
 import { PaneNeighboursContext } from './paneContext';
 import { EditorContext } from './editorContext';
 import { SettingsContext, TabsContext } from '../workspace/workspaceContexts';
+import * as colours from '../ui/colours';
 import { drawsPlainly } from './plainDrawing';
 import { imagesWithin, useDisplayModel, type DisplayModel, type ModelForText } from './useDisplayModel';
 import { useGutterWidth } from './useGutterWidth';
@@ -37,12 +38,7 @@ import { useTextSlice } from './useTextSlice';
 import { useVisibleWindow } from './useVisibleWindow';
 import { drawnRange, heldRange, scrolledWindow, textAreaLines } from './visibleWindow';
 
-function textAreaStyle(
-  base: CSSProperties,
-  darkMode: boolean,
-  plain: boolean,
-  gutterWidth: number,
-): CSSProperties {
+function textAreaStyle(base: CSSProperties, plain: boolean, gutterWidth: number): CSSProperties {
   return {
     ...base,
     position: 'absolute',
@@ -59,11 +55,13 @@ function textAreaStyle(
     whiteSpace: 'pre',
     overflowWrap: 'normal',
     background: 'transparent',
-    // Plainly drawn, the text area shows its own characters in the editor's text colour.
-    color: plain ? (darkMode ? '#f3f4f6' : '#111827') : 'transparent',
-    caretColor: darkMode ? '#e5e7eb' : '#374151',
+    // Plainly drawn, the text area shows its own characters in the editor's text colour (its
+    // class); otherwise the highlight layer beneath shows them.
+    color: plain ? undefined : 'transparent',
   };
 }
+
+const TEXT_AREA_CLASS = `${colours.editor.plainText} ${colours.editor.caret}`;
 
 /** Space between the top of the editor's content and its first line. */
 const TEXT_INSET_PX = 8;
@@ -131,7 +129,7 @@ export interface EditorSurfaceProps {
 
 export function EditorSurface({ markedRange }: EditorSurfaceProps) {
   const { tabStore, handleContentChange, applyEditToTab } = TabsContext.use();
-  const { darkMode, editorFont, editorFontSize } = SettingsContext.use();
+  const { editorFont, editorFontSize } = SettingsContext.use();
   const { lineHeightPx, editorRefs, editorScrollRefs, editorActions, handleEditImage, handleDeleteImage } =
     EditorContext.use();
   const { handleContextMenu } = PaneNeighboursContext.use();
@@ -296,8 +294,8 @@ export function EditorSurface({ markedRange }: EditorSurfaceProps) {
   const plain = drawsPlainly(shownLines, text.slice) || drawsPlainly(shownLines, drawn);
   const gutterWidth = useGutterWidth(editorFont, editorFontSize, lines.length);
   const areaStyle = useMemo(
-    () => textAreaStyle(textStyle, darkMode, plain, gutterWidth),
-    [textStyle, darkMode, plain, gutterWidth],
+    () => textAreaStyle(textStyle, plain, gutterWidth),
+    [textStyle, plain, gutterWidth],
   );
   const images = useMemo(
     () => imagesWithin(model.images, { first: drawn.first, end: drawn.end }),
@@ -331,12 +329,8 @@ export function EditorSurface({ markedRange }: EditorSurfaceProps) {
     <div
       ref={scrollRef}
       data-testid="editor-scroll"
-      className="page-scrollbar relative flex-1 min-h-0 overflow-y-auto overflow-x-hidden"
-      style={{
-        background: darkMode ? '#111827' : '#ffffff',
-        color: darkMode ? '#f3f4f6' : '#111827',
-        contain: 'content',
-      }}
+      className={`page-scrollbar relative flex-1 min-h-0 overflow-y-auto overflow-x-hidden ${colours.page}`}
+      style={{ contain: 'content' }}
       onScroll={(event) => {
         if (tabId !== undefined) scrollByTab.current.set(tabId, event.currentTarget.scrollTop);
         text.onViewScroll();
@@ -366,7 +360,6 @@ export function EditorSurface({ markedRange }: EditorSurfaceProps) {
           end={drawn.end}
           lineHeight={lineHeightPx}
           textStyle={textStyle}
-          darkMode={darkMode}
           gutterWidth={gutterWidth}
         />
         <textarea
@@ -374,6 +367,7 @@ export function EditorSurface({ markedRange }: EditorSurfaceProps) {
           data-testid="editor-textarea"
           data-plain={plain || undefined}
           {...EDITOR_KEY_SCOPE}
+          className={TEXT_AREA_CLASS}
           wrap="off"
           spellCheck={false}
           placeholder="开始编写..."
@@ -401,7 +395,6 @@ export function EditorSurface({ markedRange }: EditorSurfaceProps) {
           lineHeight={lineHeightPx}
           gutterWidth={gutterWidth}
           numberStyle={textStyle}
-          darkMode={darkMode}
           onEdit={handleEditImage}
           onDelete={handleDeleteImage}
         />

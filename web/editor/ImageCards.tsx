@@ -8,6 +8,7 @@
 import { memo, useState, type CSSProperties, type MouseEvent } from 'react';
 import { Image, Pen, Trash2 } from 'lucide-react';
 import type { ImageLineInfo } from './useDisplayModel';
+import { editor as editorColours, pageBackground } from '../ui/colours';
 import { GUTTER_GAP_PX } from './visibleWindow';
 
 export interface ImageCommands {
@@ -21,7 +22,6 @@ interface CardGeometry {
   gutterWidth: number;
   /** The gutter's font, size and line height. */
   numberStyle: CSSProperties;
-  darkMode: boolean;
 }
 
 interface ImageCardsProps extends ImageCommands, CardGeometry {
@@ -37,10 +37,9 @@ function runOwnClick(event: MouseEvent, run: () => void): void {
   run();
 }
 
-function boxClass(darkMode: boolean, active: boolean): string {
-  const colours = darkMode ? 'bg-gray-700 text-gray-200' : 'bg-gray-100 text-gray-700';
+function boxClass(active: boolean): string {
   const outline = active ? 'outline outline-1 outline-blue-500' : '';
-  return `flex items-center gap-1 h-5 px-1.5 rounded text-xs min-w-0 ${colours} ${outline}`;
+  return `flex items-center gap-1 h-5 px-1.5 rounded text-xs min-w-0 ${editorColours.pictureBox} ${outline}`;
 }
 
 interface ImageCardProps extends ImageCommands, CardGeometry {
@@ -50,7 +49,7 @@ interface ImageCardProps extends ImageCommands, CardGeometry {
 }
 
 function ImageCard(props: ImageCardProps) {
-  const { index, selected, alt, lineHeight, gutterWidth, numberStyle, darkMode, onEdit, onDelete } = props;
+  const { index, selected, alt, lineHeight, gutterWidth, numberStyle, onEdit, onDelete } = props;
   const [overButton, setOverButton] = useState(false);
   const buttonEvents = {
     onMouseEnter: () => setOverButton(true),
@@ -62,29 +61,27 @@ function ImageCard(props: ImageCardProps) {
     <div
       data-testid="image-card"
       data-selected={selected ? 'true' : undefined}
-      className="absolute left-0 right-0 flex items-center gap-2"
+      className={`absolute left-0 right-0 flex items-center gap-2 ${pageBackground}`}
       style={{
         top: 8 + index * lineHeight,
         height: lineHeight,
         paddingLeft: gutterWidth,
         paddingRight: 8,
-        background: darkMode ? '#111827' : '#ffffff',
       }}
     >
       <span
         data-testid="image-card-number"
-        className="absolute left-0 top-0 text-right select-none"
+        className={`absolute left-0 top-0 text-right select-none ${editorColours.lineNumber}`}
         style={{
           ...numberStyle,
           width: gutterWidth,
           height: lineHeight,
           paddingRight: GUTTER_GAP_PX,
-          color: darkMode ? '#4b5563' : '#9ca3af',
         }}
       >
         {index + 1}
       </span>
-      <span className={boxClass(darkMode, overButton || selected)}>
+      <span className={boxClass(overButton || selected)}>
         <Image size={12} className="shrink-0" />
         <span className="truncate">📷 {alt}</span>
         {onEdit && (

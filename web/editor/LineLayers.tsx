@@ -7,6 +7,7 @@ import { COLUMN_WINDOW } from './columnWindow';
 import { displayLine } from './imageRef';
 import { lineHighlighter } from './lineHighlighter';
 import type { MarkedPiece } from './markedRange';
+import { editor as editorColours } from '../ui/colours';
 import { GUTTER_GAP_PX } from './visibleWindow';
 import './editorHighlight.css';
 
@@ -108,7 +109,6 @@ export const HighlightLayer = memo(function HighlightLayer(props: HighlightLayer
 interface GutterProps extends LineLayerProps {
   /** Only the number of lines matters here, so typing within a line leaves the gutter alone. */
   lineCount: number;
-  darkMode: boolean;
 }
 
 export const Gutter = memo(function Gutter({
@@ -117,7 +117,6 @@ export const Gutter = memo(function Gutter({
   end,
   lineHeight,
   textStyle,
-  darkMode,
   gutterWidth,
 }: GutterProps) {
   const rows = [];
@@ -133,12 +132,11 @@ export const Gutter = memo(function Gutter({
     );
   }
   const height = lineCount * lineHeight;
-  const colour = darkMode ? '#4b5563' : '#9ca3af';
   return (
     <div
       data-testid="editor-gutter"
       aria-hidden="true"
-      className="absolute overflow-hidden pointer-events-none select-none"
+      className={`absolute overflow-hidden pointer-events-none select-none ${editorColours.lineNumber}`}
       style={{
         ...textStyle,
         zIndex: 2,
@@ -147,7 +145,6 @@ export const Gutter = memo(function Gutter({
         width: gutterWidth,
         height: height + 16,
         padding: '8px 0',
-        color: colour,
       }}
     >
       <div className="relative" style={{ height }}>

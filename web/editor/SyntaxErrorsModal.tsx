@@ -1,4 +1,5 @@
 import { AlertCircle, CheckCircle } from 'lucide-react';
+import * as colours from '../ui/colours';
 import { ModalFrame } from '../ui/ModalFrame';
 import type { SyntaxIssue } from './syntaxCheck';
 
@@ -10,7 +11,6 @@ export const SHOWN_ISSUES_LIMIT = 300;
 
 export interface SyntaxErrorsModalProps {
   issues: readonly SyntaxIssue[];
-  darkMode: boolean;
   onClose(): void;
 }
 
@@ -28,18 +28,15 @@ function NoIssues({ muted }: { muted: string }) {
   );
 }
 
-export function SyntaxErrorsModal({ issues, darkMode, onClose }: SyntaxErrorsModalProps) {
-  const border = darkMode ? 'border-gray-700' : 'border-gray-200';
-  const muted = darkMode ? 'text-gray-400' : 'text-gray-500';
-  const hover = darkMode ? 'hover:bg-gray-700' : 'hover:bg-gray-100';
-  const card = darkMode ? 'bg-gray-900 border-gray-700' : 'bg-orange-50 border-orange-100';
-  const badge = darkMode ? 'bg-gray-700 text-gray-200' : 'bg-white text-gray-700';
+export function SyntaxErrorsModal({ issues, onClose }: SyntaxErrorsModalProps) {
+  const border = colours.divider;
+  const muted = colours.muted;
+  const hover = colours.rowHover;
+  const { card, badge } = colours.syntaxIssue;
   const shown = issues.slice(0, SHOWN_ISSUES_LIMIT);
   const hidden = hiddenIssuesText(issues.length);
   return (
     <ModalFrame
-      darkMode={darkMode}
-      shade={{ light: 50, dark: 60 }}
       zIndex={9999}
       maxWidth={672}
       onDismiss={onClose}

@@ -86,12 +86,7 @@ function Page({ readingMode = false }: { readingMode?: boolean }) {
     <ProvideSlices values={oneValueFor(PAGE_CONTEXTS, context)}>
       <EditorPane />
       {showCompletion && completionAnchor && (
-        <CompletionMenu
-          anchor={completionAnchor}
-          items={completionItems}
-          darkMode={false}
-          onChoose={insertCompletion}
-        />
+        <CompletionMenu anchor={completionAnchor} items={completionItems} onChoose={insertCompletion} />
       )}
     </ProvideSlices>
   );
@@ -203,7 +198,7 @@ describe('the syntax check dialog', () => {
     act(() => context.validateMarkdown());
     expect(context.showSyntaxErrors).toBe(true);
     const onClose = vi.fn();
-    render(<SyntaxErrorsModal issues={context.syntaxErrors} darkMode={false} onClose={onClose} />);
+    render(<SyntaxErrorsModal issues={context.syntaxErrors} onClose={onClose} />);
     expect(screen.getByText('未发现语法错误')).toBeTruthy();
     fireEvent.click(screen.getByTestId('syntax-errors-backdrop'));
     fireEvent.click(screen.getByText('关闭', { selector: 'button' }));
@@ -214,7 +209,7 @@ describe('the syntax check dialog', () => {
     openWith('* \n'.repeat(20_000));
     act(() => context.validateMarkdown());
     expect(context.syntaxErrors).toHaveLength(20_000);
-    render(<SyntaxErrorsModal issues={context.syntaxErrors} darkMode={false} onClose={() => {}} />);
+    render(<SyntaxErrorsModal issues={context.syntaxErrors} onClose={() => {}} />);
     expect(screen.getByTestId('syntax-errors-count').textContent).toBe('发现 20000 个问题：');
     expect(screen.getAllByTestId('syntax-issue')).toHaveLength(SHOWN_ISSUES_LIMIT);
     expect(screen.getByTestId('syntax-errors-hidden').textContent).toBe(

@@ -2,7 +2,7 @@
 // user can open one file after another. Only the rows of open folders are drawn.
 import { ChevronDown, ChevronRight, File, Folder } from 'lucide-react';
 import type { ReactNode } from 'react';
-import { SettingsContext } from '../workspace/workspaceContexts';
+import * as colours from '../ui/colours';
 import { FilesContext } from './filesContext';
 import type { FileTreeEntry, FileTreeLevel } from './folderTree';
 import { displayFileName } from '../workspace/fileDisplayName';
@@ -10,15 +10,11 @@ import { displayFileName } from '../workspace/fileDisplayName';
 const EMPTY_TREE: FileTreeLevel = new Map();
 
 export function FileTreePanel() {
-  const { darkMode } = SettingsContext.use();
   const { fileTreeFiles, setFileTreeFiles, expandedFolders, toggleFolder, openFileFromTree } =
     FilesContext.use();
-  const colours = darkMode
-    ? 'bg-gray-800 border-gray-700 text-gray-100'
-    : 'bg-white border-gray-200 text-gray-800';
-  const border = darkMode ? 'border-gray-700' : 'border-gray-200';
-  const hover = darkMode ? 'hover:bg-gray-700' : 'hover:bg-gray-100';
-  const muted = darkMode ? 'text-gray-400' : 'text-gray-500';
+  const border = colours.divider;
+  const hover = colours.rowHover;
+  const muted = colours.muted;
 
   const renderFileTree = (level: FileTreeLevel, prefix = ''): ReactNode[] =>
     [...level].map(([segment, entry]: [string, FileTreeEntry]) => {
@@ -67,7 +63,7 @@ export function FileTreePanel() {
     <div
       data-menu
       data-testid="file-tree-panel"
-      className={`file-tree-panel fixed rounded-lg border shadow-lg ${colours}`}
+      className={`file-tree-panel fixed rounded-lg border shadow-lg ${colours.menu}`}
       style={{ top: 70, right: 20, width: 320, zIndex: 50 }}
       onClick={(event) => event.stopPropagation()}
     >

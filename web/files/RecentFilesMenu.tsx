@@ -1,5 +1,5 @@
 import { ChevronRight, Clock, FileText } from 'lucide-react';
-import { SettingsContext } from '../workspace/workspaceContexts';
+import * as colours from '../ui/colours';
 import { displayFileName } from '../workspace/fileDisplayName';
 import { FilesContext } from './filesContext';
 import { runCommand } from '../commands/registry';
@@ -18,20 +18,16 @@ const CORNER = { top: 70, right: 20 };
  * keeps its clicks from the page, so only a press outside every menu or a re-open closes it.
  */
 export function RecentFilesMenu({ placement }: { placement?: RecentFilesPlacement | null }) {
-  const { darkMode } = SettingsContext.use();
   const { recentFiles, openRecentFile } = FilesContext.use();
-  const colours = darkMode
-    ? 'bg-gray-800 border-gray-700 text-gray-100'
-    : 'bg-white border-gray-200 text-gray-800';
-  const border = darkMode ? 'border-gray-700' : 'border-gray-200';
-  const hover = darkMode ? 'hover:bg-gray-700' : 'hover:bg-gray-100';
-  const muted = darkMode ? 'text-gray-400' : 'text-gray-500';
+  const border = colours.divider;
+  const hover = colours.rowHover;
+  const muted = colours.muted;
 
   return (
     <div
       data-menu
       data-testid="recent-files-menu"
-      className={`recent-files-menu fixed w-72 rounded-lg border shadow-lg ${colours}`}
+      className={`recent-files-menu fixed w-72 rounded-lg border shadow-lg ${colours.menu}`}
       style={{ ...(placement ?? CORNER), zIndex: 50 }}
       onClick={(event) => event.stopPropagation()}
     >

@@ -1,6 +1,7 @@
 // The sidebar's favourites and history lists. Both read the page state by selector: the history
 // follows the active tab's versions, the favourites list the stored entries.
 import { memo } from 'react';
+import { divider, muted, rowHover } from '../ui/colours';
 import { TabStoreContext } from '../workspace/tabStore';
 import { FilesContext } from './filesContext';
 import { useStoreSelector } from '../workspace/store';
@@ -13,20 +14,12 @@ import { displayFileName } from '../workspace/fileDisplayName';
 // Drawn outside the page's state (a sidebar on its own in tests) the lists show their empty state.
 const NO_FAVORITES: Favorite[] = [];
 
-function panelColours(darkMode: boolean) {
-  return {
-    muted: darkMode ? 'text-gray-400' : 'text-gray-500',
-    hover: darkMode ? 'hover:bg-gray-700' : 'hover:bg-gray-100',
-    card: darkMode ? 'border-gray-700' : 'border-gray-200',
-  };
-}
-
 /** A preview line: the text's start followed by "...", or "（空）..." for an empty text. */
 export function previewLine(text: string, length: number): string {
   return `${text ? text.slice(0, length) : '（空）'}...`;
 }
 
-function EmptyHint({ text, hint, muted }: { text: string; hint?: string; muted: string }) {
+function EmptyHint({ text, hint }: { text: string; hint?: string }) {
   return (
     <div data-testid="sidebar-empty" className={`px-3 py-6 text-sm text-center ${muted}`}>
       <div>{text}</div>
@@ -35,28 +28,26 @@ function EmptyHint({ text, hint, muted }: { text: string; hint?: string; muted: 
   );
 }
 
-export const FavoritesList = memo(function FavoritesList({ darkMode }: { darkMode: boolean }) {
+export const FavoritesList = memo(function FavoritesList() {
   const { favorites = NO_FAVORITES, openFavorite, removeFavorite } = FilesContext.use();
-  const colours = panelColours(darkMode);
-  if (favorites.length === 0)
-    return <EmptyHint text="暂无收藏文档，点击上方按钮添加当前文档到收藏" muted={colours.muted} />;
+  if (favorites.length === 0) return <EmptyHint text="暂无收藏文档，点击上方按钮添加当前文档到收藏" />;
   return (
     <div className="mt-2 space-y-2">
       {favorites.map((entry, index) => (
         <div
           key={`${entry.timestamp}-${index}`}
           data-testid="favorite-entry"
-          className={`rounded border ${colours.card}`}
+          className={`rounded border ${divider}`}
         >
           <button
             type="button"
             data-testid="favorite-open-entry"
-            className={`w-full text-left px-2 py-1.5 ${colours.hover}`}
+            className={`w-full text-left px-2 py-1.5 ${rowHover}`}
             title={displayFileName(entry.path ?? entry.name)}
             onClick={() => void openFavorite(entry)}
           >
             <div className="text-sm font-semibold truncate">{displayFileName(entry.name)}</div>
-            <div className={`text-xs truncate ${colours.muted}`}>
+            <div className={`text-xs truncate ${muted}`}>
               {previewLine(entry.contentSnapshot ?? entry.content ?? '', 60)}
             </div>
           </button>
@@ -86,37 +77,27 @@ export const FavoritesList = memo(function FavoritesList({ darkMode }: { darkMod
 
 const versionTime = (timestamp: number) => new Date(timestamp).toLocaleString('zh-CN');
 
-function EmptyHistory({ muted }: { muted: string }) {
-  return (
-    <EmptyHint
-      text="暂无历史版本"
-      hint="自动保存开启时，每次自动保存生成版本（默认 10 秒间隔）"
-      muted={muted}
-    />
-  );
+function EmptyHistory() {
+  return <EmptyHint text="暂无历史版本" hint="自动保存开启时，每次自动保存生成版本（默认 10 秒间隔）" />;
 }
 
-export const HistoryList = memo(function HistoryList({ darkMode }: { darkMode: boolean }) {
+export const HistoryList = memo(function HistoryList() {
   const { tabStore } = TabStoreContext.use();
   const { versionStore, restoreVersion } = FilesContext.use();
-  const colours = panelColours(darkMode);
-  if (!tabStore || !versionStore) return <EmptyHistory muted={colours.muted} />;
-  return <ActiveTabHistory versionStore={versionStore} restoreVersion={restoreVersion} darkMode={darkMode} />;
+  if (!tabStore || !versionStore) return <EmptyHistory />;
+  return <ActiveTabHistory versionStore={versionStore} restoreVersion={restoreVersion} />;
 });
 
 function ActiveTabHistory({
   versionStore,
   restoreVersion,
-  darkMode,
 }: {
   versionStore: Store<VersionMap>;
   restoreVersion: (versionId: number) => void;
-  darkMode: boolean;
 }) {
   const activeTabId = useActiveTabId();
   const versions = useStoreSelector(versionStore, (map) => map.get(activeTabId) ?? NO_VERSIONS);
-  const colours = panelColours(darkMode);
-  if (versions.length === 0) return <EmptyHistory muted={colours.muted} />;
+  if (versions.length === 0) return <EmptyHistory />;
   const newestFirst: VersionEntry[] = [...versions].reverse();
   return (
     <div className="p-2 space-y-2">
@@ -125,11 +106,11 @@ function ActiveTabHistory({
           key={entry.id}
           type="button"
           data-testid="version-entry"
-          className={`w-full text-left rounded border px-2 py-1.5 ${colours.card} ${colours.hover}`}
+          className={`w-full text-left rounded border px-2 py-1.5 ${divider} ${rowHover}`}
           onClick={() => restoreVersion(entry.id)}
         >
           <div className="text-xs font-medium">{versionTime(entry.timestamp)}</div>
-          <div className={`text-xs truncate ${colours.muted}`}>{previewLine(entry.content, 80)}</div>
+          <div className={`text-xs truncate ${muted}`}>{previewLine(entry.content, 80)}</div>
           <div className="text-xs text-blue-500">点击恢复到此版本</div>
         </button>
       ))}

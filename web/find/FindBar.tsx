@@ -1,11 +1,11 @@
 import { ChevronDown, ChevronUp, Search, X } from 'lucide-react';
 import type { KeyboardEvent, ReactNode } from 'react';
 import { currentIndexOf, type FindController, type FindState } from './findController';
+import * as colours from '../ui/colours';
 import { useStoreSelector } from '../workspace/store';
 
 export interface FindBarProps {
   controller: FindController;
-  darkMode: boolean;
 }
 
 /** The status beside the search field: the error, "2 / 7", "无匹配" or nothing. */
@@ -16,34 +16,29 @@ export function findStatus(state: Pick<FindState, 'matchError' | 'matches' | 'qu
   return state.query ? '无匹配' : '';
 }
 
-function barColours(darkMode: boolean): string {
-  return darkMode ? 'bg-gray-800 border-gray-700 text-gray-100' : 'bg-gray-100 border-gray-200 text-gray-800';
-}
+const BAR_CLASS = `flex flex-wrap items-center gap-2 px-3 py-1.5 border-b shrink-0 ${colours.editor.findBar}`;
+const FIELD_CLASS = `px-2 py-0.5 rounded border text-sm outline-none focus:border-blue-500 ${colours.insetField}`;
+const BUTTON_CLASS = `p-1 rounded ${colours.bandHover}`;
+const TEXT_BUTTON_CLASS = `px-2 py-0.5 rounded border text-xs ${colours.fieldBorder} ${colours.bandHover}`;
 
-function fieldColours(darkMode: boolean): string {
-  return darkMode ? 'bg-gray-900 border-gray-600 text-gray-100' : 'bg-white border-gray-300 text-gray-900';
-}
-
-function toggleClass(on: boolean, darkMode: boolean): string {
-  if (on) return 'bg-blue-500 text-white';
-  return darkMode ? 'hover:bg-gray-700' : 'hover:bg-gray-200';
+function toggleClass(on: boolean): string {
+  return on ? 'bg-blue-500 text-white' : colours.bandHover;
 }
 
 interface ToggleProps {
   on: boolean;
   title: string;
-  darkMode: boolean;
   onFlip(): void;
   children: ReactNode;
 }
 
-function Toggle({ on, title, darkMode, onFlip, children }: ToggleProps) {
+function Toggle({ on, title, onFlip, children }: ToggleProps) {
   return (
     <button
       type="button"
       title={title}
       aria-pressed={on}
-      className={`px-1.5 py-0.5 rounded text-xs font-mono ${toggleClass(on, darkMode)}`}
+      className={`px-1.5 py-0.5 rounded text-xs font-mono ${toggleClass(on)}`}
       onClick={onFlip}
     >
       {children}
@@ -60,7 +55,7 @@ const selectShowReplace = (s: FindState) => s.showReplace;
 const selectFailed = (s: FindState) => s.matchError !== '';
 
 /** The bar between the editor's header and its text, drawn only while find is open. */
-export function FindBar({ controller, darkMode }: FindBarProps) {
+export function FindBar({ controller }: FindBarProps) {
   const { store } = controller;
   const findOpen = useStoreSelector(store, selectOpen);
   const query = useStoreSelector(store, selectQuery);
@@ -81,15 +76,9 @@ export function FindBar({ controller, darkMode }: FindBarProps) {
     if (event.shiftKey) controller.findPrev();
     else controller.findNext();
   };
-  const field = `px-2 py-0.5 rounded border text-sm outline-none focus:border-blue-500 ${fieldColours(darkMode)}`;
-  const button = `p-1 rounded ${darkMode ? 'hover:bg-gray-700' : 'hover:bg-gray-200'}`;
-  const textButton = `px-2 py-0.5 rounded border text-xs ${darkMode ? 'border-gray-600 hover:bg-gray-700' : 'border-gray-300 hover:bg-gray-200'}`;
 
   return (
-    <div
-      data-testid="find-bar"
-      className={`flex flex-wrap items-center gap-2 px-3 py-1.5 border-b shrink-0 ${barColours(darkMode)}`}
-    >
+    <div data-testid="find-bar" className={BAR_CLASS}>
       <Search size={14} className="shrink-0" />
       <input
         data-find-input
@@ -97,7 +86,7 @@ export function FindBar({ controller, darkMode }: FindBarProps) {
         placeholder="查找"
         spellCheck={false}
         style={{ width: 160 }}
-        className={field}
+        className={FIELD_CLASS}
         value={query}
         onChange={(event) => controller.setQuery(event.target.value)}
         onKeyDown={onKeyDown}
@@ -108,34 +97,28 @@ export function FindBar({ controller, darkMode }: FindBarProps) {
       >
         {status}
       </span>
-      <button type="button" title="上一个（Shift+Enter）" className={button} onClick={controller.findPrev}>
+      <button
+        type="button"
+        title="上一个（Shift+Enter）"
+        className={BUTTON_CLASS}
+        onClick={controller.findPrev}
+      >
         <ChevronUp size={14} />
       </button>
-      <button type="button" title="下一个（Enter）" className={button} onClick={controller.findNext}>
+      <button type="button" title="下一个（Enter）" className={BUTTON_CLASS} onClick={controller.findNext}>
         <ChevronDown size={14} />
       </button>
       <Toggle
         on={caseSensitive}
         title="区分大小写"
-        darkMode={darkMode}
         onFlip={() => controller.setCaseSensitive(!caseSensitive)}
       >
         Aa
       </Toggle>
-      <Toggle
-        on={useRegex}
-        title="正则表达式"
-        darkMode={darkMode}
-        onFlip={() => controller.setUseRegex(!useRegex)}
-      >
+      <Toggle on={useRegex} title="正则表达式" onFlip={() => controller.setUseRegex(!useRegex)}>
         .*
       </Toggle>
-      <Toggle
-        on={showReplace}
-        title="展开替换行"
-        darkMode={darkMode}
-        onFlip={() => controller.setShowReplace(!showReplace)}
-      >
+      <Toggle on={showReplace} title="展开替换行" onFlip={() => controller.setShowReplace(!showReplace)}>
         替换
       </Toggle>
       {showReplace && (
@@ -145,7 +128,7 @@ export function FindBar({ controller, darkMode }: FindBarProps) {
             placeholder="替换为"
             spellCheck={false}
             style={{ width: 160 }}
-            className={field}
+            className={FIELD_CLASS}
             value={replacement}
             onChange={(event) => controller.setReplacement(event.target.value)}
             onKeyDown={onKeyDown}
@@ -153,7 +136,7 @@ export function FindBar({ controller, darkMode }: FindBarProps) {
           <button
             type="button"
             title="替换当前命中"
-            className={textButton}
+            className={TEXT_BUTTON_CLASS}
             onClick={() => void controller.replaceCurrent()}
           >
             替换
@@ -161,7 +144,7 @@ export function FindBar({ controller, darkMode }: FindBarProps) {
           <button
             type="button"
             title="替换全部命中"
-            className={textButton}
+            className={TEXT_BUTTON_CLASS}
             onClick={() => void controller.replaceAll()}
           >
             全部替换
@@ -171,7 +154,7 @@ export function FindBar({ controller, darkMode }: FindBarProps) {
       <button
         type="button"
         title="关闭（Esc）"
-        className={`${button} ml-auto`}
+        className={`${BUTTON_CLASS} ml-auto`}
         onClick={controller.closeFind}
       >
         <X size={14} />

@@ -1,8 +1,9 @@
 import { BookOpen, Pencil } from 'lucide-react';
-import { useMemo, type CSSProperties } from 'react';
+import type { CSSProperties } from 'react';
+import { divider, muted, pageBackground } from '../ui/colours';
 import { CopyButton } from '../ui/CopyButton';
 import { tabDisplayName, useActiveTabFile, useActiveTabId } from '../workspace/tabStore';
-import { SettingsContext, TabsContext } from '../workspace/workspaceContexts';
+import { TabsContext } from '../workspace/workspaceContexts';
 import { PreviewContext } from './previewSlice';
 import { RenderedDocument } from './RenderedDocument';
 import type { RichCopySlot } from './richCopy';
@@ -20,18 +21,7 @@ const COLUMN_STYLE: CSSProperties = {
   lineHeight: 1.8,
 };
 
-function readingStyles(darkMode: boolean): { area: CSSProperties; header: CSSProperties } {
-  return {
-    area: { background: darkMode ? '#111827' : '#ffffff' },
-    header: {
-      fontSize: 14,
-      paddingBottom: 8,
-      marginBottom: 16,
-      color: darkMode ? '#9ca3af' : '#6b7280',
-      borderBottom: `1px solid ${darkMode ? '#374151' : '#e5e7eb'}`,
-    },
-  };
-}
+const HEADER_STYLE: CSSProperties = { fontSize: 14, paddingBottom: 8, marginBottom: 16 };
 
 const BUTTON_CLASS = 'flex items-center gap-1 px-2 py-1 rounded hover:bg-gray-500/10';
 
@@ -41,11 +31,9 @@ export function ReadingView({
   richCopied = false,
   onCopyRich,
 }: { form: ReadingViewForm } & RichCopySlot) {
-  const { darkMode } = SettingsContext.use();
   const { toggleTabReadOnly } = TabsContext.use();
   const { toggleReadingMode } = PreviewContext.use();
   const activeTabId = useActiveTabId();
-  const styles = useMemo(() => readingStyles(darkMode), [darkMode]);
   const file = useActiveTabFile();
   const name = file ? tabDisplayName({ currentFile: file }) : UNTITLED_DOCUMENT;
   const readOnlyForm = form === 'readOnly';
@@ -58,24 +46,19 @@ export function ReadingView({
     <div
       data-testid="reading-view"
       data-preview-scroller=""
-      className="flex-1 min-w-0 overflow-auto"
-      style={styles.area}
+      className={`flex-1 min-w-0 overflow-auto ${pageBackground}`}
     >
       <div className="mx-auto" style={COLUMN_STYLE}>
-        <div className="flex items-center justify-between" style={styles.header}>
+        <div
+          className={`flex items-center justify-between border-b ${muted} ${divider}`}
+          style={HEADER_STYLE}
+        >
           <span data-testid="reading-view-title" className="flex items-center gap-2">
             {readOnlyForm && <BookOpen size={16} />}
             {title}
           </span>
           <span className="flex items-center gap-2">
-            {onCopyRich && (
-              <CopyButton
-                onClick={onCopyRich}
-                copied={richCopied}
-                darkMode={darkMode}
-                title={READING_COPY_TITLE}
-              />
-            )}
+            {onCopyRich && <CopyButton onClick={onCopyRich} copied={richCopied} title={READING_COPY_TITLE} />}
             {readOnlyForm ? (
               <button data-testid="start-editing" className={BUTTON_CLASS} onClick={startEditing}>
                 <Pencil size={14} />

@@ -1,6 +1,5 @@
 import { useEffect, useLayoutEffect, useRef, type CSSProperties } from 'react';
 import { useIsHtmlDoc } from '../workspace/tabStore';
-import { SettingsContext } from '../workspace/workspaceContexts';
 import { changedChars, showBlocks, showBlocksInSteps, STEPPED_SHOW_CHARS } from './blockDom';
 import { followFragmentLink } from './fragmentLinks';
 import { conversionOfHtml, isPartialConversion } from './MarkdownRenderer';
@@ -31,12 +30,10 @@ const FRAME_STYLE: CSSProperties = {
  * A long document is laid out only near the viewport (see WindowedDocument).
  */
 export function RenderedDocument({ className }: { className: string }) {
-  const { darkMode } = SettingsContext.use();
   const isHtmlDoc = useIsHtmlDoc();
   const { previewContent, parsedHtml } = usePreviewOutput();
   const documentRef = useRef<HTMLDivElement | null>(null);
   const windowedRef = useRef<WindowedDocument | null>(null);
-  const classes = darkMode ? `${className} preview-content-dark` : className;
 
   // A large change (a note shown first, the highlighter's arrival) is shown a block per task from
   // the top, so that typing is handled while the browser lays the note out.
@@ -91,7 +88,7 @@ export function RenderedDocument({ className }: { className: string }) {
     <div
       data-testid="rendered-document"
       ref={documentRef}
-      className={classes}
+      className={className}
       onClick={(event) =>
         followFragmentLink(event.nativeEvent, event.currentTarget, windowedRef.current?.window)
       }

@@ -16,11 +16,15 @@ beforeAll(() => {
   document.head.append(style);
 });
 
-function show(markdown: string): HTMLElement {
+/** The document as a view shows it; `dark`: inside a column that carries the dark scheme's class. */
+function show(markdown: string, { dark = false } = {}): HTMLElement {
   const root = document.createElement('div');
   root.className = 'preview-content';
   root.innerHTML = convertMarkdown(markdown);
-  document.body.replaceChildren(root);
+  const column = document.createElement('div');
+  if (dark) column.className = 'dark';
+  column.append(root);
+  document.body.replaceChildren(column);
   return root;
 }
 
@@ -64,5 +68,32 @@ describe('what the preview shows of a document', () => {
     expect(aligns).toEqual(['left', 'center', 'right', 'left']);
     const heads = [...root.querySelectorAll('th')].map((th) => style(th).textAlign);
     expect(heads).toEqual(['left', 'center', 'right', 'left']);
+  });
+});
+
+describe('the document in the dark scheme', () => {
+  const DOCUMENT = '# Title\n\n> quoted\n\n`inline` and\n\n```\nblock\n```\n\n| h |\n|---|\n| d |\n\n---';
+  const colours = (root: HTMLElement) => ({
+    rule: style(root.querySelector('h1')).borderBottomColor,
+    cell: style(root.querySelector('td')).borderTopColor,
+    quote: style(root.querySelector('blockquote')).color,
+    inlineCode: style(root.querySelector('p > code')).backgroundColor,
+    blockCode: style(root.querySelector('pre > code')).backgroundColor,
+    head: style(root.querySelector('th')).backgroundColor,
+  });
+
+  it.each([
+    [false, '#e5e7eb', '#6b7280', '#f3f4f6'],
+    [true, '#374151', '#9ca3af', '#374151'],
+  ])("dark %s: rules, quotes and code take the scheme's colours", (dark, line, quote, fill) => {
+    const rgb = (hex: string) => `rgb(${[1, 3, 5].map((i) => parseInt(hex.slice(i, i + 2), 16)).join(', ')})`;
+    expect(colours(show(DOCUMENT, { dark }))).toEqual({
+      rule: rgb(line),
+      cell: rgb(line),
+      quote: rgb(quote),
+      inlineCode: rgb(fill),
+      blockCode: 'rgba(0, 0, 0, 0)',
+      head: rgb(fill),
+    });
   });
 });

@@ -65,11 +65,6 @@ describe('RenderedDocument in the preview pane', () => {
     expect(frame.hasAttribute('src')).toBe(false);
     expect(screen.queryByTestId('rendered-document')).toBeNull();
   });
-
-  it('marks the document for the dark variants in the dark scheme', () => {
-    withContext(<PreviewPane />, { darkMode: true, parsedHtml: '<p>x</p>' });
-    expect(screen.getByTestId('rendered-document').classList).toContain('preview-content-dark');
-  });
 });
 
 describe('ReadingView', () => {

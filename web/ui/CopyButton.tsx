@@ -1,21 +1,20 @@
 import { Check, Copy } from 'lucide-react';
+import { copyButton } from './colours';
 
 export interface CopyButtonProps {
   onClick: () => void;
   copied: boolean;
-  darkMode: boolean;
   title: string;
   className?: string;
 }
 
-function buttonClass(darkMode: boolean, extra: string | undefined): string {
-  const colours = darkMode ? 'text-gray-300 hover:bg-gray-700' : 'text-gray-600 hover:bg-gray-200';
-  return `flex items-center gap-1 px-2 py-1 rounded text-xs ${colours} ${extra ?? ''}`;
+function buttonClass(extra: string | undefined): string {
+  return `flex items-center gap-1 px-2 py-1 rounded text-xs ${copyButton} ${extra ?? ''}`;
 }
 
-export function CopyButton({ onClick, copied, darkMode, title, className }: CopyButtonProps) {
+export function CopyButton({ onClick, copied, title, className }: CopyButtonProps) {
   return (
-    <button type="button" title={title} className={buttonClass(darkMode, className)} onClick={onClick}>
+    <button type="button" title={title} className={buttonClass(className)} onClick={onClick}>
       {copied ? <Check size={14} className="text-green-500" /> : <Copy size={14} />}
       <span>{copied ? '已复制' : '复制'}</span>
     </button>

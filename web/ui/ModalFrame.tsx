@@ -1,5 +1,6 @@
 import { X } from 'lucide-react';
 import { useLayoutEffect, useRef, type ReactNode } from 'react';
+import { backdrop, divider, panel, rowHover, type BackdropShade } from './colours';
 import { holdModalFocus, keepTabInside } from './modalFocus';
 
 /** The title row most dialogs open with: an icon, the title and a close button that dismisses. */
@@ -9,9 +10,8 @@ export interface ModalHeader {
 }
 
 export interface ModalFrameProps {
-  darkMode: boolean;
-  /** Backdrop opacity in percent, light and dark. */
-  shade: { light: number; dark: number };
+  /** How dark the backdrop is: one of the shades in ui/colours.ts. */
+  shade?: BackdropShade;
   zIndex: number;
   /** Panel width limit in pixels. */
   maxWidth: number;
@@ -24,27 +24,12 @@ export interface ModalFrameProps {
   children: ReactNode;
 }
 
-function backdropStyle(props: ModalFrameProps) {
-  const opacity = (props.darkMode ? props.shade.dark : props.shade.light) / 100;
-  return { zIndex: props.zIndex, background: `rgba(0, 0, 0, ${opacity})` };
-}
-
-function HeaderRow({
-  header,
-  darkMode,
-  onClose,
-}: {
-  header: ModalHeader;
-  darkMode: boolean;
-  onClose(): void;
-}) {
-  const border = darkMode ? 'border-gray-700' : 'border-gray-200';
-  const hover = darkMode ? 'hover:bg-gray-700' : 'hover:bg-gray-100';
+function HeaderRow({ header, onClose }: { header: ModalHeader; onClose(): void }) {
   return (
-    <div className={`flex items-center gap-2 px-5 py-4 border-b ${border}`}>
+    <div className={`flex items-center gap-2 px-5 py-4 border-b ${divider}`}>
       {header.icon}
       <h2 className="text-lg font-semibold flex-1">{header.title}</h2>
-      <button type="button" aria-label="关闭" className={`p-1 rounded ${hover}`} onClick={onClose}>
+      <button type="button" aria-label="关闭" className={`p-1 rounded ${rowHover}`} onClick={onClose}>
         <X size={18} />
       </button>
     </div>
@@ -52,10 +37,7 @@ function HeaderRow({
 }
 
 function panelClass(props: ModalFrameProps) {
-  const colours = props.darkMode
-    ? 'bg-gray-800 border-gray-700 text-gray-100'
-    : 'bg-white border-gray-200 text-gray-900';
-  return `w-full rounded-xl shadow-2xl border focus:outline-none ${colours} ${props.panelClassName ?? ''}`;
+  return `w-full rounded-xl shadow-2xl border focus:outline-none ${panel} ${props.panelClassName ?? ''}`;
 }
 
 /**
@@ -69,8 +51,8 @@ export function ModalFrame(props: ModalFrameProps) {
   useLayoutEffect(() => holdModalFocus(panelRef.current!), []);
   return (
     <div
-      className={`fixed inset-0 flex items-center justify-center p-4 ${props.backdropClassName ?? ''}`}
-      style={backdropStyle(props)}
+      className={`fixed inset-0 flex items-center justify-center p-4 ${props.shade ?? backdrop.dialog} ${props.backdropClassName ?? ''}`}
+      style={{ zIndex: props.zIndex }}
       data-testid={`${props.testId}-backdrop`}
       onClick={props.onDismiss}
     >
@@ -85,9 +67,7 @@ export function ModalFrame(props: ModalFrameProps) {
         onClick={(event) => event.stopPropagation()}
         onKeyDown={(event) => keepTabInside(panelRef.current!, event.nativeEvent)}
       >
-        {props.header && (
-          <HeaderRow header={props.header} darkMode={props.darkMode} onClose={props.onDismiss} />
-        )}
+        {props.header && <HeaderRow header={props.header} onClose={props.onDismiss} />}
         {props.children}
       </div>
     </div>

@@ -5,14 +5,7 @@ import { ModalFrame } from './ModalFrame';
 
 function Dialog({ id, children }: { id: string; children?: React.ReactNode }) {
   return (
-    <ModalFrame
-      darkMode={false}
-      shade={{ light: 50, dark: 60 }}
-      zIndex={9999}
-      maxWidth={400}
-      onDismiss={() => undefined}
-      testId={id}
-    >
+    <ModalFrame zIndex={9999} maxWidth={400} onDismiss={() => undefined} testId={id}>
       {children}
     </ModalFrame>
   );

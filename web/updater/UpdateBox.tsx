@@ -1,6 +1,6 @@
 import { Download, RefreshCw } from 'lucide-react';
 import { runCommand, useCommand, useCommandEnabled } from '../commands/registry';
-import { SettingsContext } from '../workspace/workspaceContexts';
+import * as colours from '../ui/colours';
 import { UpdaterContext } from './updaterContext';
 import { updatePercent, updateStatusText, type UpdaterState } from './updateStatus';
 import { useUpdateProgress } from './useUpdaterSlice';
@@ -9,13 +9,8 @@ function checkButtonClass(enabled: boolean): string {
   return `px-2.5 py-1 rounded text-xs font-medium bg-blue-500 text-white ${enabled ? 'hover:bg-blue-600' : 'opacity-50 cursor-not-allowed'}`;
 }
 
-function notesClass(darkMode: boolean): string {
-  return `mt-2 p-2 rounded text-xs whitespace-pre-wrap overflow-y-auto ${darkMode ? 'bg-gray-700' : 'bg-white'}`;
-}
-
-function trackClass(darkMode: boolean): string {
-  return `mt-2 h-1.5 rounded-full overflow-hidden ${darkMode ? 'bg-gray-500' : 'bg-gray-200'}`;
-}
+const NOTES_CLASS = `mt-2 p-2 rounded text-xs whitespace-pre-wrap overflow-y-auto ${colours.update.notes}`;
+const TRACK_CLASS = `mt-2 h-1.5 rounded-full overflow-hidden ${colours.update.track}`;
 
 function showsProgress(state: UpdaterState): boolean {
   return state === 'downloading' || state === 'installing';
@@ -23,7 +18,6 @@ function showsProgress(state: UpdaterState): boolean {
 
 /** The update box of the About dialog: check, the found release's notes, install, progress. */
 export function UpdateBox({ currentVersion }: { currentVersion: string }) {
-  const { darkMode } = SettingsContext.use();
   const { updaterState, updaterInfo, updaterProgress } = UpdaterContext.use();
   const progress = useUpdateProgress(updaterProgress);
   const checkCommand = useCommand('checkUpdate');
@@ -32,8 +26,7 @@ export function UpdateBox({ currentVersion }: { currentVersion: string }) {
 
   const available = updaterState === 'available' && updaterInfo?.version !== undefined;
   const status = updateStatusText(updaterState, updaterInfo, currentVersion, progress);
-  const statusColour =
-    updaterState === 'error' ? 'text-red-500' : darkMode ? 'text-gray-400' : 'text-gray-500';
+  const statusColour = updaterState === 'error' ? 'text-red-500' : colours.muted;
   const checkLabel = updaterState === 'checking' ? '检查中…' : '检查更新';
   const Icon = updaterState === 'available' ? Download : RefreshCw;
   const iconColour = updaterState === 'available' ? 'text-green-500' : 'text-blue-500';
@@ -64,7 +57,7 @@ export function UpdateBox({ currentVersion }: { currentVersion: string }) {
         {status}
       </div>
       {available && notes && (
-        <div data-testid="update-notes" className={notesClass(darkMode)} style={{ maxHeight: 112 }}>
+        <div data-testid="update-notes" className={NOTES_CLASS} style={{ maxHeight: 112 }}>
           {notes}
         </div>
       )}
@@ -79,7 +72,7 @@ export function UpdateBox({ currentVersion }: { currentVersion: string }) {
         </button>
       )}
       {showsProgress(updaterState) && (
-        <div className={trackClass(darkMode)} data-testid="update-progress">
+        <div className={TRACK_CLASS} data-testid="update-progress">
           <div className="h-full bg-blue-500" style={{ width }} />
         </div>
       )}

@@ -3,6 +3,7 @@
 // table is a chunk of its own, fetched on the first opening.
 
 import { useDeferredValue, useEffect, useState, type CSSProperties } from 'react';
+import * as colours from '../../ui/colours';
 import type { EmojiCategory, EmojiItem } from './emojiTable';
 import { emojiShown } from './emojiSearch';
 
@@ -41,24 +42,12 @@ function useEmojiTable(): EmojiTable | null {
 
 export interface EmojiPickerProps {
   onSelect: (char: string) => void;
-  darkMode: boolean;
 }
 
-function panelClass(darkMode: boolean): string {
-  const colours = darkMode
-    ? 'bg-gray-800 border-gray-700 text-gray-100'
-    : 'bg-white border-gray-200 text-gray-900';
-  return `rounded-lg border shadow-xl p-2 ${colours}`;
-}
+const PANEL_CLASS = `rounded-lg border shadow-xl p-2 ${colours.panel}`;
 
-function categoryButtonClass(selected: boolean, darkMode: boolean): string {
-  const tint = selected
-    ? darkMode
-      ? 'bg-gray-600'
-      : 'bg-blue-100'
-    : darkMode
-      ? 'hover:bg-gray-700'
-      : 'hover:bg-gray-100';
+function categoryButtonClass(selected: boolean): string {
+  const tint = selected ? colours.emojiCategorySelected : colours.rowHover;
   return `flex items-center justify-center rounded text-lg ${tint}`;
 }
 
@@ -66,23 +55,22 @@ const EMOJI_FONT: CSSProperties = {
   fontFamily: '"Noto Color Emoji", "Apple Color Emoji", "Segoe UI Emoji", sans-serif',
 };
 
-export function EmojiPicker({ onSelect, darkMode }: EmojiPickerProps) {
+export function EmojiPicker({ onSelect }: EmojiPickerProps) {
   const table = useEmojiTable();
   const [search, setSearch] = useState('');
   const [categoryKey, setCategoryKey] = useState('smileys');
   const deferredSearch = useDeferredValue(search);
   const items = table ? emojiShown(table.categories, table.all, categoryKey, deferredSearch) : [];
   const searching = search.trim() !== '';
-  const fieldClass = darkMode ? 'bg-gray-900 border-gray-600' : 'bg-white border-gray-300';
 
   return (
-    <div data-testid="emoji-picker" className={panelClass(darkMode)} style={{ width: 320 }}>
+    <div data-testid="emoji-picker" className={PANEL_CLASS} style={{ width: 320 }}>
       <input
         data-testid="emoji-search"
         autoFocus
         value={search}
         placeholder="搜索表情…"
-        className={`w-full mb-2 px-2 py-1 text-sm rounded border outline-none ${fieldClass}`}
+        className={`w-full mb-2 px-2 py-1 text-sm rounded border outline-none ${colours.insetFieldPlain}`}
         onChange={(e) => setSearch(e.target.value)}
       />
       <div className="flex -mx-2 mb-2" style={EMOJI_FONT}>
@@ -92,7 +80,7 @@ export function EmojiPicker({ onSelect, darkMode }: EmojiPickerProps) {
             type="button"
             data-testid={`emoji-category-${c.key}`}
             title={c.label}
-            className={categoryButtonClass(!searching && c.key === categoryKey, darkMode)}
+            className={categoryButtonClass(!searching && c.key === categoryKey)}
             style={{ width: 32, height: 32 }}
             onClick={() => {
               setCategoryKey(c.key);

@@ -5,7 +5,7 @@ import { SnippetsPanel } from './SnippetsPanel';
 
 function renderPanel(codeSnippets = BUILT_IN_SNIPPETS) {
   const ops = { insertCodeSnippet: vi.fn(), deleteCodeSnippet: vi.fn(), updateCodeSnippet: vi.fn() };
-  render(<SnippetsPanel codeSnippets={codeSnippets} darkMode={false} {...ops} />);
+  render(<SnippetsPanel codeSnippets={codeSnippets} {...ops} />);
   return ops;
 }
 

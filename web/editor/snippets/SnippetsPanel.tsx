@@ -3,6 +3,7 @@
 
 import { memo } from 'react';
 import { CornerDownLeft, Trash2 } from 'lucide-react';
+import * as colours from '../../ui/colours';
 import type { CodeSnippet } from './codeSnippets';
 
 export interface SnippetsPanelProps {
@@ -10,15 +11,12 @@ export interface SnippetsPanelProps {
   insertCodeSnippet: (snippet: CodeSnippet) => void;
   deleteCodeSnippet: (id: number) => void;
   updateCodeSnippet: (id: number, changes: Partial<Omit<CodeSnippet, 'id'>>) => void;
-  darkMode: boolean;
 }
 
 export const SnippetsPanel = memo(function SnippetsPanel(props: SnippetsPanelProps) {
-  const { codeSnippets, insertCodeSnippet, deleteCodeSnippet, updateCodeSnippet, darkMode } = props;
-  const field = `w-full px-2 py-1 text-xs rounded border outline-none ${
-    darkMode ? 'bg-gray-900 border-gray-600' : 'bg-white border-gray-300'
-  }`;
-  const card = `p-2 rounded border space-y-1 ${darkMode ? 'border-gray-700' : 'border-gray-200'}`;
+  const { codeSnippets, insertCodeSnippet, deleteCodeSnippet, updateCodeSnippet } = props;
+  const field = `w-full px-2 py-1 text-xs rounded border outline-none ${colours.insetFieldPlain}`;
+  const card = `p-2 rounded border space-y-1 ${colours.divider}`;
   if (codeSnippets.length === 0) {
     return (
       <div className="py-6 text-center text-sm text-gray-400">
