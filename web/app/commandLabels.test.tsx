@@ -136,3 +136,23 @@ describe('the names the page shows for its commands', () => {
     ]);
   });
 });
+
+describe('a toolbar configuration stored by an earlier release', () => {
+  it('hides the same items, the file menus included, and the customisation menu shows them off', () => {
+    localStorage.setItem(
+      'quillmere-toolbar-config',
+      JSON.stringify({ open: false, save: false, bold: false }),
+    );
+    render(<App />);
+    for (const id of ['open', 'save', 'bold']) expect(screen.queryByTestId(`toolbar-${id}`)).toBeNull();
+    expect(screen.getByTestId('toolbar-italic')).toBeTruthy();
+    fireEvent.contextMenu(screen.getByTestId('toolbar-row'));
+    const off = [...screen.getByTestId('toolbar-menu').querySelectorAll<HTMLInputElement>('input')]
+      .filter((box) => !box.checked)
+      .map((box) => box.getAttribute('data-command-subject'));
+    expect(off).toEqual(['open', 'save', 'bold']);
+    fireEvent.click(screen.getByTestId('toolbar-menu-save'));
+    expect(screen.getByTestId('toolbar-save')).toBeTruthy();
+    expect(JSON.parse(localStorage.getItem('quillmere-toolbar-config')!).save).toBe(true);
+  });
+});

@@ -17,14 +17,9 @@ export interface ChromeCommandTargets {
   setToolbarConfig(config: ToolbarConfig): void;
 }
 
-const SIDEBAR_TABS: readonly unknown[] = [
-  'favorites',
-  'outline',
-  'history',
-  'snippets',
-] satisfies SidebarTab[];
-const isToolbarItem = (value: unknown): value is ToolbarItem =>
-  (TOOLBAR_ITEMS as readonly unknown[]).includes(value);
+const SIDEBAR_TABS: readonly SidebarTab[] = ['favorites', 'outline', 'history', 'snippets'];
+const isSidebarTab = (value: unknown): value is SidebarTab => SIDEBAR_TABS.some((tab) => tab === value);
+const isToolbarItem = (value: unknown): value is ToolbarItem => TOOLBAR_ITEMS.some((item) => item === value);
 
 export function chromeCommands(targets: ChromeCommandTargets): Command[] {
   const { setSidebarOpen, setSidebarTab, setShowOpenMenu, setShowSaveMenu } = targets;
@@ -60,7 +55,7 @@ export function chromeCommands(targets: ChromeCommandTargets): Command[] {
       id: 'sidebarPanel',
       label: '切换侧边栏面板',
       run: ({ subject } = {}) => {
-        if (SIDEBAR_TABS.includes(subject)) setSidebarTab(subject as SidebarTab);
+        if (isSidebarTab(subject)) setSidebarTab(subject);
       },
     },
     {
