@@ -17,12 +17,16 @@
 #include "platform/path_carriage.h"
 #include "platform/process.h"
 #include "platform/text_codec.h"
+#include "shell/main_loop.h"
 #include "updater/updater.h"
 
 namespace host {
 namespace {
 
 constexpr std::size_t kContextThreadStack = std::size_t{8} * 1024 * 1024;
+// The desktop registration runs xdg-mime, a shell script that starts dozens of processes; it waits
+// until the window has had time to show its note instead of competing with the web process's start.
+constexpr auto kDesktopRegistrationDelay = std::chrono::seconds(5);
 
 bool has_option(std::string_view option) {
   const auto args = platform::process_arguments();
@@ -68,7 +72,8 @@ void setup_app(SetupState state, const shell::ShellHandle& shell) {
       auto_open_files(shell, paths);
     });
   }
-  shell::spawn_task(check_desktop_registration);
+  shell::post_after(kDesktopRegistrationDelay,
+                    [] { shell::spawn_task(check_desktop_registration); });
   // The installer of an earlier update has done its work by the time its program starts again.
   shell::spawn_task([] {
     if (auto parent = shell::updater::default_installer_parent()) {
