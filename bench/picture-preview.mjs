@@ -1,8 +1,8 @@
 // The preview of notes made of picture lines with no blank line between them (one paragraph of
 // thousands of pictures): the program is started with the note on its command line, and each run
-// reports when the preview first showed a picture, on the page's own clock, and the longest time
-// the page did not answer from the editor's showing until two seconds after that. Medians and the slowest of
-// BENCH_RUNS runs (5 by default).
+// reports when the preview first showed a picture (or refused the note as too large), on the
+// page's own clock, and the longest time the page did not answer from the editor's showing until
+// two seconds after that. Medians and the slowest of BENCH_RUNS runs (5 by default).
 //
 // Run through scripts/bench (it starts the display and the driver): scripts/bench build bench/picture-preview.mjs
 import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
@@ -33,13 +33,15 @@ async function run(file) {
     const beat = responsiveness(app);
     await editor(app).waitUntilShown();
     await beat.start();
-    await waitFor(() => app.exists('[data-testid="rendered-document"] img'), 'a picture in the preview', {
-      timeout: 300_000,
-      interval: 50,
-    });
+    await waitFor(
+      () => app.exists('[data-testid="rendered-document"] img, [data-testid="preview-too-large"]'),
+      'a picture in the preview, or its notice that the note is too large',
+      { timeout: 300_000, interval: 50 },
+    );
     const shownAt = await app.script('return performance.now()');
     await new Promise((resolve) => setTimeout(resolve, SETTLE_MS));
-    return { shownAt, gap: await beat.longestGap() };
+    const refused = await app.exists('[data-testid="preview-too-large"]');
+    return { shownAt, gap: await beat.longestGap(), refused };
   } finally {
     await app.quit();
   }
@@ -57,7 +59,8 @@ for (const [name, make] of DOCUMENTS) {
     console.log(
       `${name}: a picture in the preview ${median(shown).toFixed(0)} ms after the page started ` +
         `(slowest ${Math.max(...shown).toFixed(0)}); longest stall of the page median ${median(gaps).toFixed(0)} ms ` +
-        `(slowest ${Math.max(...gaps).toFixed(0)}; ${RUNS} runs)`,
+        `(slowest ${Math.max(...gaps).toFixed(0)}; ${RUNS} runs)` +
+        (runs.some((r) => r.refused) ? '; the preview refused the note as too large' : ''),
     );
   } finally {
     rmSync(dir, { recursive: true, force: true });
