@@ -82,10 +82,8 @@ function Page({ readingMode = false }: { readingMode?: boolean }) {
     handleClearContent() {},
     openCompletion() {},
     validateMarkdown() {},
+    insertCompletion() {},
     canEdit: () => true,
-    openFind: find.openFind,
-    closeFind: find.closeFind,
-    findOpen: () => find.findController.store.get().findOpen,
   });
   useKeyDispatcher(useCallback(() => settings.slice.shortcuts, [settings.slice.shortcuts]));
   return (

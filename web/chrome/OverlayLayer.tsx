@@ -9,7 +9,8 @@ import { CloseConfirmModal } from './CloseConfirmModal';
 import { DiskChangedModal } from './DiskChangedModal';
 import { useCloseAllMenus } from '../ui/closeAllMenus';
 import { DropOverlay } from './DropOverlay';
-import { EditorContextMenu, editorMenuItems, type EditorMenuCommands } from './EditorContextMenu';
+import { EDITOR_MENU_COMMANDS, EditorContextMenu, editorMenuItems } from './EditorContextMenu';
+import { useRegisteredIds } from './CommandMenuList';
 import { placePopover, POPOVER_ROOM, windowSize, type MenuPosition } from '../ui/menuPosition';
 import { TabContextMenu } from './TabContextMenu';
 import { ToolbarMenu } from './ToolbarMenu';
@@ -28,7 +29,7 @@ export interface OverlayLayerProps {
   editorMenuOffered: MutableRefObject<boolean>;
 }
 
-type OverlayContext = WindowState & EditorMenuCommands & TrackedPopupKeys;
+type OverlayContext = WindowState & TrackedPopupKeys;
 
 /**
  * Every popup, menu and dialog of the page, in one fixed drawing order: an element drawn later
@@ -42,27 +43,21 @@ export function OverlayLayer({ getAppVersion, setContextMenu, editorMenuOffered 
   const { darkMode, contextMenu, showCloseConfirm, isDragOver, copyToast, showRecentFiles, showAbout } =
     context;
   const { diskChangeQuestion } = context;
-  const menuItems = editorMenuItems(context, () => setContextMenu(null));
+  // Drawn again when one of the menu's commands comes or goes.
+  useRegisteredIds(EDITOR_MENU_COMMANDS);
+  const menuItems = editorMenuItems(() => setContextMenu(null));
   editorMenuOffered.current = menuItems.length > 0;
 
   return (
     <>
-      <EmojiPickerLayer
-        showEmojiPicker={context.showEmojiPicker}
-        emojiAnchor={context.emojiAnchor}
-        handleEmojiSelect={context.handleEmojiSelect}
-      />
+      <EmojiPickerLayer showEmojiPicker={context.showEmojiPicker} emojiAnchor={context.emojiAnchor} />
       {contextMenu && menuItems.length > 0 && <EditorContextMenu position={contextMenu} items={menuItems} />}
       {showCloseConfirm && <CloseConfirmModal question={showCloseConfirm} />}
       {diskChangeQuestion !== null && <DiskChangedModal fileName={diskChangeQuestion} />}
       {isDragOver && <DropOverlay />}
       {copyToast && <Toast />}
       {context.showToolbarMenu && (
-        <ToolbarMenu
-          position={context.showToolbarMenu}
-          toolbarConfig={context.toolbarConfig}
-          setToolbarConfig={context.setToolbarConfig}
-        />
+        <ToolbarMenu position={context.showToolbarMenu} toolbarConfig={context.toolbarConfig} />
       )}
       {context.showTabContextMenu && (
         <TabContextMenu
@@ -79,18 +74,10 @@ export function OverlayLayer({ getAppVersion, setContextMenu, editorMenuOffered 
         />
       )}
       {context.showThemeSelector && context.themeAnchor && (
-        <ThemeSelectorMenu
-          darkMode={darkMode}
-          anchor={context.themeAnchor}
-          onChoose={context.chooseAppTheme}
-        />
+        <ThemeSelectorMenu isDark={darkMode} anchor={context.themeAnchor} />
       )}
       {context.showCompletion && context.completionAnchor && (
-        <CompletionMenu
-          anchor={context.completionAnchor}
-          items={context.completionItems}
-          onChoose={context.insertCompletion}
-        />
+        <CompletionMenu anchor={context.completionAnchor} items={context.completionItems} />
       )}
       {context.showSyntaxErrors && (
         <SyntaxErrorsModal issues={context.syntaxErrors} onClose={() => context.setShowSyntaxErrors(false)} />

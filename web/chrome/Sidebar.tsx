@@ -1,8 +1,8 @@
 import { SnippetsPanel } from '../editor/snippets/SnippetsPanel';
 import { EditorContext } from '../editor/editorContext';
-import { memo, type Dispatch, type SetStateAction } from 'react';
+import { memo, useEffect } from 'react';
 import { Code, Hash, History, Plus, Star, type LucideIcon } from 'lucide-react';
-import { runCommand, useCommand } from '../commands/registry';
+import { registerCommands, runCommand, useCommand } from '../commands/registry';
 import { FavoritesList, HistoryList } from '../files/SafetyPanels';
 import * as colours from '../ui/colours';
 import type { OutlineEntry } from './documentOutline';
@@ -20,7 +20,6 @@ const PANELS: readonly [SidebarTab, string, LucideIcon][] = [
 export interface SidebarProps {
   width: number;
   sidebarTab: SidebarTab;
-  setSidebarTab: Dispatch<SetStateAction<SidebarTab>>;
   startResizeSidebar: (event: { preventDefault(): void }) => void;
   documentOutline: readonly OutlineEntry[];
   /** Runs the outline jump for the entry at this position of the list. */
@@ -51,6 +50,7 @@ function PanelCommandButton({
     <button
       type="button"
       data-testid={`sidebar-${commandId}`}
+      data-command={commandId}
       className="w-full flex items-center justify-center gap-2 px-3 py-1.5 rounded bg-blue-500 hover:bg-blue-600 text-white text-sm"
       onClick={() => runCommand(commandId)}
     >
@@ -60,13 +60,10 @@ function PanelCommandButton({
   );
 }
 
-const OutlinePanel = memo(function OutlinePanel({
-  entries,
-  jumpToEntry,
-}: {
-  entries: readonly OutlineEntry[];
-  jumpToEntry: (entryIndex: number) => void;
-}) {
+/** The command that jumps to the outline entry at the position its invocation names. */
+const OUTLINE_JUMP = 'jumpToHeading';
+
+const OutlinePanel = memo(function OutlinePanel({ entries }: { entries: readonly OutlineEntry[] }) {
   noteRender('OutlinePanel');
   if (entries.length === 0)
     return <EmptyState text="暂无标题" hint="使用 # 标题 语法来创建大纲" muted={colours.muted} />;
@@ -77,10 +74,12 @@ const OutlinePanel = memo(function OutlinePanel({
           key={entry.id}
           type="button"
           data-testid="outline-entry"
+          data-command={OUTLINE_JUMP}
+          data-command-subject={index}
           className={`w-full flex items-baseline gap-1.5 pr-3 py-1 text-sm text-left ${colours.bandHover}`}
           style={{ paddingLeft: (entry.level - 1) * 12 + 12 }}
           title={entry.text}
-          onClick={() => jumpToEntry(index)}
+          onClick={() => runCommand(OUTLINE_JUMP, { subject: index })}
         >
           <span className={`shrink-0 text-xs ${colours.muted}`}>{'#'.repeat(entry.level)}</span>
           <span className="truncate">{entry.text}</span>
@@ -92,15 +91,8 @@ const OutlinePanel = memo(function OutlinePanel({
 
 /** The stored code snippets, with their operations from the page's context (none outside it). */
 function StoredSnippets() {
-  const { codeSnippets, insertCodeSnippet, deleteCodeSnippet, updateCodeSnippet } = EditorContext.use();
-  return (
-    <SnippetsPanel
-      codeSnippets={codeSnippets ?? []}
-      insertCodeSnippet={insertCodeSnippet}
-      deleteCodeSnippet={deleteCodeSnippet}
-      updateCodeSnippet={updateCodeSnippet}
-    />
-  );
+  const { codeSnippets, updateCodeSnippet } = EditorContext.use();
+  return <SnippetsPanel codeSnippets={codeSnippets ?? []} updateCodeSnippet={updateCodeSnippet} />;
 }
 
 /**
@@ -108,7 +100,21 @@ function StoredSnippets() {
  * history lists of the files part, the outline, and the stored snippets.
  */
 export const Sidebar = memo(function Sidebar(props: SidebarProps) {
-  const { width, sidebarTab, setSidebarTab, startResizeSidebar, documentOutline, jumpToEntry } = props;
+  const { width, sidebarTab, startResizeSidebar, documentOutline, jumpToEntry } = props;
+  // The outline's jump exists while the outline is on the page.
+  useEffect(
+    () =>
+      registerCommands([
+        {
+          id: OUTLINE_JUMP,
+          label: '跳到标题',
+          run: ({ subject } = {}) => {
+            if (typeof subject === 'number') jumpToEntry(subject);
+          },
+        },
+      ]),
+    [jumpToEntry],
+  );
   return (
     <div
       data-testid="sidebar"
@@ -123,11 +129,13 @@ export const Sidebar = memo(function Sidebar(props: SidebarProps) {
               key={tab}
               type="button"
               data-testid={`sidebar-tab-${tab}`}
+              data-command="sidebarPanel"
+              data-command-subject={tab}
               aria-pressed={selected}
               className={`flex-1 flex items-center justify-center gap-1 py-2 text-xs border-b-2 ${
                 selected ? 'text-blue-500 border-blue-500' : `border-transparent ${colours.bandHover}`
               }`}
-              onClick={() => setSidebarTab(tab)}
+              onClick={() => runCommand('sidebarPanel', { subject: tab })}
             >
               <Icon size={14} />
               {label}
@@ -142,7 +150,7 @@ export const Sidebar = memo(function Sidebar(props: SidebarProps) {
             <FavoritesList />
           </div>
         )}
-        {sidebarTab === 'outline' && <OutlinePanel entries={documentOutline} jumpToEntry={jumpToEntry} />}
+        {sidebarTab === 'outline' && <OutlinePanel entries={documentOutline} />}
         {sidebarTab === 'history' && <HistoryList />}
         {sidebarTab === 'snippets' && (
           <div className="p-2">

@@ -1,6 +1,6 @@
 import { memo, useLayoutEffect, useRef, type Dispatch, type MouseEvent, type SetStateAction } from 'react';
 import { FileText, Plus, X } from 'lucide-react';
-import { runCommand, useCommand } from '../commands/registry';
+import { commandBinding, runCommand, useCommand } from '../commands/registry';
 import * as colours from '../ui/colours';
 import type { MenuPosition } from '../ui/menuPosition';
 import { noteRender } from './renderProbe';
@@ -9,19 +9,15 @@ import type { TabSummary } from '../workspace/tabStore';
 export interface TabBarProps {
   entries: readonly TabSummary[];
   activeTabId: number;
-  switchTab: (id: number) => void;
-  handleCloseTab: (id: number, event?: { stopPropagation(): void }) => void;
   setShowTabContextMenu: Dispatch<SetStateAction<MenuPosition | null>>;
 }
 
 interface TabButtonProps {
   entry: TabSummary;
   active: boolean;
-  switchTab: (id: number) => void;
-  handleCloseTab: (id: number, event?: { stopPropagation(): void }) => void;
 }
 
-const TabButton = memo(function TabButton({ entry, active, switchTab, handleCloseTab }: TabButtonProps) {
+const TabButton = memo(function TabButton({ entry, active }: TabButtonProps) {
   noteRender('TabButton');
   const look = active ? colours.tab.active : colours.tab.inactive;
   return (
@@ -31,7 +27,7 @@ const TabButton = memo(function TabButton({ entry, active, switchTab, handleClos
       data-testid="tab"
       data-tab-id={entry.id}
       className={`shrink-0 flex items-center gap-1.5 px-3 py-1.5 rounded-t text-sm cursor-pointer select-none ${look}`}
-      onClick={() => switchTab(entry.id)}
+      {...commandBinding('switchTab', entry.id)}
     >
       <FileText size={14} className={`shrink-0 ${active ? 'text-blue-500' : ''}`} />
       {/* The name is text: a file name may hold "<", "]", "\" or a line break. */}
@@ -46,13 +42,15 @@ const TabButton = memo(function TabButton({ entry, active, switchTab, handleClos
       <button
         type="button"
         data-testid="tab-close"
+        data-command="closeTab"
+        data-command-subject={entry.id}
         title="关闭标签"
         aria-label="关闭标签"
         className="shrink-0 rounded opacity-60 hover:opacity-100"
         onClick={(event) => {
           // Closing a tab must not also select it.
           event.stopPropagation();
-          handleCloseTab(entry.id, event);
+          runCommand('closeTab', { subject: entry.id });
         }}
       >
         <X size={12} />
@@ -81,7 +79,7 @@ export function revealScroll(
 
 /** One entry per open document, then the new-tab button; a right click opens the tab menu. */
 export const TabBar = memo(function TabBar(props: TabBarProps) {
-  const { entries, activeTabId, switchTab, handleCloseTab, setShowTabContextMenu } = props;
+  const { entries, activeTabId, setShowTabContextMenu } = props;
   const canCreate = useCommand('newFile') !== undefined;
   const barRef = useRef<HTMLDivElement>(null);
   // The active entry is always in view: a tab opened, chosen from a menu or by a key past the
@@ -106,18 +104,13 @@ export const TabBar = memo(function TabBar(props: TabBarProps) {
       onContextMenu={onContextMenu}
     >
       {entries.map((entry) => (
-        <TabButton
-          key={entry.id}
-          entry={entry}
-          active={entry.id === activeTabId}
-          switchTab={switchTab}
-          handleCloseTab={handleCloseTab}
-        />
+        <TabButton key={entry.id} entry={entry} active={entry.id === activeTabId} />
       ))}
       {canCreate && (
         <button
           type="button"
           data-testid="tab-new"
+          data-command="newFile"
           title="新建标签页"
           aria-label="新建标签页"
           className={`shrink-0 self-center p-1 rounded ${colours.bandHover}`}

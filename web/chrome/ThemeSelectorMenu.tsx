@@ -1,13 +1,13 @@
 import { Layers, Moon, Palette, Sun } from 'lucide-react';
-import type { AppTheme } from '../workspace/settingsSchema';
+import { commandBinding } from '../commands/registry';
+import { CHOOSE_APP_THEME } from './useDialogsSlice';
 import { divider, muted, panel, rowHover } from '../ui/colours';
 import { placePopover, POPOVER_ROOM, windowSize, type PopupAnchor } from '../ui/menuPosition';
 
 export interface ThemeSelectorMenuProps {
   /** Only for the line that names the theme now in use. */
-  darkMode: boolean;
+  isDark: boolean;
   anchor: PopupAnchor | null;
-  onChoose(theme: AppTheme): void;
 }
 
 const CHOICES = [
@@ -16,7 +16,7 @@ const CHOICES = [
   { theme: 'system', label: '跟随系统', Icon: Layers, colour: 'text-green-500' },
 ] as const;
 
-export function ThemeSelectorMenu({ darkMode, anchor, onChoose }: ThemeSelectorMenuProps) {
+export function ThemeSelectorMenu({ isDark, anchor }: ThemeSelectorMenuProps) {
   const place = placePopover(anchor ?? { left: 0, bottom: 0 }, POPOVER_ROOM.themeSelector, windowSize());
   const item = (choice: (typeof CHOICES)[number]) => (
     <button
@@ -24,7 +24,7 @@ export function ThemeSelectorMenu({ darkMode, anchor, onChoose }: ThemeSelectorM
       type="button"
       data-testid={`theme-${choice.theme}`}
       className={`w-full flex items-center gap-2 px-3 py-2 text-sm text-left ${rowHover}`}
-      onClick={() => onChoose(choice.theme)}
+      {...commandBinding(CHOOSE_APP_THEME, choice.theme)}
     >
       <choice.Icon size={16} className={choice.colour} />
       {choice.label}
@@ -46,7 +46,7 @@ export function ThemeSelectorMenu({ darkMode, anchor, onChoose }: ThemeSelectorM
       <div className={`border-t ${divider}`} />
       {item(CHOICES[2])}
       <div className={`px-3 py-2 border-t text-xs ${divider} ${muted}`} data-testid="theme-current">
-        当前: {darkMode ? '暗色' : '亮色'}
+        当前: {isDark ? '暗色' : '亮色'}
       </div>
     </div>
   );

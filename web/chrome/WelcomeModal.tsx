@@ -1,9 +1,9 @@
 import { BookOpen, FileText, Keyboard, Sparkles } from 'lucide-react';
 import type { ReactNode } from 'react';
-import type { ShortcutTable } from '../workspace/settingsSchema';
+import type { ShortcutAction, ShortcutTable } from '../workspace/settingsSchema';
 import * as colours from '../ui/colours';
 import { ModalFrame } from '../ui/ModalFrame';
-import { displayCombo, effectiveCombo } from './shortcutText';
+import { displayCombo, effectiveCombo, useKeyTableNames } from '../commands/commandText';
 
 export interface WelcomeModalProps {
   shortcuts: ShortcutTable;
@@ -18,18 +18,20 @@ const QUICK_START = [
   ['💾 自动保存：', '内容会自动保存，避免意外丢失'],
 ] as const;
 
-/** The key rows, shown with the keys the page acts on now. */
-function keyRows(shortcuts: ShortcutTable): [string, string][] {
-  const keys = (action: Parameters<typeof effectiveCombo>[1]) =>
-    displayCombo(effectiveCombo(shortcuts, action), ' + ');
-  return [
-    ['保存文件', keys('save')],
-    ['撤销/重做', `${keys('undo')} / ${keys('redo')}`],
-    ['粗体', keys('bold')],
-    ['斜体', keys('italic')],
-    ['插入链接', keys('link')],
-    ['帮助', keys('help')],
-  ];
+/** The short list of keys; undo and redo share a row. */
+const KEY_ROWS: readonly (readonly ShortcutAction[])[] = [
+  ['save'],
+  ['undo', 'redo'],
+  ['bold'],
+  ['italic'],
+  ['link'],
+  ['help'],
+];
+
+/** The key rows, named by their commands and shown with the keys the page acts on now. */
+function keyRows(shortcuts: ShortcutTable, name: (action: ShortcutAction) => string): [string, string][] {
+  const keys = (action: ShortcutAction) => displayCombo(effectiveCombo(shortcuts, action), ' + ');
+  return KEY_ROWS.map((row) => [row.map(name).join('/'), row.map(keys).join(' / ')]);
 }
 
 function Section({ icon, title, children }: { icon: ReactNode; title: string; children: ReactNode }) {
@@ -47,7 +49,7 @@ function Section({ icon, title, children }: { icon: ReactNode; title: string; ch
 export function WelcomeModal({ shortcuts, onDismiss, onShowHelp }: WelcomeModalProps) {
   const { card, header, footer, plainButton } = colours.welcome;
   const keyBox = colours.keyCap;
-  const rows = keyRows(shortcuts);
+  const rows = keyRows(shortcuts, useKeyTableNames('welcome'));
 
   return (
     <ModalFrame

@@ -49,18 +49,10 @@ export function WindowToolbar() {
 
 export function WindowTabBar() {
   noteRender('TabBar');
-  const { switchTab, handleCloseTab, setShowTabContextMenu } = useWindowState();
+  const { setShowTabContextMenu } = useWindowState();
   const entries = useTabsList();
   const activeTabId = useActiveTabId();
-  return (
-    <TabBar
-      entries={entries}
-      activeTabId={activeTabId}
-      switchTab={switchTab}
-      handleCloseTab={handleCloseTab}
-      setShowTabContextMenu={setShowTabContextMenu}
-    />
-  );
+  return <TabBar entries={entries} activeTabId={activeTabId} setShowTabContextMenu={setShowTabContextMenu} />;
 }
 
 /** Drawn while the sidebar is open and reading mode does not hide it. */
@@ -92,7 +84,6 @@ function OpenSidebar() {
     <Sidebar
       width={context.sidebarWidth}
       sidebarTab={context.sidebarTab}
-      setSidebarTab={context.setSidebarTab}
       startResizeSidebar={context.startResizeSidebar}
       documentOutline={outline.shown}
       jumpToEntry={jumpToEntry}

@@ -1,10 +1,11 @@
 import { act, fireEvent, render, screen } from '@testing-library/react';
-import { useState } from 'react';
+import { useEffect, useState } from 'react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { registerCommands, type Command } from '../commands/registry';
 import type { EditorTextHandle } from '../editor/editorTextHandle';
 import { createTab, type DocumentTab } from '../workspace/documentTab';
 import type { TabSummary } from '../workspace/tabStore';
+import { chromeCommands, type ChromeCommandTargets } from './chromeCommands';
 import { computeOutline } from './documentOutline';
 import type { MenuPosition } from '../ui/menuPosition';
 import { jumpToOutlineLine, lineStartOffset } from './outlineJump';
@@ -39,15 +40,7 @@ describe('tab bar', () => {
     const named = createTab('x', '<b>a]\\b\nc</b>.md');
     const untitled = { ...createTab(''), content: 'typed' };
     const entries = summaries([named, untitled]);
-    render(
-      <TabBar
-        entries={entries}
-        activeTabId={named.id}
-        switchTab={() => {}}
-        handleCloseTab={() => {}}
-        setShowTabContextMenu={() => {}}
-      />,
-    );
+    render(<TabBar entries={entries} activeTabId={named.id} setShowTabContextMenu={() => {}} />);
     const labels = screen.getAllByTestId('tab-label');
     expect(labels.map((label) => label.textContent)).toEqual(['<b>a]\\b\nc</b>.md', '未命名.md']);
     expect(labels[0].children).toHaveLength(0);
@@ -61,21 +54,19 @@ describe('tab bar', () => {
     const switchTab = vi.fn();
     const handleCloseTab = vi.fn();
     let menu: MenuPosition | null = null;
-    register({ id: 'newFile' });
+    register({ id: 'newFile' }, { id: 'switchTab', run: switchTab }, { id: 'closeTab', run: handleCloseTab });
     render(
       <TabBar
         entries={summaries(tabs)}
         activeTabId={tabs[0].id}
-        switchTab={switchTab}
-        handleCloseTab={handleCloseTab}
         setShowTabContextMenu={(m) => (menu = m as MenuPosition)}
       />,
     );
     const [, second] = screen.getAllByTestId('tab');
     fireEvent.click(second);
-    expect(switchTab).toHaveBeenCalledWith(tabs[1].id);
+    expect(switchTab).toHaveBeenCalledWith({ subject: tabs[1].id });
     fireEvent.click(screen.getAllByTestId('tab-close')[1]);
-    expect(handleCloseTab).toHaveBeenCalledWith(tabs[1].id, expect.anything());
+    expect(handleCloseTab).toHaveBeenCalledWith({ subject: tabs[1].id });
     expect(switchTab).toHaveBeenCalledTimes(1);
     expect(fireEvent.contextMenu(second, { clientX: 40, clientY: 20 })).toBe(false);
     expect(menu).toEqual({ x: 40, y: 20 });
@@ -84,15 +75,7 @@ describe('tab bar', () => {
   });
 
   it('draws no new-tab button while no command creates a tab', () => {
-    render(
-      <TabBar
-        entries={[]}
-        activeTabId={0}
-        switchTab={() => {}}
-        handleCloseTab={() => {}}
-        setShowTabContextMenu={() => {}}
-      />,
-    );
+    render(<TabBar entries={[]} activeTabId={0} setShowTabContextMenu={() => {}} />);
     expect(screen.queryByTestId('tab-new')).toBeNull();
   });
 });
@@ -115,11 +98,14 @@ describe('tab menu', () => {
 describe('sidebar', () => {
   function Harness({ outline, jump = () => {} }: { outline: string; jump?: (line: number) => void }) {
     const [tab, setTab] = useState<SidebarTab>('favorites');
+    useEffect(() => {
+      const targets = { setSidebarTab: setTab } as unknown as ChromeCommandTargets;
+      return registerCommands(chromeCommands(targets).filter((command) => command.id === 'sidebarPanel'));
+    }, []);
     return (
       <Sidebar
         width={260}
         sidebarTab={tab}
-        setSidebarTab={setTab}
         startResizeSidebar={() => {}}
         documentOutline={computeOutline(outline.split('\n'))}
         jumpToEntry={jump}

@@ -29,6 +29,10 @@ export interface ThemeTarget {
 
 /** Where the theme popover opens when a key or menu, not the toolbar button, starts it. */
 const DEFAULT_THEME_ANCHOR: PopupAnchor = { left: 8, bottom: 48 };
+const HELP_LABEL = '帮助';
+
+/** The command that switches the page's theme to the one its invocation names. */
+export const CHOOSE_APP_THEME = 'chooseAppTheme';
 
 export function useDialogsSlice(theme: ThemeTarget): DialogsSlice {
   const [showWelcome, setShowWelcome] = useState(() => readStoredText(STORAGE_KEYS.welcomed) !== 'true');
@@ -61,12 +65,21 @@ export function useDialogsSlice(theme: ThemeTarget): DialogsSlice {
       registerCommands([
         {
           id: 'help',
-          label: '帮助 (F1)',
+          label: HELP_LABEL,
           icon: HelpCircle,
           keys: { shortcut: 'help' },
+          // The welcome dialog's short list names it as the toolbar does.
+          wording: { keyTable: '打开帮助', welcome: HELP_LABEL },
           run: () => setShowHelpModal(true),
         },
         { id: 'fontSettings', label: '字体设置', icon: Type, run: () => setShowSettings(true) },
+        {
+          id: CHOOSE_APP_THEME,
+          label: '切换主题',
+          run: ({ subject } = {}) => {
+            if (subject === 'light' || subject === 'dark' || subject === 'system') chooseAppTheme(subject);
+          },
+        },
         {
           id: 'theme',
           label: '主题',
@@ -77,7 +90,7 @@ export function useDialogsSlice(theme: ThemeTarget): DialogsSlice {
           },
         },
       ]),
-    [],
+    [chooseAppTheme],
   );
 
   return useMemo(

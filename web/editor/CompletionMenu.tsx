@@ -1,16 +1,16 @@
 import { Sparkles } from 'lucide-react';
 import * as colours from '../ui/colours';
 import { placePopover, POPOVER_ROOM, windowSize, type PopupAnchor } from '../ui/menuPosition';
-import type { CompletionItem } from './markdownInsertions';
+import { commandBinding } from '../commands/registry';
+import { INSERT_COMPLETION, type CompletionItem } from './markdownInsertions';
 
 export interface CompletionMenuProps {
   anchor: PopupAnchor;
   items: readonly CompletionItem[];
-  onChoose(item: CompletionItem): void;
 }
 
 /** The completion popover below the button that opened it, kept inside the window's width. */
-export function CompletionMenu({ anchor, items, onChoose }: CompletionMenuProps) {
+export function CompletionMenu({ anchor, items }: CompletionMenuProps) {
   const { left, top } = placePopover(anchor, POPOVER_ROOM.completionMenu, windowSize());
   const hover = colours.rowHover;
   const badge = colours.badge;
@@ -32,7 +32,7 @@ export function CompletionMenu({ anchor, items, onChoose }: CompletionMenuProps)
             key={item.label}
             type="button"
             className={`w-full flex items-center gap-2 px-3 py-1.5 text-sm text-left ${hover}`}
-            onClick={() => onChoose(item)}
+            {...commandBinding(INSERT_COMPLETION, item.label)}
           >
             <span className={`shrink-0 px-1.5 rounded font-mono text-xs ${badge}`}>{item.type}</span>
             <span className="truncate">{item.label}</span>

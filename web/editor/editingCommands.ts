@@ -15,19 +15,21 @@ import {
   ListOrdered,
   Minus,
   Quote,
-  Replace,
-  Search,
   Sparkles,
   Square,
   Trash2,
-  X,
   type LucideIcon,
 } from 'lucide-react';
 import { useEffect } from 'react';
 import { useLatest } from '../workspace/useLatest';
 import type { PopupAnchor } from '../ui/menuPosition';
 import { registerCommands, type Command, type CommandKeys } from '../commands/registry';
-import { INSERT_COMMANDS } from './markdownInsertions';
+import {
+  COMPLETION_ITEMS,
+  INSERT_COMMANDS,
+  INSERT_COMPLETION,
+  type CompletionItem,
+} from './markdownInsertions';
 
 export interface EditingOperations {
   handleInsert(before: string, after?: string): void;
@@ -36,9 +38,7 @@ export interface EditingOperations {
   /** Opens the completion menu under `anchor`, or under the caret's line without one. */
   openCompletion(anchor?: PopupAnchor): void;
   validateMarkdown(): void;
-  openFind(withReplace?: boolean): void;
-  closeFind(): void;
-  findOpen(): boolean;
+  insertCompletion(item: CompletionItem): void;
   /** Whether the active tab's text area is on the page. */
   canEdit(): boolean;
 }
@@ -66,9 +66,10 @@ const INSERT_KEYS: Record<string, CommandKeys> = {
 
 export function editingCommands(ops: () => EditingOperations): Command[] {
   const canEdit = () => ops().canEdit();
-  const inserts = INSERT_COMMANDS.map<Command>(({ id, label, before, after }) => ({
+  const inserts = INSERT_COMMANDS.map<Command>(({ id, label, wording, before, after }) => ({
     id,
     label,
+    wording,
     icon: INSERT_ICONS[id],
     keys: INSERT_KEYS[id],
     run: () => ops().handleInsert(before, after),
@@ -77,34 +78,12 @@ export function editingCommands(ops: () => EditingOperations): Command[] {
   return [
     {
       id: 'selectAll',
-      label: '全选 (Ctrl+A)',
+      label: '全选',
       icon: Square,
       // In a text field of a dialog, Ctrl+A stays that field's own.
       keys: { shortcut: 'selectAll', scope: 'editor' },
       run: () => ops().handleSelectAll(),
       isEnabled: canEdit,
-    },
-    {
-      id: 'find',
-      label: '查找替换 (Ctrl+F / Ctrl+H)',
-      icon: Search,
-      keys: { shortcut: 'find' },
-      run: () => ops().openFind(false),
-    },
-    {
-      id: 'replace',
-      label: '替换',
-      icon: Replace,
-      keys: { shortcut: 'replace' },
-      run: () => ops().openFind(true),
-    },
-    {
-      id: 'closeFind',
-      label: '关闭查找',
-      icon: X,
-      keys: { combo: 'escape' },
-      run: () => ops().closeFind(),
-      isEnabled: () => ops().findOpen(),
     },
     ...inserts,
     {
@@ -122,6 +101,15 @@ export function editingCommands(ops: () => EditingOperations): Command[] {
       isEnabled: canEdit,
     },
     { id: 'syntaxCheck', label: '语法检查', icon: AlertCircle, run: () => ops().validateMarkdown() },
+    {
+      id: INSERT_COMPLETION,
+      label: '插入补全项',
+      run: ({ subject } = {}) => {
+        const item = COMPLETION_ITEMS.find((entry) => entry.label === subject);
+        if (item) ops().insertCompletion(item);
+      },
+      isEnabled: canEdit,
+    },
   ];
 }
 

@@ -2,7 +2,7 @@ import { ChevronRight, Clock, FileText } from 'lucide-react';
 import * as colours from '../ui/colours';
 import { displayFileName } from '../workspace/fileDisplayName';
 import { FilesContext } from './filesContext';
-import { runCommand } from '../commands/registry';
+import { commandBinding } from '../commands/registry';
 
 /** Where the menu's top left corner goes, in window coordinates. */
 export interface RecentFilesPlacement {
@@ -18,7 +18,7 @@ const CORNER = { top: 70, right: 20 };
  * keeps its clicks from the page, so only a press outside every menu or a re-open closes it.
  */
 export function RecentFilesMenu({ placement }: { placement?: RecentFilesPlacement | null }) {
-  const { recentFiles, openRecentFile } = FilesContext.use();
+  const { recentFiles } = FilesContext.use();
   const border = colours.divider;
   const hover = colours.rowHover;
   const muted = colours.muted;
@@ -39,7 +39,7 @@ export function RecentFilesMenu({ placement }: { placement?: RecentFilesPlacemen
             type="button"
             data-testid="recent-files-clear"
             className={`text-xs px-2 py-0.5 rounded ${muted} ${hover}`}
-            onClick={() => runCommand('clearRecentFiles')}
+            {...commandBinding('clearRecentFiles')}
           >
             清空
           </button>
@@ -56,7 +56,7 @@ export function RecentFilesMenu({ placement }: { placement?: RecentFilesPlacemen
               data-testid="recent-file"
               title={displayFileName(entry.path ?? entry.name)}
               className={`w-full flex items-center gap-2 px-3 py-2 text-sm text-left ${hover}`}
-              onClick={() => void openRecentFile(entry)}
+              {...commandBinding('openRecentFile', index)}
             >
               <FileText size={16} className="shrink-0" />
               <span className="flex-1 truncate">{displayFileName(entry.name)}</span>

@@ -2,6 +2,7 @@
 // follows the active tab's versions, the favourites list the stored entries.
 import { memo } from 'react';
 import { divider, muted, rowHover } from '../ui/colours';
+import { commandBinding } from '../commands/registry';
 import { TabStoreContext } from '../workspace/tabStore';
 import { FilesContext } from './filesContext';
 import { useStoreSelector } from '../workspace/store';
@@ -29,7 +30,7 @@ function EmptyHint({ text, hint }: { text: string; hint?: string }) {
 }
 
 export const FavoritesList = memo(function FavoritesList() {
-  const { favorites = NO_FAVORITES, openFavorite, removeFavorite } = FilesContext.use();
+  const { favorites = NO_FAVORITES } = FilesContext.use();
   if (favorites.length === 0) return <EmptyHint text="暂无收藏文档，点击上方按钮添加当前文档到收藏" />;
   return (
     <div className="mt-2 space-y-2">
@@ -42,9 +43,9 @@ export const FavoritesList = memo(function FavoritesList() {
           <button
             type="button"
             data-testid="favorite-open-entry"
+            {...commandBinding('openFavorite', index)}
             className={`w-full text-left px-2 py-1.5 ${rowHover}`}
             title={displayFileName(entry.path ?? entry.name)}
-            onClick={() => void openFavorite(entry)}
           >
             <div className="text-sm font-semibold truncate">{displayFileName(entry.name)}</div>
             <div className={`text-xs truncate ${muted}`}>
@@ -55,16 +56,16 @@ export const FavoritesList = memo(function FavoritesList() {
             <button
               type="button"
               data-testid="favorite-open"
+              {...commandBinding('openFavorite', index)}
               className="text-xs px-2 py-0.5 rounded text-blue-500 hover:bg-blue-500/10"
-              onClick={() => void openFavorite(entry)}
             >
               打开
             </button>
             <button
               type="button"
               data-testid="favorite-remove"
+              {...commandBinding('removeFavorite', index)}
               className="text-xs px-2 py-0.5 rounded text-red-500 hover:bg-red-500/10"
-              onClick={() => removeFavorite(index)}
             >
               删除
             </button>
@@ -83,18 +84,12 @@ function EmptyHistory() {
 
 export const HistoryList = memo(function HistoryList() {
   const { tabStore } = TabStoreContext.use();
-  const { versionStore, restoreVersion } = FilesContext.use();
+  const { versionStore } = FilesContext.use();
   if (!tabStore || !versionStore) return <EmptyHistory />;
-  return <ActiveTabHistory versionStore={versionStore} restoreVersion={restoreVersion} />;
+  return <ActiveTabHistory versionStore={versionStore} />;
 });
 
-function ActiveTabHistory({
-  versionStore,
-  restoreVersion,
-}: {
-  versionStore: Store<VersionMap>;
-  restoreVersion: (versionId: number) => void;
-}) {
+function ActiveTabHistory({ versionStore }: { versionStore: Store<VersionMap> }) {
   const activeTabId = useActiveTabId();
   const versions = useStoreSelector(versionStore, (map) => map.get(activeTabId) ?? NO_VERSIONS);
   if (versions.length === 0) return <EmptyHistory />;
@@ -106,8 +101,8 @@ function ActiveTabHistory({
           key={entry.id}
           type="button"
           data-testid="version-entry"
+          {...commandBinding('restoreVersion', entry.id)}
           className={`w-full text-left rounded border px-2 py-1.5 ${divider} ${rowHover}`}
-          onClick={() => restoreVersion(entry.id)}
         >
           <div className="text-xs font-medium">{versionTime(entry.timestamp)}</div>
           <div className={`text-xs truncate ${muted}`}>{previewLine(entry.content, 80)}</div>

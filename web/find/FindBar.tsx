@@ -3,6 +3,8 @@ import type { KeyboardEvent, ReactNode } from 'react';
 import { currentIndexOf, type FindController, type FindState } from './findController';
 import * as colours from '../ui/colours';
 import { useStoreSelector } from '../workspace/store';
+import { runCommand, useCommand } from '../commands/registry';
+import { commandTooltip } from '../commands/commandText';
 
 export interface FindBarProps {
   controller: FindController;
@@ -25,24 +27,37 @@ function toggleClass(on: boolean): string {
   return on ? 'bg-blue-500 text-white' : colours.bandHover;
 }
 
-interface ToggleProps {
-  on: boolean;
-  title: string;
-  onFlip(): void;
+interface BarButtonProps {
+  command: string;
+  className: string;
+  pressed?: boolean;
   children: ReactNode;
 }
 
-function Toggle({ on, title, onFlip, children }: ToggleProps) {
+/** A button of the bar: it runs its command and takes its title from it. */
+function BarButton({ command: id, className, pressed, children }: BarButtonProps) {
+  const command = useCommand(id);
   return (
     <button
       type="button"
-      title={title}
-      aria-pressed={on}
-      className={`px-1.5 py-0.5 rounded text-xs font-mono ${toggleClass(on)}`}
-      onClick={onFlip}
+      data-command={id}
+      title={command && commandTooltip(command)}
+      aria-pressed={pressed}
+      className={className}
+      onClick={() => runCommand(id)}
     >
       {children}
     </button>
+  );
+}
+
+function Toggle({ on, ...props }: Omit<BarButtonProps, 'className'> & { on: boolean }) {
+  return (
+    <BarButton
+      {...props}
+      pressed={on}
+      className={`px-1.5 py-0.5 rounded text-xs font-mono ${toggleClass(on)}`}
+    />
   );
 }
 
@@ -73,8 +88,7 @@ export function FindBar({ controller }: FindBarProps) {
     // Escape is the page's key: it closes the bar and, in focus mode, ends that too.
     if (event.key !== 'Enter') return;
     event.preventDefault();
-    if (event.shiftKey) controller.findPrev();
-    else controller.findNext();
+    runCommand(event.shiftKey ? 'findPrev' : 'findNext');
   };
 
   return (
@@ -97,28 +111,19 @@ export function FindBar({ controller }: FindBarProps) {
       >
         {status}
       </span>
-      <button
-        type="button"
-        title="上一个（Shift+Enter）"
-        className={BUTTON_CLASS}
-        onClick={controller.findPrev}
-      >
+      <BarButton command="findPrev" className={BUTTON_CLASS}>
         <ChevronUp size={14} />
-      </button>
-      <button type="button" title="下一个（Enter）" className={BUTTON_CLASS} onClick={controller.findNext}>
+      </BarButton>
+      <BarButton command="findNext" className={BUTTON_CLASS}>
         <ChevronDown size={14} />
-      </button>
-      <Toggle
-        on={caseSensitive}
-        title="区分大小写"
-        onFlip={() => controller.setCaseSensitive(!caseSensitive)}
-      >
+      </BarButton>
+      <Toggle command="findCaseSensitive" on={caseSensitive}>
         Aa
       </Toggle>
-      <Toggle on={useRegex} title="正则表达式" onFlip={() => controller.setUseRegex(!useRegex)}>
+      <Toggle command="findRegex" on={useRegex}>
         .*
       </Toggle>
-      <Toggle on={showReplace} title="展开替换行" onFlip={() => controller.setShowReplace(!showReplace)}>
+      <Toggle command="findShowReplace" on={showReplace}>
         替换
       </Toggle>
       {showReplace && (
@@ -133,32 +138,17 @@ export function FindBar({ controller }: FindBarProps) {
             onChange={(event) => controller.setReplacement(event.target.value)}
             onKeyDown={onKeyDown}
           />
-          <button
-            type="button"
-            title="替换当前命中"
-            className={TEXT_BUTTON_CLASS}
-            onClick={() => void controller.replaceCurrent()}
-          >
+          <BarButton command="replaceCurrent" className={TEXT_BUTTON_CLASS}>
             替换
-          </button>
-          <button
-            type="button"
-            title="替换全部命中"
-            className={TEXT_BUTTON_CLASS}
-            onClick={() => void controller.replaceAll()}
-          >
+          </BarButton>
+          <BarButton command="replaceAll" className={TEXT_BUTTON_CLASS}>
             全部替换
-          </button>
+          </BarButton>
         </>
       )}
-      <button
-        type="button"
-        title="关闭（Esc）"
-        className={`${BUTTON_CLASS} ml-auto`}
-        onClick={controller.closeFind}
-      >
+      <BarButton command="closeFind" className={`${BUTTON_CLASS} ml-auto`}>
         <X size={14} />
-      </button>
+      </BarButton>
     </div>
   );
 }

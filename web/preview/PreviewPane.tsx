@@ -4,7 +4,7 @@ import { CopyButton } from '../ui/CopyButton';
 import { SettingsContext } from '../workspace/workspaceContexts';
 import { PreviewContext } from './previewSlice';
 import { RenderedDocument } from './RenderedDocument';
-import { PREVIEW_COPY_TITLE, type RichCopySlot } from './richCopy';
+import { PREVIEW_COPY_TITLE, RICH_COPY_COMMAND, type RichCopySlot } from './richCopy';
 
 // The pane yields the split handle's width; the editor column never shrinks.
 const paneStyle = (editorWidth: number): CSSProperties => ({
@@ -26,7 +26,14 @@ export function PreviewPane({ richCopied = false, onCopyRich }: RichCopySlot) {
     >
       <div className={`flex items-center justify-between border-b ${previewHeader}`} style={HEADER_STYLE}>
         <span className="font-medium">预览</span>
-        {onCopyRich && <CopyButton onClick={onCopyRich} copied={richCopied} title={PREVIEW_COPY_TITLE} />}
+        {onCopyRich && (
+          <CopyButton
+            onClick={onCopyRich}
+            copied={richCopied}
+            title={PREVIEW_COPY_TITLE}
+            command={RICH_COPY_COMMAND}
+          />
+        )}
       </div>
       <div
         data-testid="preview-scroll"

@@ -6,7 +6,7 @@ import { tabDisplayName, useActiveTabFile, useActiveTabId } from '../workspace/t
 import { TabsContext } from '../workspace/workspaceContexts';
 import { PreviewContext } from './previewSlice';
 import { RenderedDocument } from './RenderedDocument';
-import type { RichCopySlot } from './richCopy';
+import { RICH_COPY_COMMAND, type RichCopySlot } from './richCopy';
 
 export const UNTITLED_DOCUMENT = '未命名文档';
 export const READING_COPY_TITLE = '复制阅读内容为富文本（所见即所得）';
@@ -58,7 +58,14 @@ export function ReadingView({
             {title}
           </span>
           <span className="flex items-center gap-2">
-            {onCopyRich && <CopyButton onClick={onCopyRich} copied={richCopied} title={READING_COPY_TITLE} />}
+            {onCopyRich && (
+              <CopyButton
+                onClick={onCopyRich}
+                copied={richCopied}
+                title={READING_COPY_TITLE}
+                command={RICH_COPY_COMMAND}
+              />
+            )}
             {readOnlyForm ? (
               <button data-testid="start-editing" className={BUTTON_CLASS} onClick={startEditing}>
                 <Pencil size={14} />

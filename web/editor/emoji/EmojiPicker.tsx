@@ -3,9 +3,10 @@
 // table is a chunk of its own, fetched on the first opening.
 
 import { useDeferredValue, useEffect, useState, type CSSProperties } from 'react';
-import * as colours from '../../ui/colours';
 import type { EmojiCategory, EmojiItem } from './emojiTable';
 import { emojiShown } from './emojiSearch';
+import { commandBinding } from '../../commands/registry';
+import * as colours from '../../ui/colours';
 
 interface EmojiTable {
   categories: readonly EmojiCategory[];
@@ -40,9 +41,8 @@ function useEmojiTable(): EmojiTable | null {
   return table;
 }
 
-export interface EmojiPickerProps {
-  onSelect: (char: string) => void;
-}
+/** The command that inserts the emoji its invocation names. */
+export const INSERT_EMOJI = 'insertEmoji';
 
 const PANEL_CLASS = `rounded-lg border shadow-xl p-2 ${colours.panel}`;
 
@@ -55,7 +55,7 @@ const EMOJI_FONT: CSSProperties = {
   fontFamily: '"Noto Color Emoji", "Apple Color Emoji", "Segoe UI Emoji", sans-serif',
 };
 
-export function EmojiPicker({ onSelect }: EmojiPickerProps) {
+export function EmojiPicker() {
   const table = useEmojiTable();
   const [search, setSearch] = useState('');
   const [categoryKey, setCategoryKey] = useState('smileys');
@@ -104,7 +104,7 @@ export function EmojiPicker({ onSelect }: EmojiPickerProps) {
                 title={item.name}
                 className="flex items-center justify-center text-2xl rounded transition-transform hover:scale-110"
                 style={{ width: 36, height: 36 }}
-                onClick={() => onSelect(item.char)}
+                {...commandBinding(INSERT_EMOJI, item.char)}
               >
                 {item.char}
               </button>

@@ -9,12 +9,11 @@ import { emojiPickerPosition } from './emojiSearch';
 export interface EmojiPickerLayerProps {
   showEmojiPicker: boolean;
   emojiAnchor: { left: number; bottom: number } | null;
-  handleEmojiSelect: (char: string) => void;
 }
 
 const stop = (event: MouseEvent) => event.stopPropagation();
 
-export function EmojiPickerLayer({ showEmojiPicker, emojiAnchor, handleEmojiSelect }: EmojiPickerLayerProps) {
+export function EmojiPickerLayer({ showEmojiPicker, emojiAnchor }: EmojiPickerLayerProps) {
   if (!showEmojiPicker || !emojiAnchor) return null;
   const { left, top } = emojiPickerPosition(emojiAnchor, window.innerWidth);
   return (
@@ -24,7 +23,7 @@ export function EmojiPickerLayer({ showEmojiPicker, emojiAnchor, handleEmojiSele
       style={{ position: 'fixed', left, top, zIndex: 9999 }}
       onClick={stop}
     >
-      <EmojiPicker onSelect={handleEmojiSelect} />
+      <EmojiPicker />
     </div>
   );
 }

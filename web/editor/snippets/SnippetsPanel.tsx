@@ -3,18 +3,17 @@
 
 import { memo } from 'react';
 import { CornerDownLeft, Trash2 } from 'lucide-react';
+import { commandBinding } from '../../commands/registry';
 import * as colours from '../../ui/colours';
-import type { CodeSnippet } from './codeSnippets';
+import { DELETE_SNIPPET, INSERT_SNIPPET, type CodeSnippet } from './codeSnippets';
 
 export interface SnippetsPanelProps {
   codeSnippets: readonly CodeSnippet[];
-  insertCodeSnippet: (snippet: CodeSnippet) => void;
-  deleteCodeSnippet: (id: number) => void;
   updateCodeSnippet: (id: number, changes: Partial<Omit<CodeSnippet, 'id'>>) => void;
 }
 
 export const SnippetsPanel = memo(function SnippetsPanel(props: SnippetsPanelProps) {
-  const { codeSnippets, insertCodeSnippet, deleteCodeSnippet, updateCodeSnippet } = props;
+  const { codeSnippets, updateCodeSnippet } = props;
   const field = `w-full px-2 py-1 text-xs rounded border outline-none ${colours.insetFieldPlain}`;
   const card = `p-2 rounded border space-y-1 ${colours.divider}`;
   if (codeSnippets.length === 0) {
@@ -54,7 +53,7 @@ export const SnippetsPanel = memo(function SnippetsPanel(props: SnippetsPanelPro
               type="button"
               title="在光标处插入该片段"
               className="flex items-center gap-1 text-xs text-blue-500"
-              onClick={() => insertCodeSnippet(snippet)}
+              {...commandBinding(INSERT_SNIPPET, snippet.id)}
             >
               <CornerDownLeft size={12} />
               插入
@@ -63,7 +62,7 @@ export const SnippetsPanel = memo(function SnippetsPanel(props: SnippetsPanelPro
               type="button"
               title="删除该片段"
               className="flex items-center gap-1 text-xs text-red-500"
-              onClick={() => deleteCodeSnippet(snippet.id)}
+              {...commandBinding(DELETE_SNIPPET, snippet.id)}
             >
               <Trash2 size={12} />
               删除
