@@ -80,7 +80,7 @@ void setup_app(SetupState state, const shell::ShellHandle& shell) {
       shell::updater::remove_update_folders(*parent);
     }
   });
-  end_session_on_signals(shell);
+  end_session_on_signals(shell, std::move(state.close));
   app_log("window init ok");
 }
 
@@ -131,15 +131,24 @@ void app_main() {
   ShellHandleSlot server_slot = slot;
   (void)pending_files();
 
+  // The window's close handshake: the shell keeps it through the handlers below, which live as
+  // long as the window.
+  auto handshake = std::make_shared<CloseHandshake>();
   auto state = std::make_shared<SetupState>(
-      SetupState{std::move(cli_files), std::move(slot), std::move(server_slot)});
+      SetupState{std::move(cli_files), std::move(slot), std::move(server_slot), handshake});
   shell::ShellBuilder builder;
   builder.add_shell_service(shell::ServiceKind::file_access)
       .add_shell_service(shell::ServiceKind::dialog)
       .add_shell_service(shell::ServiceKind::updater)
       .add_shell_service(shell::ServiceKind::process)
-      .install_window_event_handler(handle_window_event)
-      .install_command_dispatcher(dispatch_command)
+      .install_window_event_handler(
+          [handshake](const shell::ShellHandle& shell, const shell::WindowEvent& event) {
+            return handshake->hold_close(shell, event);
+          })
+      .install_command_dispatcher([handshake](const shell::ShellHandle& shell,
+                                              const shell::CommandCall& call, shell::Reply reply) {
+        return dispatch_command(*handshake, shell, call, std::move(reply));
+      })
       .install_setup_step(
           [state](const shell::ShellHandle& shell) { setup_app(std::move(*state), shell); });
 
