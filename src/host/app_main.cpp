@@ -112,7 +112,6 @@ void app_main() {
     send_files_to_primary(cli_files, instance_pipe_name());
     platform::exit_process(0);
   }
-  shell::warm_graphics_driver();
 
   // The documents are read while GTK and WebKit start, and handed to the page's first load.
   // Without them (no thread, a failed read) the page reads the documents itself, as it always can.

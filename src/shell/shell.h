@@ -151,11 +151,6 @@ struct RunOptions {
 // thread is started.
 void prepare_process_environment();
 
-// Starts the graphics driver on a thread of its own, so that the EGL display WebKit opens on the
-// main thread while it starts the web process finds the driver loaded and set up. Call it after
-// prepare_process_environment, once the process knows it will show a window.
-void warm_graphics_driver();
-
 // Initialises GTK, creates the web context with the asset scheme and the bridge. The main window
 // is created by run_event_loop, which then runs the setup step once.
 platform::Result<std::unique_ptr<ShellApp>> build_shell_app(
