@@ -3,24 +3,13 @@
 #include <fnmatch.h>
 
 #include <algorithm>
-#include <array>
 #include <string>
+
+#include "package/host_commands.h"
 
 namespace package {
 
 namespace {
-
-// The commands the host answers (their bodies live in the host's command dispatcher).
-constexpr std::array<std::string_view, 15> kHostCommands = {
-    "autosave_flushed",      "cancel_close",
-    "continue_close",        "frontend_ready",
-    "get_cli_files",         "path_kind",
-    "read_autosave_draft",   "read_dir_by_path",
-    "read_file_by_path",     "register_file_assoc_cmd",
-    "remove_autosave_draft", "set_print_target",
-    "write_autosave_draft",  "write_binary_file_by_path",
-    "write_file_by_path",
-};
 
 struct ServiceGrants {
   std::string_view service;
@@ -116,10 +105,10 @@ std::string_view service_of(std::string_view key) {
 const std::vector<AppPermission>& app_permission_manifest() {
   static const std::vector<AppPermission> manifest = [] {
     std::vector<AppPermission> permissions;
-    for (const std::string_view command : kHostCommands) {
-      const std::string suffix = permission_suffix(command);
-      permissions.push_back({"allow-" + suffix, std::string(command), true});
-      permissions.push_back({"deny-" + suffix, std::string(command), false});
+    for (const HostCommandName& command : kHostCommands) {
+      const std::string suffix = permission_suffix(command.name);
+      permissions.push_back({"allow-" + suffix, std::string(command.name), true});
+      permissions.push_back({"deny-" + suffix, std::string(command.name), false});
     }
     return permissions;
   }();

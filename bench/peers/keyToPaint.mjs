@@ -38,7 +38,7 @@ function stillCaretHome() {
   return home;
 }
 
-function buildFloor(artifacts) {
+export function buildFloor(artifacts) {
   const out = join(artifacts, 'bare_textarea');
   const flags = execFileSync('pkg-config', ['--cflags', '--libs', 'webkit2gtk-4.1'], { encoding: 'utf8' })
     .trim()

@@ -30,6 +30,11 @@
 // Debian when they are missing. BENCH_RUNS (default 5) sets the runs per program and note;
 // BENCH_QUIET_MS (default 20000) the quiet stretch that ends a run; BENCH_FRAMES names a folder to
 // keep every frame that counted as a change in, as PNG, to see what a program painted when.
+// To measure a change of this program: QUILLMERE_BINARY_B names a second build, launched in turn
+// with the first ("Quillmere B"); BENCH_PROGRAMS picks rows by name ("quillmere,quillmere-b");
+// "floor" adds the launch of the bare WebKitGTK text area of the typing row, which shows what the
+// stack itself needs to paint text; BENCH_NOTES picks notes by label ("2 KB") and BENCH_TYPING=0
+// leaves out the typing rows.
 import { spawn, spawnSync } from 'node:child_process';
 import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -37,7 +42,7 @@ import { join } from 'node:path';
 import { envOf, makeHome, seedSeenWelcome } from '../../tests/e2e/app.mjs';
 import { Framebuffer, crop, differing, framePng } from '../lib/framebuffer.mjs';
 import { noteOfBytes } from '../lib/notes.mjs';
-import { floorKeyToPaint, ourKeyToPaint } from './keyToPaint.mjs';
+import { buildFloor, floorKeyToPaint, ourKeyToPaint } from './keyToPaint.mjs';
 import { treePssMiB } from '../lib/processTree.mjs';
 import { startSessionBus } from '../lib/sessionBus.mjs';
 import { median } from '../lib/webdriver.mjs';
@@ -52,19 +57,21 @@ const CAP_MS = 90_000;
 const framebufferFile = process.env.QUILLMERE_FRAMEBUFFER;
 const framesDir = process.env.BENCH_FRAMES;
 const binary = process.env.QUILLMERE_BINARY;
+const binaryB = process.env.QUILLMERE_BINARY_B;
+const artifacts = process.env.QUILLMERE_E2E_ARTIFACTS ?? tmpdir();
 if (!binary || !framebufferFile)
   throw new Error('run the side-by-side benchmark through scripts/bench with PEERS=1');
 
 // Where each program draws its editor's text and its preview, in screen pixels (there is no
 // window manager, so every window sits at the top left at the size it asks for). Read off frames
 // kept with BENCH_FRAMES; a program's chrome (menus, toolbars, tabs, status bars) lies outside.
-const programs = [
-  {
-    name: 'Quillmere',
-    command: binary,
-    editor: { x: 80, y: 130, width: 550, height: 640 },
-    preview: { x: 650, y: 130, width: 580, height: 640 },
-  },
+const ourAreas = {
+  editor: { x: 80, y: 130, width: 550, height: 640 },
+  preview: { x: 650, y: 130, width: 580, height: 640 },
+};
+const allPrograms = [
+  { name: 'Quillmere', command: binary, ours: true, ...ourAreas },
+  ...(binaryB ? [{ name: 'Quillmere B', command: binaryB, ours: true, ...ourAreas }] : []),
   {
     name: 'ghostwriter',
     command: 'ghostwriter',
@@ -72,8 +79,16 @@ const programs = [
     preview: { x: 485, y: 30, width: 300, height: 435 },
   },
   { name: 'apostrophe', command: 'apostrophe', editor: { x: 10, y: 40, width: 990, height: 560 } },
+  // The text area fills the window, inside its padding.
+  { name: 'floor', command: null, floor: true, editor: { x: 48, y: 16, width: 600, height: 600 } },
 ];
-const peers = programs.slice(1);
+const slug = (name) => name.toLowerCase().replace(/\s+/g, '-');
+const picked = process.env.BENCH_PROGRAMS?.split(',').map((n) => slug(n.trim()));
+const programs = allPrograms.filter((p) => (picked ? picked.includes(slug(p.name)) : !p.floor));
+if (!programs.length) throw new Error(`BENCH_PROGRAMS names none of ${allPrograms.map((p) => slug(p.name))}`);
+const peers = programs.filter((p) => !p.ours && !p.floor);
+const floorProgram = programs.find((p) => p.floor);
+if (floorProgram) floorProgram.command = buildFloor(artifacts);
 
 /** Why a peer cannot be measured here, or null when it can. */
 function missing(command) {
@@ -128,7 +143,7 @@ async function oneRun(program, { label, note }) {
   // Every program starts in a fresh home holding only what a returning user of it has: for this
   // program the page storage of one past its welcome dialog, for the peers nothing (they show no
   // first-run dialog).
-  if (program.name === 'Quillmere') await seedSeenWelcome(home);
+  if (program.ours) await seedSeenWelcome(home);
   const notePath = join(root, 'note.md');
   writeFileSync(notePath, note);
 
@@ -218,10 +233,11 @@ process.on('exit', () => {
   rmSync(busHome, { recursive: true, force: true });
 });
 
+const pickedNotes = process.env.BENCH_NOTES?.split(',').map((n) => n.trim());
 const notes = [
   { label: '2 KB', note: noteOfBytes(2048) },
   { label: '1 MB', note: noteOfBytes(1 << 20) },
-];
+].filter((n) => !pickedNotes || pickedNotes.includes(n.label));
 const unavailable = new Map(programs.map((p) => [p.name, missing(p.command)]));
 for (const [name, why] of unavailable) if (why) console.log(`${name} is not measured: ${why}`);
 
@@ -238,7 +254,7 @@ for (const { label, note } of notes) {
         if (!results.has(key)) results.set(key, []);
         results.get(key).push(r);
         console.log(
-          `  run ${run} ${program.name}: first paint ${r.firstPaint} ms, editor text ${r.editorPainted} ms, preview ${r.previewPainted ?? '-'} ms, first still screen ${r.firstStill} ms, settled ${r.settled} ms, PSS ${r.pss.toFixed(1)} MiB`,
+          `  run ${run} ${program.name}: first paint ${r.firstPaint} ms, editor text ${r.editorPainted} ms, preview ${r.previewPainted ?? '-'} ms, first still screen ${r.firstStill} ms, settled ${r.settled} ms, PSS ${r.pss?.toFixed(1) ?? '-'} MiB`,
         );
       } catch (e) {
         failures.set(key, e.message);
@@ -256,35 +272,57 @@ const rows = [
   { title: 'launch -> screen settled', key: 'settled', unit: 'ms', digits: 0 },
   { title: `PSS of the tree ${PSS_DELAY_MS / 1000} s after`, key: 'pss', unit: 'MiB', digits: 1 },
 ];
+const valuesOf = (name, label, key) =>
+  results
+    .get(`${name}|${label}`)
+    ?.map((r) => r[key])
+    .filter((v) => v !== null) ?? [];
 const figure = (name, label, key) => {
-  const runs = results.get(`${name}|${label}`);
-  const values = runs?.map((r) => r[key]).filter((v) => v !== null) ?? [];
+  const values = valuesOf(name, label, key);
   return values.length ? median(values) : null;
 };
-console.log(`\nmedians of ${RUNS} runs; ratio = Quillmere / best peer (below 1 is ahead)`);
-console.log(`| row | ${programs.map((p) => p.name).join(' | ')} | ratio to best peer |`);
-console.log(`|---|${programs.map(() => '---|').join('')}---|`);
+// Each of this program's builds against the best peer, and a second build against the first.
+const ours = programs.filter((p) => p.ours);
+const ratios = [
+  ...(peers.length ? ours.map((p) => ({ title: `${p.name} / best peer`, of: p.name, to: null })) : []),
+  ...(ours.length === 2
+    ? [{ title: `${ours[1].name} / ${ours[0].name}`, of: ours[1].name, to: ours[0].name }]
+    : []),
+];
+console.log(`
+medians (ranges) of ${RUNS} runs; a ratio below 1 is ahead`);
+console.log(`| row | ${[...programs.map((p) => p.name), ...ratios.map((r) => r.title)].join(' | ')} |`);
+console.log(`|---|${[...programs, ...ratios].map(() => '---|').join('')}`);
 for (const { label } of notes) {
   for (const { title, key, unit, digits } of rows) {
     const cells = programs.map((p) => {
-      const value = figure(p.name, label, key);
-      if (value !== null) return `${value.toFixed(digits)} ${unit}`;
+      const values = valuesOf(p.name, label, key);
+      if (values.length) {
+        const [low, high] = [Math.min(...values), Math.max(...values)].map((v) => v.toFixed(digits));
+        return `${median(values).toFixed(digits)} ${unit} (${low}-${high})`;
+      }
       if (results.has(`${p.name}|${label}`)) return '-';
       return unavailable.get(p.name) ? 'not installed' : 'failed';
     });
-    const ours = figure(programs[0].name, label, key);
-    const best = Math.min(...peers.map((p) => figure(p.name, label, key) ?? Infinity));
-    const ratio = ours !== null && Number.isFinite(best) ? (ours / best).toFixed(2) : 'n/a';
-    console.log(`| ${title}, ${label} | ${cells.join(' | ')} | ${ratio} |`);
+    for (const { of, to } of ratios) {
+      const value = figure(of, label, key);
+      const base = to
+        ? figure(to, label, key)
+        : Math.min(...peers.map((p) => figure(p.name, label, key) ?? Infinity));
+      cells.push(
+        value !== null && base !== null && Number.isFinite(base) ? (value / base).toFixed(2) : 'n/a',
+      );
+    }
+    console.log(`| ${title}, ${label} | ${cells.join(' | ')} |`);
   }
 }
 for (const [key, message] of failures) console.log(`\nlast failure of ${key.replace('|', ', ')}: ${message}`);
 
 // Typing: this program against the stack's floor, in turn, from the same kind of home.
-const bigNote = notes.find((n) => n.label === '1 MB').note;
+const bigNote = notes.find((n) => n.label === '1 MB')?.note;
+if (!bigNote || process.env.BENCH_TYPING === '0') process.exit(0);
 const typing = { ours: [], floor: [] };
 const screen = new Framebuffer(framebufferFile);
-const artifacts = process.env.QUILLMERE_E2E_ARTIFACTS ?? tmpdir();
 console.log(`\nkey -> paint, 1 MB note, mid-document, ${RUNS} runs of 20 keys each`);
 for (let run = 1; run <= RUNS; run++) {
   for (const [kind, measure] of [

@@ -17,12 +17,16 @@
 #include "platform/path_carriage.h"
 #include "platform/process.h"
 #include "platform/text_codec.h"
+#include "shell/main_loop.h"
 #include "updater/updater.h"
 
 namespace host {
 namespace {
 
 constexpr std::size_t kContextThreadStack = std::size_t{8} * 1024 * 1024;
+// The desktop registration runs xdg-mime, a shell script that starts dozens of processes; it waits
+// until the window has had time to show its note instead of competing with the web process's start.
+constexpr auto kDesktopRegistrationDelay = std::chrono::seconds(5);
 
 bool has_option(std::string_view option) {
   const auto args = platform::process_arguments();
@@ -68,14 +72,15 @@ void setup_app(SetupState state, const shell::ShellHandle& shell) {
       auto_open_files(shell, paths);
     });
   }
-  shell::spawn_task(check_desktop_registration);
+  shell::post_after(kDesktopRegistrationDelay,
+                    [] { shell::spawn_task(check_desktop_registration); });
   // The installer of an earlier update has done its work by the time its program starts again.
   shell::spawn_task([] {
     if (auto parent = shell::updater::default_installer_parent()) {
       shell::updater::remove_update_folders(*parent);
     }
   });
-  end_session_on_signals(shell);
+  end_session_on_signals(shell, std::move(state.close));
   app_log("window init ok");
 }
 
@@ -125,15 +130,24 @@ void app_main() {
   ShellHandleSlot server_slot = slot;
   (void)pending_files();
 
+  // The window's close handshake: the shell keeps it through the handlers below, which live as
+  // long as the window.
+  auto handshake = std::make_shared<CloseHandshake>();
   auto state = std::make_shared<SetupState>(
-      SetupState{std::move(cli_files), std::move(slot), std::move(server_slot)});
+      SetupState{std::move(cli_files), std::move(slot), std::move(server_slot), handshake});
   shell::ShellBuilder builder;
   builder.add_shell_service(shell::ServiceKind::file_access)
       .add_shell_service(shell::ServiceKind::dialog)
       .add_shell_service(shell::ServiceKind::updater)
       .add_shell_service(shell::ServiceKind::process)
-      .install_window_event_handler(handle_window_event)
-      .install_command_dispatcher(dispatch_command)
+      .install_window_event_handler(
+          [handshake](const shell::ShellHandle& shell, const shell::WindowEvent& event) {
+            return handshake->hold_close(shell, event);
+          })
+      .install_command_dispatcher([handshake](const shell::ShellHandle& shell,
+                                              const shell::CommandCall& call, shell::Reply reply) {
+        return dispatch_command(*handshake, shell, call, std::move(reply));
+      })
       .install_setup_step(
           [state](const shell::ShellHandle& shell) { setup_app(std::move(*state), shell); });
 

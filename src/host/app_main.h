@@ -2,9 +2,11 @@
 // decision, the shell wiring and the event loop.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "host/close_handshake.h"
 #include "host/shell_handle_slot.h"
 #include "shell/shell.h"
 
@@ -17,8 +19,9 @@ namespace host {
 // What app_main hands to the setup step; consumed by its one run.
 struct SetupState {
   std::vector<std::string> cli_files;
-  ShellHandleSlot slot;         // filled by setup_app
-  ShellHandleSlot server_slot;  // handed to the pipe server
+  ShellHandleSlot slot;                         // filled by setup_app
+  ShellHandleSlot server_slot;                  // handed to the pipe server
+  std::shared_ptr<const CloseHandshake> close;  // the window's, for the signal handling
 };
 
 // The setup step: runs once on the main loop after the main window exists.

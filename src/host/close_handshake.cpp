@@ -2,27 +2,45 @@
 
 namespace host {
 
-bool handle_window_event(const shell::ShellHandle& shell, const shell::WindowEvent& event) {
+bool CloseHandshake::hold_close(const shell::ShellHandle& shell, const shell::WindowEvent& event) {
   if (event.kind != shell::WindowEventKind::close_requested) return false;
-  if (!FRONTEND_READY.load() || CLOSE_CONFIRMED.load()) return false;
+  {
+    std::lock_guard guard(m_lock);
+    if (m_state == CloseState::unguarded || m_state == CloseState::confirmed) return false;
+    m_state = CloseState::asking;
+  }
   // The window stays open whether or not the page can be told; the user can close again.
   shell.emit_to_page(kCloseRequestedEvent, nullptr);
   return true;
 }
 
-shell::Json frontend_ready() {
-  FRONTEND_READY.store(true);
-  return nullptr;
+void CloseHandshake::frontend_ready() {
+  std::lock_guard guard(m_lock);
+  m_page_listens = true;
+  if (m_state != CloseState::confirmed) m_state = CloseState::guarded;
 }
 
-shell::Json continue_close(const shell::ShellHandle& shell) {
-  CLOSE_CONFIRMED.store(true);
+void CloseHandshake::continue_close(const shell::ShellHandle& shell) {
+  {
+    std::lock_guard guard(m_lock);
+    m_state = CloseState::confirmed;
+  }
   shell.close_window(kMainWindowLabel);
-  return nullptr;
 }
 
-shell::Json cancel_close() {
-  return nullptr;
+void CloseHandshake::cancel_close() {
+  std::lock_guard guard(m_lock);
+  if (m_state == CloseState::asking) m_state = CloseState::guarded;
+}
+
+CloseState CloseHandshake::state() const {
+  std::lock_guard guard(m_lock);
+  return m_state;
+}
+
+bool CloseHandshake::page_listens() const {
+  std::lock_guard guard(m_lock);
+  return m_page_listens;
 }
 
 }  // namespace host

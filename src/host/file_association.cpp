@@ -55,24 +55,9 @@ platform::DesktopRegistration desktop_registration(const std::string& program) {
   return registration;
 }
 
-}  // namespace
-
-void check_file_association() {
-  if (auto key = platform::registry_open_key(std::string(kClasses) + ".md")) {
-    auto value = platform::registry_get_string(key.value(), "");
-    if (value && value.value() == DOCUMENT_PROG_ID) return;
-  }
-  if (auto registered = register_file_associations(); !registered) {
-    app_log("register file assoc failed: " + registered.error());
-  }
-}
-
-Status register_file_associations() {
-  const std::string& exe = platform::program_file();
-  if (exe.empty()) return Error{"get exe path failed: /proc/self/exe cannot be resolved"};
-  const std::string program = platform::to_valid_utf8(exe);
+// The document type and the two extension keys; logs which program it registers.
+Status write_registry_associations(const std::string& program) {
   app_log("registering file associations for: " + program);
-
   auto prog_id = platform::registry_create_key(kClasses + std::string(DOCUMENT_PROG_ID));
   if (!prog_id) return Error{"create progid failed: " + prog_id.error()};
   if (auto set = platform::registry_set_string(prog_id.value(), "", "Markdown 文档"); !set) {
@@ -90,12 +75,39 @@ Status register_file_associations() {
     return command;
   }
   if (auto md = register_extension(".md"); !md) return md;
-  if (auto markdown = register_extension(".markdown"); !markdown) return markdown;
+  return register_extension(".markdown");
+}
+
+}  // namespace
+
+void check_file_association() {
+  if (auto key = platform::registry_open_key(std::string(kClasses) + ".md")) {
+    auto value = platform::registry_get_string(key.value(), "");
+    if (value && value.value() == DOCUMENT_PROG_ID) return;
+  }
+  const std::string& exe = platform::program_file();
+  Status registered = Error{"get exe path failed: /proc/self/exe cannot be resolved"};
+  if (!exe.empty()) registered = write_registry_associations(platform::to_valid_utf8(exe));
+  // The desktop entry is left to check_desktop_registration, which start-up runs on a worker:
+  // xdg-mime is a shell script that starts dozens of processes, and the window would wait for
+  // them on every start in a new profile.
+  if (registered) {
+    app_log("file associations registered successfully");
+  } else {
+    app_log("register file assoc failed: " + registered.error());
+  }
+}
+
+Status register_file_associations() {
+  const std::string& exe = platform::program_file();
+  if (exe.empty()) return Error{"get exe path failed: /proc/self/exe cannot be resolved"};
+  if (auto written = write_registry_associations(platform::to_valid_utf8(exe)); !written) {
+    return written;
+  }
   // What the user's desktop actually reads: without it a file manager never offers the program.
   if (auto desktop = platform::install_desktop_entry(desktop_registration(exe)); !desktop) {
     return Error{"register desktop entry failed: " + desktop.error()};
   }
-
   app_log("file associations registered successfully");
   return platform::Ok{};
 }

@@ -8,8 +8,9 @@ namespace host {
 inline constexpr const char* DOCUMENT_PROG_ID = "Quillmere.Document";
 inline constexpr const char* DESKTOP_FILE_ID = "quillmere.desktop";
 
-// Runs at every launch: registers again unless Software\Classes\.md already names the document
-// type exactly. A failure is logged and start-up goes on.
+// Runs at every launch: writes the document type and extension keys again unless
+// Software\Classes\.md already names the document type exactly. A failure is logged and start-up
+// goes on. The desktop entry is check_desktop_registration's, off the start-up path.
 void check_file_association();
 
 // Writes the document type, its icon and open command, and the two extension keys, then the

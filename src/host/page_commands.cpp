@@ -2,9 +2,8 @@
 
 #include <filesystem>
 #include <functional>
-#include <map>
+#include <optional>
 #include <string>
-#include <vector>
 
 #include "host/autosave_draft.h"
 #include "host/cli_files.h"
@@ -13,12 +12,14 @@
 #include "host/folder_scan.h"
 #include "host/log.h"
 #include "host/session_end.h"
-#include "platform/atomic_write.h"
+#include "package/host_commands.h"
 #include "platform/file_read.h"
 #include "platform/path_carriage.h"
 #include "platform/text_codec.h"
 #include "shell/print_output.h"
+#include "shell/services/answer_on_worker.h"
 #include "shell/services/command_args.h"
+#include "shell/services/document_write.h"
 
 namespace host {
 
@@ -66,29 +67,6 @@ CommandResult read_file_by_path(const CommandCall& call) {
   content["content"] = std::move(bytes.value());
   content["name"] = last_component(target);
   return content;
-}
-
-CommandResult write_file(const std::string& path, std::string_view bytes) {
-  if (auto written = platform::write_file_atomically(path, bytes); !written) {
-    return Error{"写入文件失败: " + written.error()};
-  }
-  return Json(nullptr);
-}
-
-CommandResult write_file_by_path(const CommandCall& call) {
-  auto path = shell::path_argument(call.args, call.name, "path");
-  if (!path) return Error{path.error()};
-  auto content = shell::string_argument(call.args, call.name, "content");
-  if (!content) return Error{content.error()};
-  return write_file(path.value(), content.value());
-}
-
-CommandResult write_binary_file_by_path(const CommandCall& call) {
-  auto path = shell::path_argument(call.args, call.name, "path");
-  if (!path) return Error{path.error()};
-  auto content = shell::bytes_argument(call.args, call.name, "content");
-  if (!content) return Error{content.error()};
-  return write_file(path.value(), content.value());
 }
 
 // What a path names now, without following a final link: a save checks that it still names the
@@ -168,88 +146,82 @@ CommandResult register_file_assoc_cmd() {
   return Json("注册成功");
 }
 
-using Command = std::function<CommandResult(const shell::ShellHandle&, const CommandCall&)>;
-
-// Where a command runs: the file commands read or write whole documents and scan folders of up to
-// kScanFileLimit files, and the registration waits for xdg-mime, so they run on a task worker and
-// the window stays responsive meanwhile.
-enum class Runs { inline_, on_worker };
-
-struct CommandEntry {
-  Runs runs;
-  Command body;
+// How a command is answered: at once on the main loop, or later from a task worker. The file
+// commands read or write whole documents and scan folders of up to kScanFileLimit files, and the
+// registration waits for xdg-mime, so they run on a worker and the window stays responsive.
+struct Plan {
+  std::optional<CommandResult> now;
+  std::function<CommandResult()> on_worker;
 };
 
-const std::map<std::string, CommandEntry, std::less<>>& commands() {
-  static const std::map<std::string, CommandEntry, std::less<>> table = {
-      {"autosave_flushed",
-       {Runs::inline_,
-        [](const auto&, const auto&) -> CommandResult { return autosave_flushed(); }}},
-      {"cancel_close",
-       {Runs::inline_, [](const auto&, const auto&) -> CommandResult { return cancel_close(); }}},
-      {"continue_close",
-       {Runs::inline_,
-        [](const auto& shell, const auto&) -> CommandResult { return continue_close(shell); }}},
-      {"frontend_ready",
-       {Runs::inline_, [](const auto&, const auto&) -> CommandResult { return frontend_ready(); }}},
-      {"get_cli_files", {Runs::inline_, [](const auto&, const auto&) { return get_cli_files(); }}},
-      {"path_kind",
-       {Runs::on_worker, [](const auto&, const auto& call) { return path_kind(call); }}},
-      {"read_dir_by_path",
-       {Runs::on_worker, [](const auto&, const auto& call) { return read_dir_by_path(call); }}},
-      {"read_file_by_path",
-       {Runs::on_worker, [](const auto&, const auto& call) { return read_file_by_path(call); }}},
-      {"read_autosave_draft",
-       {Runs::on_worker, [](const auto&, const auto&) { return read_draft(); }}},
-      {"register_file_assoc_cmd",
-       {Runs::on_worker, [](const auto&, const auto&) { return register_file_assoc_cmd(); }}},
-      {"remove_autosave_draft",
-       {Runs::on_worker, [](const auto&, const auto&) { return remove_draft(); }}},
-      {"set_print_target",
-       {Runs::inline_, [](const auto&, const auto& call) { return set_print_target(call); }}},
-      {"write_autosave_draft",
-       {Runs::on_worker, [](const auto&, const auto& call) { return write_draft(call); }}},
-      {"write_binary_file_by_path",
-       {Runs::on_worker,
-        [](const auto&, const auto& call) { return write_binary_file_by_path(call); }}},
-      {"write_file_by_path",
-       {Runs::on_worker, [](const auto&, const auto& call) { return write_file_by_path(call); }}},
-  };
-  return table;
+Plan now(CommandResult result) {
+  return {std::move(result), nullptr};
 }
 
-void answer(const shell::Reply& reply, const CommandResult& result) {
-  if (result.ok()) {
-    reply.resolve(result.value());
-  } else {
-    reply.reject(result.error());
+Plan later(std::function<CommandResult()> work) {
+  return {std::nullopt, std::move(work)};
+}
+
+Plan plan(package::HostCommand command, CloseHandshake& close, const shell::ShellHandle& shell,
+          const CommandCall& call) {
+  using package::HostCommand;
+  switch (command) {
+    case HostCommand::autosave_flushed:
+      return now(autosave_flushed());
+    case HostCommand::cancel_close:
+      close.cancel_close();
+      return now(Json(nullptr));
+    case HostCommand::continue_close:
+      close.continue_close(shell);
+      return now(Json(nullptr));
+    case HostCommand::frontend_ready:
+      close.frontend_ready();
+      return now(Json(nullptr));
+    case HostCommand::get_cli_files:
+      return now(get_cli_files());
+    case HostCommand::set_print_target:
+      return now(set_print_target(call));
+    case HostCommand::path_kind:
+      return later([call] { return path_kind(call); });
+    case HostCommand::read_autosave_draft:
+      return later(read_draft);
+    case HostCommand::read_dir_by_path:
+      return later([call] { return read_dir_by_path(call); });
+    case HostCommand::read_file_by_path:
+      return later([call] { return read_file_by_path(call); });
+    case HostCommand::register_file_assoc_cmd:
+      return later(register_file_assoc_cmd);
+    case HostCommand::remove_autosave_draft:
+      return later(remove_draft);
+    case HostCommand::write_autosave_draft:
+      return later([call] { return write_draft(call); });
+    case HostCommand::write_binary_file_by_path:
+      return later([call] {
+        return shell::write_document(call.args, call.name, shell::DocumentContent::bytes);
+      });
+    case HostCommand::write_file_by_path:
+      return later([call] {
+        return shell::write_document(call.args, call.name, shell::DocumentContent::text);
+      });
   }
+  // Not reached: the switch names every command, and the compiler checks that it does.
+  return now(Error{"Command " + call.name + " not found"});
 }
 
 }  // namespace
 
-std::vector<std::string> host_command_names() {
-  std::vector<std::string> names;
-  for (const auto& [name, entry] : commands()) names.push_back(name);
-  return names;
-}
-
-bool dispatch_command(const shell::ShellHandle& shell, const CommandCall& call,
-                      shell::Reply reply) {
-  const auto found = commands().find(call.name);
-  if (found == commands().end()) return false;
-  const CommandEntry& entry = found->second;
-  if (entry.runs == Runs::inline_) {
-    answer(reply, entry.body(shell, call));
-    return true;
+bool dispatch_command(CloseHandshake& close, const shell::ShellHandle& shell,
+                      const CommandCall& call, shell::Reply reply) {
+  const auto command = package::find_host_command(call.name);
+  if (!command) return false;
+  Plan answer = plan(*command, close, shell, call);
+  if (answer.on_worker) {
+    shell::answer_on_worker(std::move(reply), call.name, std::move(answer.on_worker));
+  } else if (answer.now->ok()) {
+    reply.resolve(answer.now->value());
+  } else {
+    reply.reject(answer.now->error());
   }
-  shell::spawn_task([shell, call, reply = std::move(reply), body = entry.body] {
-    try {
-      answer(reply, body(shell, call));
-    } catch (const std::exception& e) {
-      reply.reject("command " + call.name + " failed: " + e.what());
-    }
-  });
   return true;
 }
 

@@ -3,7 +3,6 @@
 #include <atomic>
 #include <string>
 
-#include "host/close_handshake.h"
 #include "host/log.h"
 #include "platform/process.h"
 #include "shell/main_loop.h"
@@ -21,17 +20,19 @@ void end_process(const std::string& why) {
 
 }  // namespace
 
-void end_session_on_signals(const shell::ShellHandle& shell) {
-  shell::handle_termination_signals([shell = shell::clone_shell_handle(shell)](int signal) {
-    const std::string name = "signal " + std::to_string(signal);
-    if (g_flush_requested.exchange(true)) end_process(name + " again");
-    // A page that has not started answers nothing, and has typed nothing yet either.
-    if (!FRONTEND_READY.load() || !shell.emit_to_page(kFlushAutosaveEvent, nullptr)) {
-      end_process(name);
-    }
-    app_log(name + ": writing the autosave draft");
-    shell::post_after(kFlushWait, [] { end_process("the autosave draft took too long"); });
-  });
+void end_session_on_signals(const shell::ShellHandle& shell,
+                            std::shared_ptr<const CloseHandshake> close) {
+  shell::handle_termination_signals(
+      [shell = shell::clone_shell_handle(shell), close = std::move(close)](int signal) {
+        const std::string name = "signal " + std::to_string(signal);
+        if (g_flush_requested.exchange(true)) end_process(name + " again");
+        // A page that has not started answers nothing, and has typed nothing yet either.
+        if (!close->page_listens() || !shell.emit_to_page(kFlushAutosaveEvent, nullptr)) {
+          end_process(name);
+        }
+        app_log(name + ": writing the autosave draft");
+        shell::post_after(kFlushWait, [] { end_process("the autosave draft took too long"); });
+      });
 }
 
 shell::Json autosave_flushed() {

@@ -5,7 +5,9 @@
 #pragma once
 
 #include <chrono>
+#include <memory>
 
+#include "host/close_handshake.h"
 #include "shell/shell.h"
 
 namespace host {
@@ -14,8 +16,9 @@ inline constexpr const char* kFlushAutosaveEvent = "flush-autosave";
 inline constexpr std::chrono::milliseconds kFlushWait{2000};
 
 // Installs the signal handling; from then on the three signals end the process this way. A second
-// signal while the page is writing ends it at once.
-void end_session_on_signals(const shell::ShellHandle& shell);
+// signal while the page is writing ends it at once. `close` tells whether the page listens yet.
+void end_session_on_signals(const shell::ShellHandle& shell,
+                            std::shared_ptr<const CloseHandshake> close);
 
 // The page's answer: its draft is written (or there was nothing to write). Ends the process when
 // a signal asked for the draft; otherwise does nothing.

@@ -129,18 +129,25 @@ class LogTail {
 };
 
 // The answer of a host command, waiting for it when it comes from a worker; std::nullopt when the
-// dispatcher declines the name.
-inline std::optional<shell::CommandResult> dispatch_and_wait(const shell::ShellHandle& shell,
+// dispatcher declines the name. Without a handshake of its own the call gets a fresh one.
+inline std::optional<shell::CommandResult> dispatch_and_wait(host::CloseHandshake& close,
+                                                             const shell::ShellHandle& shell,
                                                              const shell::CommandCall& call) {
   auto answer = std::make_shared<std::promise<shell::CommandResult>>();
   auto future = answer->get_future();
   shell::Reply reply(call.name,
                      [answer](const shell::CommandResult& result) { answer->set_value(result); });
-  if (!host::dispatch_command(shell, call, std::move(reply))) return std::nullopt;
+  if (!host::dispatch_command(close, shell, call, std::move(reply))) return std::nullopt;
   if (future.wait_for(std::chrono::seconds(60)) != std::future_status::ready) {
     return platform::Error{"<no answer>"};
   }
   return future.get();
+}
+
+inline std::optional<shell::CommandResult> dispatch_and_wait(const shell::ShellHandle& shell,
+                                                             const shell::CommandCall& call) {
+  host::CloseHandshake close;
+  return dispatch_and_wait(close, shell, call);
 }
 
 }  // namespace commands_test

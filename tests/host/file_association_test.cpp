@@ -164,6 +164,16 @@ TEST(DesktopRegistration, ADefaultTheUserHasIsKept) {
   EXPECT_EQ(default_handler("text/x-markdown"), host::DESKTOP_FILE_ID);
 }
 
+// The registry check runs before the window exists; the desktop entry, which waits for xdg-mime,
+// is the worker's (check_desktop_registration), so a start in a new profile does not wait for it.
+TEST(DesktopRegistration, RegistryCheckLeavesTheDesktopEntryToTheWorker) {
+  DesktopProfile profile;
+  host::check_file_association();
+  EXPECT_EQ(profile.value(".md"), "Quillmere.Document");
+  EXPECT_FALSE(fs::exists(profile.entry()));
+  EXPECT_EQ(default_handler("text/markdown"), "");
+}
+
 TEST(DesktopRegistration, StartUpCheckInstallsOnlyWhatIsMissing) {
   DesktopProfile profile;
   LogTail log;

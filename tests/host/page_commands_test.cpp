@@ -14,8 +14,10 @@
 
 #include "commands_test_support.h"
 #include "host/folder_scan.h"
+#include "package/host_commands.h"
 #include "package/permission_set.h"
 #include "platform/file_read.h"
+#include "shell/command_router.h"
 
 namespace {
 
@@ -221,7 +223,8 @@ TEST(PageCommands, FileCommandsAnswerFromAWorker) {
     });
     const std::string path =
         std::string(name) == "read_dir_by_path" ? dir.path().string() : dir / "a.md";
-    ASSERT_TRUE(host::dispatch_command(shell::ShellHandle(nullptr),
+    host::CloseHandshake close;
+    ASSERT_TRUE(host::dispatch_command(close, shell::ShellHandle(nullptr),
                                        {name, Json{{"path", path}, {"content", "b"}}, "main"},
                                        std::move(reply)));
     auto on = answered_on.get_future();
@@ -230,16 +233,44 @@ TEST(PageCommands, FileCommandsAnswerFromAWorker) {
   }
 }
 
-// The permission set grants exactly the commands the dispatcher answers.
-TEST(PageCommands, ThePermissionSetNamesTheDispatchersCommands) {
-  std::vector<std::string> granted;
-  for (const auto& permission : package::app_permission_manifest()) {
-    if (std::find(granted.begin(), granted.end(), permission.command) == granted.end()) {
-      granted.push_back(permission.command);
-    }
+// Through the real router, every bare name the permission set grants reaches a command the host
+// answers, and every command the host answers is granted: none is refused by the permission check
+// and none is unknown to the dispatcher. A bad "path" keeps the file commands from writing.
+TEST(PageCommands, ThePermissionSetGrantsExactlyTheCommandsTheHostAnswers) {
+  FreshProfile profile;  // the draft and registration commands take no arguments and do run
+  host::CloseHandshake close;
+  const package::PermissionSet permissions = package::PermissionSet::build();
+  shell::CommandRouter router(
+      "k", permissions,
+      [&close](const shell::ShellHandle& shell, const shell::CommandCall& call,
+               shell::Reply reply) {
+        return host::dispatch_command(close, shell, call, std::move(reply));
+      },
+      shell::ShellHandle(nullptr));
+
+  std::set<std::string> names;
+  for (const std::string& key : permissions.granted_keys()) {
+    if (key.find(':') == std::string::npos) names.insert(key);
   }
-  std::sort(granted.begin(), granted.end());
-  EXPECT_EQ(granted, host::host_command_names());
+  EXPECT_EQ(names.size(), package::kHostCommands.size());
+  for (const auto& row : package::kHostCommands) names.insert(std::string(row.name));
+  EXPECT_EQ(names.size(), package::kHostCommands.size())
+      << "the permission set and the host name different commands";
+
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    auto answer = std::make_shared<std::promise<shell::CommandResult>>();
+    router.route(Json{{"key", "k"}, {"command", name}, {"args", {{"path", 7}}}}, {"main", true},
+                 shell::Reply(name, [answer](const shell::CommandResult& result) {
+                   answer->set_value(result);
+                 }));
+    auto future = answer->get_future();
+    ASSERT_EQ(future.wait_for(std::chrono::seconds(60)), std::future_status::ready);
+    const shell::CommandResult result = future.get();
+    if (result) continue;
+    EXPECT_NE(result.error(), "Command " + name + " not allowed by ACL");
+    EXPECT_NE(result.error(), "Command " + name + " not found");
+  }
 }
 
 TEST(PageCommands, ReadDirByPath) {

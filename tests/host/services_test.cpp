@@ -1,7 +1,12 @@
-#include "shell/services/services.h"
+#include "shell/services/registry.h"
+
+#include "shell/services/answer_on_worker.h"
 
 #include <chrono>
 #include <future>
+#include <set>
+#include <stdexcept>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -36,11 +41,9 @@ struct Services {
     package.identity.version = "1.0.7";
     package.identity.identifier = "com.quillmere";
     package.permissions = package::PermissionSet::build();
-    for (auto kind : {shell::ServiceKind::file_access, shell::ServiceKind::updater,
-                      shell::ServiceKind::app, shell::ServiceKind::event}) {
-      for (auto& service : shell::make_services(kind, package)) {
-        by_name[std::string(service->name())] = std::move(service);
-      }
+    for (auto& service : shell::make_registered_services(
+             {shell::ServiceKind::file_access, shell::ServiceKind::updater}, package)) {
+      by_name[std::string(service->name())] = std::move(service);
     }
   }
 
@@ -113,6 +116,58 @@ TEST(FsService, ErrorsAndScopes) {
   }
   EXPECT_FALSE(fs::exists(dir / "x.md"));
   EXPECT_EQ(services.error_of("fs:open", {{"path", "/"}}), "<declined>");
+}
+
+TEST(ServiceRegistry, OffersTheKindsAskedForOnceEachPlusAppAndEvent) {
+  package::PackageContext package;
+  package.permissions = package::PermissionSet::build();
+  const auto names_for = [&package](const std::vector<shell::ServiceKind>& kinds) {
+    std::multiset<std::string> names;
+    for (const auto& service : shell::make_registered_services(kinds, package))
+      names.emplace(service->name());
+    return names;
+  };
+  using shell::ServiceKind;
+  EXPECT_EQ(names_for({}), (std::multiset<std::string>{"app", "event"}));
+  EXPECT_EQ(names_for({ServiceKind::process, ServiceKind::file_access, ServiceKind::process,
+                       ServiceKind::app}),
+            (std::multiset<std::string>{"app", "event", "fs", "process"}));
+  EXPECT_EQ(names_for({ServiceKind::file_access, ServiceKind::dialog, ServiceKind::updater,
+                       ServiceKind::process}),
+            (std::multiset<std::string>{"app", "dialog", "event", "fs", "process", "updater"}));
+}
+
+// A body that throws on a worker is answered with what it threw, from that worker; the page is
+// never left with the bare "not answered".
+TEST(AnswerOnWorker, AnswersResultsAndFailuresFromAWorker) {
+  const struct {
+    const char* label;
+    std::function<shell::CommandResult()> work;
+    std::string answer;
+  } cases[] = {
+      {"a value", [] { return shell::CommandResult(Json("done")); }, "\"done\""},
+      {"an error", [] { return shell::CommandResult(platform::Error{"no room"}); }, "no room"},
+      {"an exception", []() -> shell::CommandResult { throw std::runtime_error("disk gone"); },
+       "command fs:write_text_file failed: disk gone"},
+      {"something else thrown", []() -> shell::CommandResult { throw 7; },
+       "command fs:write_text_file failed: unknown failure"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    std::promise<std::pair<std::string, std::thread::id>> answered;
+    shell::answer_on_worker(
+        shell::Reply("fs:write_text_file",
+                     [&answered](const shell::CommandResult& result) {
+                       answered.set_value({result ? result.value().dump() : result.error(),
+                                           std::this_thread::get_id()});
+                     }),
+        "fs:write_text_file", c.work);
+    auto future = answered.get_future();
+    ASSERT_EQ(future.wait_for(std::chrono::seconds(30)), std::future_status::ready);
+    const auto [answer, thread] = future.get();
+    EXPECT_EQ(answer, c.answer);
+    EXPECT_NE(thread, std::this_thread::get_id());
+  }
 }
 
 TEST(AppService, AnswersTheIdentity) {

@@ -202,14 +202,15 @@ export function App() {
     setRecentFilesAnchor: chrome.slice.setRecentFilesAnchor,
     clearRecentFiles: files.slice.clearRecentFiles,
   });
-  useChromeCommands(chrome.slice.setSidebarOpen);
+  useChromeCommands({
+    ...chrome.slice,
+    toolbarConfig: settings.slice.toolbarConfig,
+    setToolbarConfig: settings.slice.setToolbarConfig,
+  });
   useEditingCommands({
     ...editing.slice,
     openCompletion: editing.openCompletion,
     canEdit: editing.canEdit,
-    openFind: find.openFind,
-    closeFind: find.closeFind,
-    findOpen: () => find.findController.store.get().findOpen,
   });
   const shortcutsNow = useRef(settings.slice.shortcuts);
   useEffect(() => {
@@ -245,7 +246,7 @@ export function App() {
           setContextMenu={chrome.setContextMenu}
           editorMenuOffered={chrome.editorMenuOffered}
         />
-        {focus.slice.focusMode && <FocusExitButton darkMode={darkMode} onExit={focus.exitFocusMode} />}
+        {focus.slice.focusMode && <FocusExitButton darkMode={darkMode} />}
       </div>
     </ProvideSlices>
   );

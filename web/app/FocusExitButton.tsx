@@ -1,3 +1,5 @@
+import { commandBinding } from '../commands/registry';
+
 function exitButtonClassName(darkMode: boolean): string {
   const colours = darkMode
     ? 'bg-gray-800 text-gray-100 border-gray-600'
@@ -5,14 +7,14 @@ function exitButtonClassName(darkMode: boolean): string {
   return `fixed top-3 right-3 z-40 px-3 py-1 text-xs rounded-md border shadow opacity-40 hover:opacity-100 transition-opacity ${colours}`;
 }
 
-export function FocusExitButton({ darkMode, onExit }: { darkMode: boolean; onExit: () => void }) {
+export function FocusExitButton({ darkMode }: { darkMode: boolean }) {
   return (
     <button
       type="button"
       data-testid="focus-exit"
       className={exitButtonClassName(darkMode)}
       title="退出专注模式（Esc）"
-      onClick={onExit}
+      {...commandBinding('exitFocusMode')}
     >
       退出专注模式 (Esc)
     </button>

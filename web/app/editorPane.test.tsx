@@ -56,9 +56,6 @@ function Page() {
     handleClearContent() {},
     openCompletion() {},
     validateMarkdown() {},
-    openFind() {},
-    closeFind() {},
-    findOpen: () => false,
   });
   useKeyDispatcher(useCallback(() => settings.slice.shortcuts, [settings.slice.shortcuts]));
   // The exports' rich copy, when a test offers one.

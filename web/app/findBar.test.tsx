@@ -83,9 +83,6 @@ function Page({ readingMode = false }: { readingMode?: boolean }) {
     openCompletion() {},
     validateMarkdown() {},
     canEdit: () => true,
-    openFind: find.openFind,
-    closeFind: find.closeFind,
-    findOpen: () => find.findController.store.get().findOpen,
   });
   useKeyDispatcher(useCallback(() => settings.slice.shortcuts, [settings.slice.shortcuts]));
   return (

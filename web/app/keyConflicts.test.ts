@@ -1,21 +1,24 @@
 // Conflicts between shortcut entries, checked against the page's real commands and their keys.
 import { describe, expect, it } from 'vitest';
-import { commandHoldingCombo, commandName } from '../commands/keyConflicts';
+import { commandHoldingCombo } from '../commands/keyConflicts';
 import type { KeyTable } from '../commands/keyDispatcher';
 import type { Command } from '../commands/registry';
 import { editingCommands, type EditingOperations } from '../editor/editingCommands';
+import type { FindController } from '../find/findController';
+import { findCommands } from '../find/findCommands';
 import { pageCommands, type PageCommandTargets } from './pageCommands';
 
 // Nothing is run here; the commands are only read for their keys and labels.
 const COMMANDS: Command[] = [
   ...pageCommands(() => ({}) as PageCommandTargets),
   ...editingCommands(() => ({}) as EditingOperations),
-  { id: 'help', label: '帮助 (F1)', keys: { shortcut: 'help' }, run() {} },
+  ...findCommands({} as FindController),
+  { id: 'help', label: '帮助', keys: { shortcut: 'help' }, run() {} },
 ];
 
 const holder = (entry: string, combo: string, table: KeyTable = {}) => {
   const command = commandHoldingCombo(entry, combo, table, COMMANDS);
-  return command ? commandName(command) : null;
+  return command?.label ?? null;
 };
 
 describe('a combination another command already has', () => {

@@ -1,20 +1,7 @@
 // The page's own operations as commands: documents and tabs, the views, focus mode, About and the
 // recent files. Toolbar buttons, menus and keys find them by id in the registry.
 import { useEffect, useLayoutEffect, useRef } from 'react';
-import {
-  Eye,
-  FileText,
-  Focus,
-  FolderOpen,
-  History,
-  Info,
-  Lock,
-  Maximize2,
-  Redo,
-  Save,
-  Undo,
-  X,
-} from 'lucide-react';
+import { Clock, Eye, FileText, Focus, Info, Lock, Maximize2, Redo, Save, Undo, X } from 'lucide-react';
 import {
   refreshCommandState,
   registerCommands,
@@ -55,18 +42,22 @@ export function pageCommands(now: () => PageCommandTargets): Command[] {
     const store = tabs().tabStore.get();
     return activeTabOf(store)?.id;
   };
-  const withActive = (act: (id: number) => void) => () => {
-    const id = activeId();
-    if (id !== undefined) act(id);
-  };
+  // A tab's own control names its tab as the subject; keys and menus act on the active tab.
+  const withActive =
+    (act: (id: number) => void) =>
+    ({ subject }: CommandInvocation = {}) => {
+      const id = typeof subject === 'number' ? subject : activeId();
+      if (id !== undefined) act(id);
+    };
   return [
     { id: 'newFile', label: '新建文件', icon: FileText, run: () => tabs().handleNewFile() },
-    { id: 'openFileDialog', label: '打开文件', icon: FolderOpen, run: () => void now().handleOpenFile() },
+    { id: 'openFileDialog', label: '打开文件', icon: FileText, run: () => void now().handleOpenFile() },
     {
       id: 'save',
       label: '保存',
       icon: Save,
       keys: { shortcut: 'save' },
+      wording: { menu: '保存文件', keyTable: '保存文件' },
       run: () => void now().handleSaveFile(),
     },
     {
@@ -86,6 +77,7 @@ export function pageCommands(now: () => PageCommandTargets): Command[] {
       run: () => tabs().handleRedo(),
     },
     { id: 'closeTab', label: '关闭标签页', icon: X, run: withActive((id) => tabs().handleCloseTab(id)) },
+    { id: 'switchTab', label: '切换标签页', run: withActive((id) => tabs().switchTab(id)) },
     {
       id: 'toggleReadOnly',
       label: '切换只读',
@@ -93,8 +85,20 @@ export function pageCommands(now: () => PageCommandTargets): Command[] {
       run: withActive((id) => tabs().toggleTabReadOnly(id)),
     },
     { id: 'readingMode', label: '阅读模式', icon: Maximize2, run: () => now().toggleReadingMode() },
-    { id: 'preview', label: '预览面板', icon: Eye, run: () => now().setShowPreview((shown) => !shown) },
-    { id: 'focusMode', label: '专注模式', icon: Focus, run: () => now().toggleFocusMode() },
+    {
+      id: 'preview',
+      label: '预览面板',
+      icon: Eye,
+      wording: { hint: '（长文档可关闭以提升输入流畅度）' },
+      run: () => now().setShowPreview((shown) => !shown),
+    },
+    {
+      id: 'focusMode',
+      label: '专注模式',
+      icon: Focus,
+      wording: { hint: '（Esc 退出）' },
+      run: () => now().toggleFocusMode(),
+    },
     {
       id: 'exitFocusMode',
       label: '退出专注模式',
@@ -106,7 +110,7 @@ export function pageCommands(now: () => PageCommandTargets): Command[] {
     {
       id: 'recentFiles',
       label: '最近文件',
-      icon: History,
+      icon: Clock,
       run: (invocation?: CommandInvocation) => {
         now().setRecentFilesAnchor(invocation?.anchor ?? null);
         now().setShowRecentFiles((shown) => !shown);

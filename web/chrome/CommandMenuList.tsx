@@ -1,12 +1,23 @@
 import { memo, useSyncExternalStore } from 'react';
 import type { LucideIcon } from 'lucide-react';
-import { getCommand, runCommand, subscribeCommands, useCommandEnabled } from '../commands/registry';
+import {
+  getCommand,
+  runCommand,
+  subscribeCommands,
+  useCommand,
+  useCommandEnabled,
+} from '../commands/registry';
+import { commandMenuText } from '../commands/commandText';
 import type { PopupAnchor } from '../ui/menuPosition';
 
 export interface CommandMenuItem {
   commandId: string;
-  label: string;
-  icon: LucideIcon;
+  /** The menu's own words for the command; without them, its name and key as the toolbar shows. */
+  label?: string;
+  /** Follows the name (a count). */
+  suffix?: string;
+  /** The menu's own icon; without it, the command's. */
+  icon?: LucideIcon;
   /** Extra classes of the icon (its colour). */
   iconClass?: string;
   /** Classes of the whole row (a red entry). */
@@ -41,11 +52,14 @@ const MenuItemButton = memo(function MenuItemButton({
   onDone: () => void;
 }) {
   const enabled = useCommandEnabled(item.commandId);
-  const { icon: Icon } = item;
+  const command = useCommand(item.commandId);
+  if (!command) return null;
+  const Icon = item.icon ?? command.icon;
   return (
     <button
       type="button"
       data-testid={`menu-${item.commandId}`}
+      data-command={item.commandId}
       disabled={!enabled}
       className={`w-full flex items-center gap-2 px-3 py-1.5 text-sm text-left ${enabled ? hover : 'opacity-50 cursor-not-allowed'} ${item.rowClass ?? ''}`}
       onClick={() => {
@@ -53,8 +67,10 @@ const MenuItemButton = memo(function MenuItemButton({
         onDone();
       }}
     >
-      <Icon size={16} className={`shrink-0 ${item.iconClass ?? ''}`} />
-      <span className="flex-1 truncate">{item.label}</span>
+      {Icon && <Icon size={16} className={`shrink-0 ${item.iconClass ?? ''}`} />}
+      <span className="flex-1 truncate">
+        {(item.label ?? commandMenuText(command)) + (item.suffix ?? '')}
+      </span>
       {item.hint && <span className={`text-xs ${muted}`}>{item.hint}</span>}
     </button>
   );

@@ -1,34 +1,45 @@
 import { Copy, Square, Trash2, type LucideIcon } from 'lucide-react';
+import { getCommand, runCommand } from '../commands/registry';
 import { placeEditorContextMenu, type MenuPosition } from '../ui/menuPosition';
 
-/** The editing operations the menu offers; each is present once its owner provides it. */
-export interface EditorMenuCommands {
-  handleSelectAll?: () => void;
-  handleCopyHTML?: () => unknown;
-  handleClearContent?: () => void;
+interface EditorMenuEntry {
+  commandId: string;
+  /** The menu's own word, where it is shorter than the command's label. */
+  label?: string;
+  icon: LucideIcon;
+  danger: boolean;
+  /** Whether choosing it closes the menu; the HTML copy closes it itself, only once it succeeded. */
+  closes: boolean;
 }
 
+const ENTRIES: readonly EditorMenuEntry[] = [
+  { commandId: 'selectAll', icon: Square, danger: false, closes: true },
+  { commandId: 'copyHtml', icon: Copy, danger: false, closes: false },
+  { commandId: 'clearContent', label: '清空', icon: Trash2, danger: true, closes: true },
+];
+
+/** The commands the menu can offer, for watching which of them are registered. */
+export const EDITOR_MENU_COMMANDS = ENTRIES.map((entry) => entry.commandId);
+
 export interface EditorMenuItem {
+  commandId: string;
   label: string;
   icon: LucideIcon;
   danger: boolean;
   run(): void;
 }
 
-/**
- * The items in menu order, without those whose operation is missing. "全选" and "清空" close the
- * menu after running; the HTML copy closes it itself, and only when the copy succeeded.
- */
-export function editorMenuItems(commands: EditorMenuCommands, close: () => void): EditorMenuItem[] {
-  const items: EditorMenuItem[] = [];
-  const { handleSelectAll, handleCopyHTML, handleClearContent } = commands;
-  if (handleSelectAll)
-    items.push({ label: '全选', icon: Square, danger: false, run: () => (handleSelectAll(), close()) });
-  if (handleCopyHTML)
-    items.push({ label: '复制 HTML 代码', icon: Copy, danger: false, run: () => void handleCopyHTML() });
-  if (handleClearContent)
-    items.push({ label: '清空', icon: Trash2, danger: true, run: () => (handleClearContent(), close()) });
-  return items;
+/** The items in menu order, without those whose command is not registered. */
+export function editorMenuItems(close: () => void): EditorMenuItem[] {
+  return ENTRIES.flatMap(({ commandId, label, icon, danger, closes }) => {
+    const command = getCommand(commandId);
+    if (!command) return [];
+    const run = () => {
+      runCommand(commandId);
+      if (closes) close();
+    };
+    return [{ commandId, label: label ?? command.label, icon, danger, run }];
+  });
 }
 
 export interface EditorContextMenuProps {
@@ -50,10 +61,11 @@ export function EditorContextMenu({ position, items, darkMode }: EditorContextMe
       style={{ left, top, minWidth: 120, zIndex: 50 }}
       onClick={(event) => event.stopPropagation()}
     >
-      {items.map(({ label, icon: Icon, danger, run }) => (
+      {items.map(({ commandId, label, icon: Icon, danger, run }) => (
         <button
-          key={label}
+          key={commandId}
           type="button"
+          data-command={commandId}
           className={`w-full flex items-center gap-2 px-3 py-1.5 text-sm text-left ${hover} ${danger ? 'text-red-500' : ''}`}
           onClick={run}
         >

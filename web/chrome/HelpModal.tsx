@@ -2,7 +2,7 @@ import { HelpCircle } from 'lucide-react';
 import type { ReactNode } from 'react';
 import type { ShortcutAction, ShortcutTable } from '../workspace/settingsSchema';
 import { ModalFrame } from '../ui/ModalFrame';
-import { displayCombo, effectiveCombo } from './shortcutText';
+import { displayCombo, effectiveCombo, useKeyTableNames } from '../commands/commandText';
 
 export interface HelpModalProps {
   darkMode: boolean;
@@ -10,15 +10,16 @@ export interface HelpModalProps {
   onClose(): void;
 }
 
-const KEY_ENTRIES: [ShortcutAction, string][] = [
-  ['save', '保存文件'],
-  ['undo', '撤销'],
-  ['redo', '重做'],
-  ['selectAll', '全选'],
-  ['bold', '加粗'],
-  ['italic', '斜体'],
-  ['link', '插入链接'],
-  ['help', '打开帮助'],
+/** The keys the cheat sheet lists, named by their commands. */
+const KEY_ENTRIES: readonly ShortcutAction[] = [
+  'save',
+  'undo',
+  'redo',
+  'selectAll',
+  'bold',
+  'italic',
+  'link',
+  'help',
 ];
 
 const MOUSE_ACTIONS = [
@@ -75,6 +76,7 @@ export function HelpModal({ darkMode, shortcuts, onClose }: HelpModalProps) {
   const card = darkMode ? 'bg-gray-900' : 'bg-gray-50';
   const keyBox = darkMode ? 'bg-gray-700 border-gray-600' : 'bg-gray-100 border-gray-300';
   const inlineCode = darkMode ? 'bg-gray-700' : 'bg-gray-200';
+  const keyName = useKeyTableNames('help');
 
   return (
     <ModalFrame
@@ -96,12 +98,12 @@ export function HelpModal({ darkMode, shortcuts, onClose }: HelpModalProps) {
         </Section>
         <Section title="⚡ 快捷键" border={border}>
           <div className="grid grid-cols-2 gap-2 text-sm">
-            {KEY_ENTRIES.map(([action, label]) => (
+            {KEY_ENTRIES.map((action) => (
               <div key={action} className="flex items-center gap-3">
                 <kbd className={`px-2 py-0.5 rounded border font-mono text-xs ${keyBox}`}>
                   {displayCombo(effectiveCombo(shortcuts, action))}
                 </kbd>
-                <span>{label}</span>
+                <span>{keyName(action)}</span>
               </div>
             ))}
           </div>

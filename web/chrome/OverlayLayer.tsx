@@ -9,7 +9,8 @@ import { CloseConfirmModal } from './CloseConfirmModal';
 import { DiskChangedModal } from './DiskChangedModal';
 import { useCloseAllMenus } from '../ui/closeAllMenus';
 import { DropOverlay } from './DropOverlay';
-import { EditorContextMenu, editorMenuItems, type EditorMenuCommands } from './EditorContextMenu';
+import { EDITOR_MENU_COMMANDS, EditorContextMenu, editorMenuItems } from './EditorContextMenu';
+import { useRegisteredIds } from './CommandMenuList';
 import { placePopover, POPOVER_ROOM, windowSize, type MenuPosition } from '../ui/menuPosition';
 import { TabContextMenu } from './TabContextMenu';
 import { ToolbarMenu } from './ToolbarMenu';
@@ -28,7 +29,7 @@ export interface OverlayLayerProps {
   editorMenuOffered: MutableRefObject<boolean>;
 }
 
-type OverlayContext = WindowState & EditorMenuCommands & TrackedPopupKeys;
+type OverlayContext = WindowState & TrackedPopupKeys;
 
 /**
  * Every popup, menu and dialog of the page, in one fixed drawing order: an element drawn later
@@ -42,7 +43,9 @@ export function OverlayLayer({ getAppVersion, setContextMenu, editorMenuOffered 
   const { darkMode, contextMenu, showCloseConfirm, isDragOver, copyToast, showRecentFiles, showAbout } =
     context;
   const { diskChangeQuestion } = context;
-  const menuItems = editorMenuItems(context, () => setContextMenu(null));
+  // Drawn again when one of the menu's commands comes or goes.
+  useRegisteredIds(EDITOR_MENU_COMMANDS);
+  const menuItems = editorMenuItems(() => setContextMenu(null));
   editorMenuOffered.current = menuItems.length > 0;
 
   return (
@@ -64,7 +67,6 @@ export function OverlayLayer({ getAppVersion, setContextMenu, editorMenuOffered 
         <ToolbarMenu
           position={context.showToolbarMenu}
           toolbarConfig={context.toolbarConfig}
-          setToolbarConfig={context.setToolbarConfig}
           darkMode={darkMode}
         />
       )}

@@ -12,7 +12,8 @@ import {
 import { EDITOR_FONTS, EDITOR_FONT_SIZE_RANGE } from './fontChoices';
 import { ModalFrame } from '../ui/ModalFrame';
 import { readShortcutField } from './shortcutText';
-import { commandHoldingCombo, commandName } from '../commands/keyConflicts';
+import { commandHoldingCombo } from '../commands/keyConflicts';
+import { useKeyTableNames } from '../commands/commandText';
 
 export interface SettingsModalProps {
   darkMode: boolean;
@@ -94,9 +95,10 @@ export function SettingsModal(props: SettingsModalProps) {
     props.resetShortcuts();
     setShortcutGeneration((generation) => generation + 1);
   };
+  const keyName = useKeyTableNames('settings');
   const takenBy = (action: ShortcutAction, combo: string) => {
     const holder = commandHoldingCombo(action, combo, props.shortcuts);
-    return holder ? commandName(holder) : null;
+    return holder?.label ?? null;
   };
   const border = darkMode ? 'border-gray-700' : 'border-gray-200';
   const field = darkMode
@@ -148,11 +150,11 @@ export function SettingsModal(props: SettingsModalProps) {
             </button>
           </div>
           <div className="space-y-2">
-            {SHORTCUT_ACTIONS.map(([action, , label]) => (
+            {SHORTCUT_ACTIONS.map(([action]) => (
               <ShortcutField
                 key={`${action}:${shortcutGeneration}`}
                 action={action}
-                label={label}
+                label={keyName(action)}
                 stored={props.shortcuts[action] ?? ''}
                 darkMode={darkMode}
                 takenBy={takenBy}

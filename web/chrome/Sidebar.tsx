@@ -1,8 +1,8 @@
 import { SnippetsPanel } from '../editor/snippets/SnippetsPanel';
 import { EditorContext } from '../editor/editorContext';
-import { memo, type Dispatch, type SetStateAction } from 'react';
+import { memo, useEffect } from 'react';
 import { Code, Hash, History, Plus, Star, type LucideIcon } from 'lucide-react';
-import { runCommand, useCommand } from '../commands/registry';
+import { registerCommands, runCommand, useCommand } from '../commands/registry';
 import { FavoritesList, HistoryList } from '../files/SafetyPanels';
 import { chromeColours } from './chromeColours';
 import type { OutlineEntry } from './documentOutline';
@@ -20,7 +20,6 @@ const PANELS: readonly [SidebarTab, string, LucideIcon][] = [
 export interface SidebarProps {
   width: number;
   sidebarTab: SidebarTab;
-  setSidebarTab: Dispatch<SetStateAction<SidebarTab>>;
   darkMode: boolean;
   startResizeSidebar: (event: { preventDefault(): void }) => void;
   documentOutline: readonly OutlineEntry[];
@@ -52,6 +51,7 @@ function PanelCommandButton({
     <button
       type="button"
       data-testid={`sidebar-${commandId}`}
+      data-command={commandId}
       className="w-full flex items-center justify-center gap-2 px-3 py-1.5 rounded bg-blue-500 hover:bg-blue-600 text-white text-sm"
       onClick={() => runCommand(commandId)}
     >
@@ -61,13 +61,14 @@ function PanelCommandButton({
   );
 }
 
+/** The command that jumps to the outline entry at the position its invocation names. */
+const OUTLINE_JUMP = 'jumpToHeading';
+
 const OutlinePanel = memo(function OutlinePanel({
   entries,
-  jumpToEntry,
   darkMode,
 }: {
   entries: readonly OutlineEntry[];
-  jumpToEntry: (entryIndex: number) => void;
   darkMode: boolean;
 }) {
   noteRender('OutlinePanel');
@@ -81,10 +82,12 @@ const OutlinePanel = memo(function OutlinePanel({
           key={entry.id}
           type="button"
           data-testid="outline-entry"
+          data-command={OUTLINE_JUMP}
+          data-command-subject={index}
           className={`w-full flex items-baseline gap-1.5 pr-3 py-1 text-sm text-left ${colours.hover}`}
           style={{ paddingLeft: (entry.level - 1) * 12 + 12 }}
           title={entry.text}
-          onClick={() => jumpToEntry(index)}
+          onClick={() => runCommand(OUTLINE_JUMP, { subject: index })}
         >
           <span className={`shrink-0 text-xs ${colours.muted}`}>{'#'.repeat(entry.level)}</span>
           <span className="truncate">{entry.text}</span>
@@ -96,12 +99,10 @@ const OutlinePanel = memo(function OutlinePanel({
 
 /** The stored code snippets, with their operations from the page's context (none outside it). */
 function StoredSnippets({ darkMode }: { darkMode: boolean }) {
-  const { codeSnippets, insertCodeSnippet, deleteCodeSnippet, updateCodeSnippet } = EditorContext.use();
+  const { codeSnippets, updateCodeSnippet } = EditorContext.use();
   return (
     <SnippetsPanel
       codeSnippets={codeSnippets ?? []}
-      insertCodeSnippet={insertCodeSnippet}
-      deleteCodeSnippet={deleteCodeSnippet}
       updateCodeSnippet={updateCodeSnippet}
       darkMode={darkMode}
     />
@@ -113,9 +114,22 @@ function StoredSnippets({ darkMode }: { darkMode: boolean }) {
  * history lists of the files part, the outline, and the stored snippets.
  */
 export const Sidebar = memo(function Sidebar(props: SidebarProps) {
-  const { width, sidebarTab, setSidebarTab, darkMode, startResizeSidebar, documentOutline, jumpToEntry } =
-    props;
+  const { width, sidebarTab, darkMode, startResizeSidebar, documentOutline, jumpToEntry } = props;
   const colours = chromeColours(darkMode);
+  // The outline's jump exists while the outline is on the page.
+  useEffect(
+    () =>
+      registerCommands([
+        {
+          id: OUTLINE_JUMP,
+          label: '跳到标题',
+          run: ({ subject } = {}) => {
+            if (typeof subject === 'number') jumpToEntry(subject);
+          },
+        },
+      ]),
+    [jumpToEntry],
+  );
   return (
     <div
       data-testid="sidebar"
@@ -130,11 +144,13 @@ export const Sidebar = memo(function Sidebar(props: SidebarProps) {
               key={tab}
               type="button"
               data-testid={`sidebar-tab-${tab}`}
+              data-command="sidebarPanel"
+              data-command-subject={tab}
               aria-pressed={selected}
               className={`flex-1 flex items-center justify-center gap-1 py-2 text-xs border-b-2 ${
                 selected ? 'text-blue-500 border-blue-500' : `border-transparent ${colours.hover}`
               }`}
-              onClick={() => setSidebarTab(tab)}
+              onClick={() => runCommand('sidebarPanel', { subject: tab })}
             >
               <Icon size={14} />
               {label}
@@ -149,9 +165,7 @@ export const Sidebar = memo(function Sidebar(props: SidebarProps) {
             <FavoritesList darkMode={darkMode} />
           </div>
         )}
-        {sidebarTab === 'outline' && (
-          <OutlinePanel entries={documentOutline} jumpToEntry={jumpToEntry} darkMode={darkMode} />
-        )}
+        {sidebarTab === 'outline' && <OutlinePanel entries={documentOutline} darkMode={darkMode} />}
         {sidebarTab === 'history' && <HistoryList darkMode={darkMode} />}
         {sidebarTab === 'snippets' && (
           <div className="p-2">

@@ -1,6 +1,6 @@
 import { memo, useLayoutEffect, useRef, type Dispatch, type MouseEvent, type SetStateAction } from 'react';
 import { FileText, Plus, X } from 'lucide-react';
-import { runCommand, useCommand } from '../commands/registry';
+import { commandBinding, runCommand, useCommand } from '../commands/registry';
 import { chromeColours } from './chromeColours';
 import type { MenuPosition } from '../ui/menuPosition';
 import { noteRender } from './renderProbe';
@@ -10,8 +10,6 @@ export interface TabBarProps {
   entries: readonly TabSummary[];
   activeTabId: number;
   darkMode: boolean;
-  switchTab: (id: number) => void;
-  handleCloseTab: (id: number, event?: { stopPropagation(): void }) => void;
   setShowTabContextMenu: Dispatch<SetStateAction<MenuPosition | null>>;
 }
 
@@ -19,17 +17,9 @@ interface TabButtonProps {
   entry: TabSummary;
   active: boolean;
   darkMode: boolean;
-  switchTab: (id: number) => void;
-  handleCloseTab: (id: number, event?: { stopPropagation(): void }) => void;
 }
 
-const TabButton = memo(function TabButton({
-  entry,
-  active,
-  darkMode,
-  switchTab,
-  handleCloseTab,
-}: TabButtonProps) {
+const TabButton = memo(function TabButton({ entry, active, darkMode }: TabButtonProps) {
   noteRender('TabButton');
   const look = active
     ? darkMode
@@ -45,7 +35,7 @@ const TabButton = memo(function TabButton({
       data-testid="tab"
       data-tab-id={entry.id}
       className={`shrink-0 flex items-center gap-1.5 px-3 py-1.5 rounded-t text-sm cursor-pointer select-none ${look}`}
-      onClick={() => switchTab(entry.id)}
+      {...commandBinding('switchTab', entry.id)}
     >
       <FileText size={14} className={`shrink-0 ${active ? 'text-blue-500' : ''}`} />
       {/* The name is text: a file name may hold "<", "]", "\" or a line break. */}
@@ -60,13 +50,15 @@ const TabButton = memo(function TabButton({
       <button
         type="button"
         data-testid="tab-close"
+        data-command="closeTab"
+        data-command-subject={entry.id}
         title="关闭标签"
         aria-label="关闭标签"
         className="shrink-0 rounded opacity-60 hover:opacity-100"
         onClick={(event) => {
           // Closing a tab must not also select it.
           event.stopPropagation();
-          handleCloseTab(entry.id, event);
+          runCommand('closeTab', { subject: entry.id });
         }}
       >
         <X size={12} />
@@ -95,7 +87,7 @@ export function revealScroll(
 
 /** One entry per open document, then the new-tab button; a right click opens the tab menu. */
 export const TabBar = memo(function TabBar(props: TabBarProps) {
-  const { entries, activeTabId, darkMode, switchTab, handleCloseTab, setShowTabContextMenu } = props;
+  const { entries, activeTabId, darkMode, setShowTabContextMenu } = props;
   const colours = chromeColours(darkMode);
   const canCreate = useCommand('newFile') !== undefined;
   const barRef = useRef<HTMLDivElement>(null);
@@ -121,19 +113,13 @@ export const TabBar = memo(function TabBar(props: TabBarProps) {
       onContextMenu={onContextMenu}
     >
       {entries.map((entry) => (
-        <TabButton
-          key={entry.id}
-          entry={entry}
-          active={entry.id === activeTabId}
-          darkMode={darkMode}
-          switchTab={switchTab}
-          handleCloseTab={handleCloseTab}
-        />
+        <TabButton key={entry.id} entry={entry} active={entry.id === activeTabId} darkMode={darkMode} />
       ))}
       {canCreate && (
         <button
           type="button"
           data-testid="tab-new"
+          data-command="newFile"
           title="新建标签页"
           aria-label="新建标签页"
           className={`shrink-0 self-center p-1 rounded ${colours.hover}`}

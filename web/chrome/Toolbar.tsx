@@ -1,133 +1,48 @@
 import { Fragment, memo, useMemo, useRef, type Dispatch, type MouseEvent, type SetStateAction } from 'react';
-import {
-  AlertCircle,
-  Bold,
-  ChevronDown,
-  Clock,
-  Code,
-  Copy,
-  Download,
-  Eye,
-  FileText,
-  Focus,
-  Folder,
-  FolderOpen,
-  Heading1,
-  Heading2,
-  Heading3,
-  HelpCircle,
-  Image,
-  Info,
-  Italic,
-  Layers,
-  Link,
-  List,
-  ListOrdered,
-  Maximize2,
-  Minimize2,
-  Minus,
-  Palette,
-  Printer,
-  Quote,
-  Redo,
-  Save,
-  Search,
-  Smile,
-  Sparkles,
-  Square,
-  Type,
-  Undo,
-  Wand2,
-  type LucideIcon,
-} from 'lucide-react';
+import { ChevronDown, Minimize2 } from 'lucide-react';
 import type { ToolbarConfig, ToolbarItem } from '../workspace/settingsSchema';
+import { runCommand, useCommand } from '../commands/registry';
+import { commandTooltip } from '../commands/commandText';
 import { chromeColours } from './chromeColours';
 import { CommandMenuList, groupIds, useRegisteredIds, type CommandMenuGroups } from './CommandMenuList';
 import type { MenuPosition, PopupAnchor } from '../ui/menuPosition';
 import { ToolbarButton, buttonClasses, type ActiveTint } from './ToolbarButton';
+import { toolbarItemCommand } from './toolbarItems';
 
 /** The id of the command that opens the recent-files list. */
 export const RECENT_FILES_COMMAND = 'recentFiles';
 
-interface CommandItem {
-  key: ToolbarItem;
-  tooltip: string;
-  icon: LucideIcon;
-}
-
-const item = (key: ToolbarItem, tooltip: string, icon: LucideIcon): CommandItem => ({ key, tooltip, icon });
-
 // The groups of command buttons between the file menus and the About button, in toolbar order.
 // The file menus lead the first group; the view group ends with the About button.
-const EDIT_GROUPS: readonly (readonly CommandItem[])[] = [
-  [
-    item('undo', '撤销 (Ctrl+Z)', Undo),
-    item('redo', '重做 (Ctrl+Shift+Z)', Redo),
-    item('find', '查找替换 (Ctrl+F / Ctrl+H)', Search),
-    item('selectAll', '全选 (Ctrl+A)', Square),
-  ],
-  [
-    item('heading1', '一级标题', Heading1),
-    item('heading2', '二级标题', Heading2),
-    item('heading3', '三级标题', Heading3),
-  ],
-  [
-    item('fontSettings', '字体设置', Type),
-    item('bold', '粗体 (Ctrl+B)', Bold),
-    item('italic', '斜体 (Ctrl+I)', Italic),
-  ],
-  [
-    item('unorderedList', '无序列表', List),
-    item('orderedList', '有序列表', ListOrdered),
-    item('quote', '引用', Quote),
-    item('link', '链接 (Ctrl+K)', Link),
-  ],
-  [
-    item('codeBlock', '代码块', Code),
-    item('formatCode', '格式化选中代码（Ctrl 选中代码块后使用）', Wand2),
-    item('horizontalRule', '水平分割线 (---)', Minus),
-    item('image', '插入图片', Image),
-    item('emoji', '表情', Smile),
-  ],
+const EDIT_GROUPS: readonly (readonly ToolbarItem[])[] = [
+  ['undo', 'redo', 'find', 'selectAll'],
+  ['heading1', 'heading2', 'heading3'],
+  ['fontSettings', 'bold', 'italic'],
+  ['unorderedList', 'orderedList', 'quote', 'link'],
+  ['codeBlock', 'formatCode', 'horizontalRule', 'image', 'emoji'],
 ];
 
-const VIEW_GROUP: readonly CommandItem[] = [
-  item('readingMode', '阅读模式', Maximize2),
-  item('theme', '主题', Palette),
-  item('smartCompletion', '智能补全', Sparkles),
-  item('syntaxCheck', '语法检查', AlertCircle),
-  item('preview', '预览面板（长文档可关闭以提升输入流畅度）', Eye),
-  item('sidebar', '侧边栏 (收藏/大纲/历史)', Layers),
-  item('focusMode', '专注模式（Esc 退出）', Focus),
-  item('help', '帮助 (F1)', HelpCircle),
+const VIEW_GROUP: readonly ToolbarItem[] = [
+  'readingMode',
+  'theme',
+  'smartCompletion',
+  'syntaxCheck',
+  'preview',
+  'sidebar',
+  'focusMode',
+  'help',
 ];
 
 const SAVE_MENU: CommandMenuGroups = [
-  [{ commandId: 'save', label: '保存文件 (Ctrl+S)', icon: Save }],
-  [
-    { commandId: 'exportHtml', label: '导出 HTML', icon: FileText },
-    { commandId: 'exportPdf', label: '导出 PDF', icon: Download },
-    { commandId: 'exportPng', label: '导出为图片', icon: Image },
-  ],
-  [
-    { commandId: 'copyHtml', label: '复制 HTML 代码', icon: Copy },
-    { commandId: 'print', label: '打印', icon: Printer },
-  ],
+  [{ commandId: 'save' }],
+  [{ commandId: 'exportHtml' }, { commandId: 'exportPdf' }, { commandId: 'exportPng' }],
+  [{ commandId: 'copyHtml' }, { commandId: 'print' }],
 ];
 
 function openMenuGroups(recentCount: number): CommandMenuGroups {
   return [
-    [
-      { commandId: 'openFileDialog', label: '打开文件', icon: FileText },
-      { commandId: 'openFolder', label: '打开文件夹', icon: Folder },
-    ],
-    [
-      {
-        commandId: RECENT_FILES_COMMAND,
-        label: recentCount > 0 ? `最近文件 (${recentCount})` : '最近文件',
-        icon: Clock,
-      },
-    ],
+    [{ commandId: 'openFileDialog' }, { commandId: 'openFolder' }],
+    [{ commandId: RECENT_FILES_COMMAND, suffix: recentCount > 0 ? ` (${recentCount})` : '' }],
   ];
 }
 
@@ -171,12 +86,10 @@ function Separator({ darkMode }: { darkMode: boolean }) {
 
 interface FileMenuProps {
   kind: 'open' | 'save';
-  tooltip: string;
-  icon: LucideIcon;
+  commandId: string;
   open: boolean;
   darkMode: boolean;
   groups: CommandMenuGroups;
-  onToggle: () => void;
   onClose: () => void;
 }
 
@@ -187,24 +100,29 @@ function anchorOf(element: HTMLElement | null): PopupAnchor {
 }
 
 /** The open or save button with its menu directly under it. */
-function FileMenu({ kind, tooltip, icon: Icon, open, darkMode, groups, onToggle, onClose }: FileMenuProps) {
+function FileMenu({ kind, commandId, open, darkMode, groups, onClose }: FileMenuProps) {
   const colours = chromeColours(darkMode);
   const wrapper = useRef<HTMLDivElement>(null);
+  const command = useCommand(commandId);
+  if (!command) return null;
+  const { icon: Icon } = command;
+  const tooltip = commandTooltip(command);
   return (
     <div ref={wrapper} data-menu className={`${kind}-menu relative shrink-0`}>
       <button
         type="button"
         data-testid={`toolbar-${kind}`}
+        data-command={commandId}
         title={tooltip}
         aria-label={tooltip}
         aria-expanded={open}
         className={`${buttonClasses(darkMode, open && 'grey')} gap-0.5`}
         onClick={(event) => {
           event.stopPropagation();
-          onToggle();
+          runCommand(commandId);
         }}
       >
-        <Icon size={16} />
+        {Icon && <Icon size={16} />}
         <ChevronDown size={12} />
       </button>
       {open && (
@@ -245,23 +163,21 @@ export const Toolbar = memo(function Toolbar(props: ToolbarProps) {
     setShowToolbarMenu({ x: event.clientX, y: event.clientY });
   };
 
-  const commandButton = ({ key, tooltip, icon: Icon }: CommandItem) => {
+  const commandButton = (key: ToolbarItem) => {
     if (!shown[key]) return null;
-    const Shown = key === 'readingMode' && props.readingMode ? Minimize2 : Icon;
     return (
       <ToolbarButton
         key={key}
-        commandId={key}
-        tooltip={tooltip}
+        commandId={toolbarItemCommand(key)}
+        icon={key === 'readingMode' && props.readingMode ? Minimize2 : undefined}
         darkMode={darkMode}
         active={activeTint(key, props)}
-      >
-        <Shown size={16} />
-      </ToolbarButton>
+      />
     );
   };
 
   const updateAvailable = props.updaterState === 'available';
+  const aboutLabel = useCommand('about')?.label ?? '';
   return (
     <div data-testid="toolbar" className={`shrink-0 px-4 py-2 border-b ${colours.band} ${colours.border}`}>
       <div
@@ -269,39 +185,29 @@ export const Toolbar = memo(function Toolbar(props: ToolbarProps) {
         className="flex flex-wrap items-center gap-1"
         onContextMenu={onContextMenu}
       >
-        {commandButton(item('newFile', '新建文件', FileText))}
+        {commandButton('newFile')}
         {shown.open && hasOpenItems && (
           <FileMenu
             kind="open"
-            tooltip="打开"
-            icon={FolderOpen}
+            commandId={toolbarItemCommand('open')}
             open={showOpenMenu}
             darkMode={darkMode}
             groups={openGroups}
-            onToggle={() => {
-              setShowOpenMenu((open) => !open);
-              setShowSaveMenu(false);
-            }}
             onClose={() => setShowOpenMenu(false)}
           />
         )}
         {shown.save && hasSaveItems && (
           <FileMenu
             kind="save"
-            tooltip="保存和导出"
-            icon={Save}
+            commandId={toolbarItemCommand('save')}
             open={showSaveMenu}
             darkMode={darkMode}
             groups={SAVE_MENU}
-            onToggle={() => {
-              setShowSaveMenu((open) => !open);
-              setShowOpenMenu(false);
-            }}
             onClose={() => setShowSaveMenu(false)}
           />
         )}
         {EDIT_GROUPS.map((group) => (
-          <Fragment key={group[0].key}>
+          <Fragment key={group[0]}>
             <Separator darkMode={darkMode} />
             {group.map(commandButton)}
           </Fragment>
@@ -310,10 +216,9 @@ export const Toolbar = memo(function Toolbar(props: ToolbarProps) {
         {VIEW_GROUP.map(commandButton)}
         <ToolbarButton
           commandId="about"
-          tooltip={updateAvailable ? '关于（发现新版本，可在此更新）' : '关于'}
+          tooltip={updateAvailable ? `${aboutLabel}（发现新版本，可在此更新）` : undefined}
           darkMode={darkMode}
         >
-          <Info size={16} />
           {updateAvailable && (
             <span
               data-testid="update-dot"

@@ -1,5 +1,7 @@
 import { memo, type MouseEvent, type ReactNode } from 'react';
+import type { LucideIcon } from 'lucide-react';
 import { runCommand, useCommand, useCommandEnabled } from '../commands/registry';
+import { commandTooltip } from '../commands/commandText';
 import { chromeColours } from './chromeColours';
 
 export type ActiveTint = 'green' | 'blue' | 'grey';
@@ -19,19 +21,25 @@ export function buttonClasses(darkMode: boolean, active?: ActiveTint | false, di
 
 export interface ToolbarButtonProps {
   commandId: string;
-  tooltip: string;
+  /** Replaces the command's tooltip while the button says more (an update waits). */
+  tooltip?: string;
+  /** Replaces the command's icon while the button shows a state (reading mode on). */
+  icon?: LucideIcon;
   darkMode: boolean;
   active?: ActiveTint | false;
-  children: ReactNode;
+  /** Drawn after the icon (a badge). */
+  children?: ReactNode;
 }
 
 /**
- * One toolbar item, drawn from the command registry: absent while its command is not registered,
- * disabled (half opacity, clicks ignored) while the command is not enabled.
+ * One toolbar item, drawn from the command registry with the command's icon and tooltip: absent
+ * while its command is not registered, disabled (half opacity, clicks ignored) while the command
+ * is not enabled.
  */
 export const ToolbarButton = memo(function ToolbarButton({
   commandId,
   tooltip,
+  icon,
   darkMode,
   active,
   children,
@@ -39,6 +47,8 @@ export const ToolbarButton = memo(function ToolbarButton({
   const command = useCommand(commandId);
   const enabled = useCommandEnabled(commandId);
   if (!command) return null;
+  const Icon = icon ?? command.icon;
+  const title = tooltip ?? commandTooltip(command);
   const onClick = (event: MouseEvent<HTMLButtonElement>) => {
     const rect = event.currentTarget.getBoundingClientRect();
     runCommand(commandId, { anchor: { left: rect.left, bottom: rect.bottom } });
@@ -48,12 +58,13 @@ export const ToolbarButton = memo(function ToolbarButton({
       type="button"
       data-testid={`toolbar-${commandId}`}
       data-command={commandId}
-      title={tooltip}
-      aria-label={tooltip}
+      title={title}
+      aria-label={title}
       disabled={!enabled}
       className={buttonClasses(darkMode, active, !enabled)}
       onClick={onClick}
     >
+      {Icon && <Icon size={16} />}
       {children}
     </button>
   );

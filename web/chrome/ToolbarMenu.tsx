@@ -1,16 +1,22 @@
+import { useSyncExternalStore } from 'react';
+import { commandsVersion, getCommand, runCommand, subscribeCommands } from '../commands/registry';
 import { TOOLBAR_ITEMS, type ToolbarConfig } from '../workspace/settingsSchema';
 import { chromeColours } from './chromeColours';
 import { MENU_ROOM, placeMenu, windowSize, type MenuPosition } from '../ui/menuPosition';
+import { TOGGLE_TOOLBAR_ITEM, toolbarItemCommand } from './toolbarItems';
 
 export interface ToolbarMenuProps {
   position: MenuPosition;
   toolbarConfig: ToolbarConfig;
-  setToolbarConfig: (config: ToolbarConfig) => void;
   darkMode: boolean;
 }
 
-/** Check boxes that show or hide each toolbar item; it stays open while boxes are changed. */
-export function ToolbarMenu({ position, toolbarConfig, setToolbarConfig, darkMode }: ToolbarMenuProps) {
+/**
+ * Check boxes that show or hide each toolbar item, named as its command; it stays open while
+ * boxes are changed.
+ */
+export function ToolbarMenu({ position, toolbarConfig, darkMode }: ToolbarMenuProps) {
+  useSyncExternalStore(subscribeCommands, commandsVersion);
   const { left, top } = placeMenu(position, MENU_ROOM.toolbarMenu, windowSize());
   const colours = chromeColours(darkMode);
   return (
@@ -22,7 +28,7 @@ export function ToolbarMenu({ position, toolbarConfig, setToolbarConfig, darkMod
       onClick={(event) => event.stopPropagation()}
     >
       <div className={`px-3 py-1.5 text-sm font-medium border-b ${colours.border}`}>自定义工具栏</div>
-      {TOOLBAR_ITEMS.map(([key, label]) => (
+      {TOOLBAR_ITEMS.map((key) => (
         <label
           key={key}
           className={`flex items-center gap-2 px-3 py-1 text-sm cursor-pointer ${colours.hover}`}
@@ -30,10 +36,12 @@ export function ToolbarMenu({ position, toolbarConfig, setToolbarConfig, darkMod
           <input
             type="checkbox"
             data-testid={`toolbar-menu-${key}`}
+            data-command={TOGGLE_TOOLBAR_ITEM}
+            data-command-subject={key}
             checked={toolbarConfig[key]}
-            onChange={() => setToolbarConfig({ ...toolbarConfig, [key]: !toolbarConfig[key] })}
+            onChange={() => runCommand(TOGGLE_TOOLBAR_ITEM, { subject: key })}
           />
-          {label}
+          {getCommand(toolbarItemCommand(key))?.label ?? key}
         </label>
       ))}
     </div>

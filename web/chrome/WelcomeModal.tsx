@@ -1,8 +1,8 @@
 import { BookOpen, FileText, Keyboard, Sparkles } from 'lucide-react';
 import type { ReactNode } from 'react';
-import type { ShortcutTable } from '../workspace/settingsSchema';
+import type { ShortcutAction, ShortcutTable } from '../workspace/settingsSchema';
 import { ModalFrame } from '../ui/ModalFrame';
-import { displayCombo, effectiveCombo } from './shortcutText';
+import { displayCombo, effectiveCombo, useKeyTableNames } from '../commands/commandText';
 
 export interface WelcomeModalProps {
   darkMode: boolean;
@@ -18,18 +18,20 @@ const QUICK_START = [
   ['💾 自动保存：', '内容会自动保存，避免意外丢失'],
 ] as const;
 
-/** The key rows, shown with the keys the page acts on now. */
-function keyRows(shortcuts: ShortcutTable): [string, string][] {
-  const keys = (action: Parameters<typeof effectiveCombo>[1]) =>
-    displayCombo(effectiveCombo(shortcuts, action), ' + ');
-  return [
-    ['保存文件', keys('save')],
-    ['撤销/重做', `${keys('undo')} / ${keys('redo')}`],
-    ['粗体', keys('bold')],
-    ['斜体', keys('italic')],
-    ['插入链接', keys('link')],
-    ['帮助', keys('help')],
-  ];
+/** The short list of keys; undo and redo share a row. */
+const KEY_ROWS: readonly (readonly ShortcutAction[])[] = [
+  ['save'],
+  ['undo', 'redo'],
+  ['bold'],
+  ['italic'],
+  ['link'],
+  ['help'],
+];
+
+/** The key rows, named by their commands and shown with the keys the page acts on now. */
+function keyRows(shortcuts: ShortcutTable, name: (action: ShortcutAction) => string): [string, string][] {
+  const keys = (action: ShortcutAction) => displayCombo(effectiveCombo(shortcuts, action), ' + ');
+  return KEY_ROWS.map((row) => [row.map(name).join('/'), row.map(keys).join(' / ')]);
 }
 
 function Section({ icon, title, children }: { icon: ReactNode; title: string; children: ReactNode }) {
@@ -50,7 +52,7 @@ export function WelcomeModal({ darkMode, shortcuts, onDismiss, onShowHelp }: Wel
   const header = darkMode ? 'from-blue-800 to-purple-800' : 'from-blue-500 to-purple-600';
   const footer = darkMode ? 'bg-gray-900 border-gray-700' : 'bg-gray-50 border-gray-200';
   const plainButton = darkMode ? 'hover:bg-gray-700 text-gray-200' : 'hover:bg-gray-200 text-gray-700';
-  const rows = keyRows(shortcuts);
+  const rows = keyRows(shortcuts, useKeyTableNames('welcome'));
 
   return (
     <ModalFrame

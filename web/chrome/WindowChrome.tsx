@@ -50,7 +50,7 @@ export function WindowToolbar() {
 
 export function WindowTabBar() {
   noteRender('TabBar');
-  const { darkMode, switchTab, handleCloseTab, setShowTabContextMenu } = useWindowState();
+  const { darkMode, setShowTabContextMenu } = useWindowState();
   const entries = useTabsList();
   const activeTabId = useActiveTabId();
   return (
@@ -58,8 +58,6 @@ export function WindowTabBar() {
       entries={entries}
       activeTabId={activeTabId}
       darkMode={darkMode}
-      switchTab={switchTab}
-      handleCloseTab={handleCloseTab}
       setShowTabContextMenu={setShowTabContextMenu}
     />
   );
@@ -94,7 +92,6 @@ function OpenSidebar() {
     <Sidebar
       width={context.sidebarWidth}
       sidebarTab={context.sidebarTab}
-      setSidebarTab={context.setSidebarTab}
       darkMode={context.darkMode}
       startResizeSidebar={context.startResizeSidebar}
       documentOutline={outline.shown}

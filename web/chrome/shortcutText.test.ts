@@ -1,5 +1,6 @@
 import { describe, expect, it } from 'vitest';
-import { displayCombo, effectiveCombo, readShortcutField } from './shortcutText';
+import { displayCombo, effectiveCombo } from '../commands/commandText';
+import { readShortcutField } from './shortcutText';
 
 describe('readShortcutField', () => {
   it.each([

@@ -1,10 +1,8 @@
-// What a shortcut field may hold, and how a stored combination is shown to the user.
+// What a shortcut field may hold.
 //
 // A combination takes effect everywhere in the page, text fields included, so a bare letter (or a
 // half-typed "ctrl+") would swallow that key for good. Only a press with Ctrl or Alt, or a
 // function key, is accepted; anything else stays in the field as invalid and is not applied.
-import { defaultShortcuts, type ShortcutAction, type ShortcutTable } from '../workspace/settingsSchema';
-
 const MODIFIERS = new Set(['ctrl', 'shift', 'alt', 'meta']);
 const FUNCTION_KEY = /^f([1-9]|1[0-9]|2[0-4])$/;
 // Keys that a keyboard event reports by name (lower-cased), besides single characters.
@@ -42,19 +40,4 @@ export function readShortcutField(text: string): ShortcutFieldState {
   if (!isKey || MODIFIERS.has(key)) return { kind: 'invalid' };
   if (!isFunctionKey && !modifiers.includes('ctrl') && !modifiers.includes('alt')) return { kind: 'invalid' };
   return { kind: 'valid', combo: pieces.join('+') };
-}
-
-/** The combination the page acts on for an action: the stored one, else the default. */
-export function effectiveCombo(shortcuts: ShortcutTable, action: ShortcutAction): string {
-  return shortcuts[action] || defaultShortcuts()[action];
-}
-
-/** "ctrl+shift+z" as "Ctrl+Shift+Z"; `joiner` separates the pieces. */
-export function displayCombo(combo: string, joiner = '+'): string {
-  return combo
-    .split('+')
-    .map((piece) =>
-      piece.length === 1 ? piece.toUpperCase() : piece.charAt(0).toUpperCase() + piece.slice(1),
-    )
-    .join(joiner);
 }

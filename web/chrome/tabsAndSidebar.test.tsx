@@ -1,10 +1,11 @@
 import { act, fireEvent, render, screen } from '@testing-library/react';
-import { useState } from 'react';
+import { useEffect, useState } from 'react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { registerCommands, type Command } from '../commands/registry';
 import type { EditorTextHandle } from '../editor/editorTextHandle';
 import { createTab, type DocumentTab } from '../workspace/documentTab';
 import type { TabSummary } from '../workspace/tabStore';
+import { chromeCommands, type ChromeCommandTargets } from './chromeCommands';
 import { computeOutline } from './documentOutline';
 import type { MenuPosition } from '../ui/menuPosition';
 import { jumpToOutlineLine, lineStartOffset } from './outlineJump';
@@ -40,14 +41,7 @@ describe('tab bar', () => {
     const untitled = { ...createTab(''), content: 'typed' };
     const entries = summaries([named, untitled]);
     render(
-      <TabBar
-        entries={entries}
-        activeTabId={named.id}
-        darkMode={false}
-        switchTab={() => {}}
-        handleCloseTab={() => {}}
-        setShowTabContextMenu={() => {}}
-      />,
+      <TabBar entries={entries} activeTabId={named.id} darkMode={false} setShowTabContextMenu={() => {}} />,
     );
     const labels = screen.getAllByTestId('tab-label');
     expect(labels.map((label) => label.textContent)).toEqual(['<b>a]\\b\nc</b>.md', '未命名.md']);
@@ -62,22 +56,20 @@ describe('tab bar', () => {
     const switchTab = vi.fn();
     const handleCloseTab = vi.fn();
     let menu: MenuPosition | null = null;
-    register({ id: 'newFile' });
+    register({ id: 'newFile' }, { id: 'switchTab', run: switchTab }, { id: 'closeTab', run: handleCloseTab });
     render(
       <TabBar
         entries={summaries(tabs)}
         activeTabId={tabs[0].id}
         darkMode
-        switchTab={switchTab}
-        handleCloseTab={handleCloseTab}
         setShowTabContextMenu={(m) => (menu = m as MenuPosition)}
       />,
     );
     const [, second] = screen.getAllByTestId('tab');
     fireEvent.click(second);
-    expect(switchTab).toHaveBeenCalledWith(tabs[1].id);
+    expect(switchTab).toHaveBeenCalledWith({ subject: tabs[1].id });
     fireEvent.click(screen.getAllByTestId('tab-close')[1]);
-    expect(handleCloseTab).toHaveBeenCalledWith(tabs[1].id, expect.anything());
+    expect(handleCloseTab).toHaveBeenCalledWith({ subject: tabs[1].id });
     expect(switchTab).toHaveBeenCalledTimes(1);
     expect(fireEvent.contextMenu(second, { clientX: 40, clientY: 20 })).toBe(false);
     expect(menu).toEqual({ x: 40, y: 20 });
@@ -86,16 +78,7 @@ describe('tab bar', () => {
   });
 
   it('draws no new-tab button while no command creates a tab', () => {
-    render(
-      <TabBar
-        entries={[]}
-        activeTabId={0}
-        darkMode={false}
-        switchTab={() => {}}
-        handleCloseTab={() => {}}
-        setShowTabContextMenu={() => {}}
-      />,
-    );
+    render(<TabBar entries={[]} activeTabId={0} darkMode={false} setShowTabContextMenu={() => {}} />);
     expect(screen.queryByTestId('tab-new')).toBeNull();
   });
 });
@@ -118,11 +101,14 @@ describe('tab menu', () => {
 describe('sidebar', () => {
   function Harness({ outline, jump = () => {} }: { outline: string; jump?: (line: number) => void }) {
     const [tab, setTab] = useState<SidebarTab>('favorites');
+    useEffect(() => {
+      const targets = { setSidebarTab: setTab } as unknown as ChromeCommandTargets;
+      return registerCommands(chromeCommands(targets).filter((command) => command.id === 'sidebarPanel'));
+    }, []);
     return (
       <Sidebar
         width={260}
         sidebarTab={tab}
-        setSidebarTab={setTab}
         darkMode={false}
         startResizeSidebar={() => {}}
         documentOutline={computeOutline(outline.split('\n'))}

@@ -1,5 +1,5 @@
 import { act, fireEvent, render, screen, within } from '@testing-library/react';
-import { useState } from 'react';
+import { useEffect, useState } from 'react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import {
   registerCommands,
@@ -9,6 +9,7 @@ import {
 } from '../commands/registry';
 import { defaultToolbarConfig, type ToolbarConfig } from '../workspace/settingsSchema';
 import type { MenuPosition } from '../ui/menuPosition';
+import { chromeCommands, type ChromeCommandTargets } from './chromeCommands';
 import { Toolbar, type ToolbarProps } from './Toolbar';
 import { ToolbarMenu } from './ToolbarMenu';
 
@@ -32,6 +33,13 @@ function Harness(overrides: Partial<ToolbarProps>) {
   const [showSaveMenu, setShowSaveMenu] = useState(false);
   const [menu, setShowToolbarMenu] = useState<MenuPosition | null>(null);
   toolbarMenuAt = menu;
+  // The chrome's own commands behind the open and save buttons.
+  useEffect(() => {
+    const targets = { setShowOpenMenu, setShowSaveMenu } as unknown as ChromeCommandTargets;
+    return registerCommands(
+      chromeCommands(targets).filter((c) => c.id === 'openMenu' || c.id === 'saveMenu'),
+    );
+  }, []);
   return (
     <Toolbar
       darkMode={false}
@@ -112,7 +120,7 @@ describe('toolbar', () => {
   });
 
   it('marks About while an update is available', () => {
-    register({ id: 'about' });
+    register({ id: 'about', label: '关于' });
     const { rerender } = render(<Harness updaterState="idle" />);
     expect(screen.getByTestId('toolbar-about').title).toBe('关于');
     expect(screen.queryByTestId('update-dot')).toBeNull();
@@ -125,7 +133,12 @@ describe('toolbar', () => {
 
   it('opens at most one of the open and save menus, and a chosen item closes its menu', () => {
     const open = vi.fn();
-    register({ id: 'openFileDialog', run: open }, { id: 'save' }, { id: 'exportPdf' }, { id: 'recentFiles' });
+    register(
+      { id: 'openFileDialog', label: '打开文件', run: open },
+      { id: 'save', label: '保存', keys: { shortcut: 'save' }, wording: { menu: '保存文件' } },
+      { id: 'exportPdf', label: '导出 PDF' },
+      { id: 'recentFiles', label: '最近文件' },
+    );
     render(<Harness recentFileCount={10} />);
     fireEvent.click(screen.getByTestId('toolbar-open'));
     const menu = screen.getByTestId('open-menu');
@@ -142,7 +155,7 @@ describe('toolbar', () => {
   });
 
   it('shows no recent-file count for an empty list, and no file menu without any item', () => {
-    register({ id: 'recentFiles' });
+    register({ id: 'recentFiles', label: '最近文件' });
     render(<Harness />);
     expect(screen.queryByTestId('toolbar-save')).toBeNull();
     fireEvent.click(screen.getByTestId('toolbar-open'));
@@ -161,20 +174,30 @@ describe('toolbar', () => {
 describe('toolbar customisation menu', () => {
   function MenuHarness({ onChange }: { onChange: (config: ToolbarConfig) => void }) {
     const [config, setConfig] = useState(defaultToolbarConfig());
-    return (
-      <ToolbarMenu
-        position={{ x: 5, y: 5 }}
-        toolbarConfig={config}
-        setToolbarConfig={(next) => {
+    // The check boxes run the chrome's command, which reads and writes the configuration.
+    const latest = { config };
+    useEffect(() => {
+      const targets = {
+        toolbarConfig: () => latest.config,
+        setToolbarConfig: (next: ToolbarConfig) => {
+          latest.config = next;
           setConfig(next);
           onChange(next);
-        }}
-        darkMode
-      />
-    );
+        },
+      } as unknown as ChromeCommandTargets;
+      return registerCommands(chromeCommands(targets).filter((c) => c.id === 'toggleToolbarItem'));
+    });
+    return <ToolbarMenu position={{ x: 5, y: 5 }} toolbarConfig={config} darkMode />;
   }
 
   it('lists the thirty items in label order and flips one key per change', () => {
+    register(
+      { id: 'redo', label: '重做' },
+      { id: 'selectAll', label: '全选' },
+      { id: 'find', label: '查找替换' },
+      { id: 'heading1', label: '一级标题' },
+      { id: 'emoji', label: '表情' },
+    );
     const changes: ToolbarConfig[] = [];
     render(<MenuHarness onChange={(c) => changes.push(c)} />);
     const boxes = screen.getAllByRole('checkbox') as HTMLInputElement[];
@@ -210,14 +233,7 @@ describe('toolbar customisation menu', () => {
       { left: '784px', top: '468px' },
     ],
   ])('stays inside the window when opened at %o', (position, expected) => {
-    render(
-      <ToolbarMenu
-        position={position}
-        toolbarConfig={defaultToolbarConfig()}
-        setToolbarConfig={() => {}}
-        darkMode={false}
-      />,
-    );
+    render(<ToolbarMenu position={position} toolbarConfig={defaultToolbarConfig()} darkMode={false} />);
     const style = screen.getByTestId('toolbar-menu').style;
     expect({ left: style.left, top: style.top }).toEqual(expected);
   });

@@ -29,6 +29,7 @@ export interface ThemeTarget {
 
 /** Where the theme popover opens when a key or menu, not the toolbar button, starts it. */
 const DEFAULT_THEME_ANCHOR: PopupAnchor = { left: 8, bottom: 48 };
+const HELP_LABEL = '帮助';
 
 export function useDialogsSlice(theme: ThemeTarget): DialogsSlice {
   const [showWelcome, setShowWelcome] = useState(() => readStoredText(STORAGE_KEYS.welcomed) !== 'true');
@@ -61,9 +62,11 @@ export function useDialogsSlice(theme: ThemeTarget): DialogsSlice {
       registerCommands([
         {
           id: 'help',
-          label: '帮助 (F1)',
+          label: HELP_LABEL,
           icon: HelpCircle,
           keys: { shortcut: 'help' },
+          // The welcome dialog's short list names it as the toolbar does.
+          wording: { keyTable: '打开帮助', welcome: HELP_LABEL },
           run: () => setShowHelpModal(true),
         },
         { id: 'fontSettings', label: '字体设置', icon: Type, run: () => setShowSettings(true) },

@@ -34,8 +34,3 @@ export function commandHoldingCombo(
   }
   return null;
 }
-
-/** A command's label without the key it shows in brackets ("帮助 (F1)" is "帮助"). */
-export function commandName(command: Command): string {
-  return command.label.replace(/\s*[(（][^()（）]*[)）]\s*$/, '');
-}

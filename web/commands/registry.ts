@@ -16,6 +16,32 @@ import type { LucideIcon } from 'lucide-react';
  */
 export interface CommandInvocation {
   anchor?: { left: number; bottom: number };
+  /**
+   * The entry a control stands for, for commands that act on one entry of a list (a favourite's
+   * position, a version's id, a sidebar panel's name).
+   */
+  subject?: string | number;
+}
+
+/**
+ * Where the page names a command in other words than its label. Each text is written here, with
+ * the command, and nowhere else; a place without its own words shows the label.
+ */
+export interface CommandWording {
+  /** What a tooltip adds after the label in place of the key: how to use it, what it holds. */
+  hint?: string;
+  /** A whole tooltip that is not the label followed by a key or hint. */
+  tooltip?: string;
+  /** Shortcut entries a tooltip names, where the control stands for more than the command's key. */
+  tooltipKeys?: readonly string[];
+  /** The name in the toolbar's menus, followed there by the key. */
+  menu?: string;
+  /** The name beside the key in the key tables (settings, help and welcome dialogs). */
+  keyTable?: string;
+  /** The help dialog's name, where it differs from the key tables. */
+  help?: string;
+  /** The welcome dialog's name, where it differs from the key tables. */
+  welcome?: string;
 }
 
 /**
@@ -31,6 +57,7 @@ export interface Command {
   readonly label: string;
   readonly icon?: LucideIcon;
   readonly keys?: CommandKeys;
+  readonly wording?: CommandWording;
   /**
    * Runs the operation; only called while `isEnabled` holds. What it returns is the operation's
    * own report (a copy's promise of success), for the control that started it.
@@ -119,4 +146,18 @@ export function useCommandEnabled(id: string): boolean {
 /** The registered command (stable while it stays registered), or undefined. */
 export function useCommand(id: string): Command | undefined {
   return useSyncExternalStore(subscribeCommands, () => commands.get(id));
+}
+
+/**
+ * What a plain control needs to run a command: the click, and the command (and the entry it
+ * stands for) named on the element, so tests and tools find which command a control runs.
+ */
+export function commandBinding(id: string, subject?: string | number) {
+  return {
+    'data-command': id,
+    'data-command-subject': subject,
+    onClick: () => {
+      runCommand(id, subject === undefined ? undefined : { subject });
+    },
+  };
 }

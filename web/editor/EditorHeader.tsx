@@ -27,9 +27,16 @@ export function EditorHeader() {
       <span data-testid="editor-file-name" className="text-gray-500 truncate min-w-0 flex-1">
         {fileName}
       </span>
-      <CopyButton onClick={copySource} copied={sourceCopied} darkMode={darkMode} title={copyTitle} />
+      <CopyButton
+        onClick={copySource}
+        copied={sourceCopied}
+        darkMode={darkMode}
+        title={copyTitle}
+        command="copyMarkdown"
+      />
       <button
         type="button"
+        data-command="clearContent"
         title={clear?.label}
         className="p-1 rounded text-red-500 hover:bg-red-500/10"
         onClick={() => runCommand('clearContent')}

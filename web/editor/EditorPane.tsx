@@ -6,6 +6,7 @@ import type { CSSProperties, ReactNode } from 'react';
 import { useActiveTabReadOnly } from '../workspace/tabStore';
 import { PreviewPane } from '../preview/PreviewPane';
 import { ReadingView } from '../preview/ReadingView';
+import { RICH_COPY_COMMAND } from '../preview/richCopy';
 import { EditorHeader } from './EditorHeader';
 import { EditorSurface } from './EditorSurface';
 import type { MarkedRangeSource } from './markedRange';
@@ -36,13 +37,13 @@ export interface EditorPaneProps {
   markedRange?: MarkedRangeSource;
 }
 
-const copyRichText = () => runCommandForOutcome('copyRichText');
+const copyRichText = () => runCommandForOutcome(RICH_COPY_COMMAND);
 
 export function EditorPane({ findBar, markedRange }: EditorPaneProps) {
   const { editorWidth, darkMode } = SettingsContext.use();
   const { showPreview, readingMode } = PreviewContext.use();
   const { startResizeEditor } = ResizeContext.use();
-  const richCopyOffered = useCommand('copyRichText') !== undefined;
+  const richCopyOffered = useCommand(RICH_COPY_COMMAND) !== undefined;
   const view = choosePaneView(readingMode, useActiveTabReadOnly());
   // The pane owns the rich-copy flag, so the badge survives a change between its views.
   const [richCopied, copyRich] = useCopyFlag(copyRichText);

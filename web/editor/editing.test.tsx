@@ -44,7 +44,6 @@ let context: EditingPage;
 let editing: EditingState;
 let openNewTab: (content?: string, currentFile?: string | null) => void;
 const askClear = vi.fn();
-const openFind = vi.fn();
 
 function Page({ readingMode = false }: { readingMode?: boolean }) {
   const toast = useToast();
@@ -67,9 +66,6 @@ function Page({ readingMode = false }: { readingMode?: boolean }) {
     ...editing.slice,
     openCompletion: editing.openCompletion,
     canEdit: editing.canEdit,
-    openFind,
-    closeFind: () => {},
-    findOpen: () => false,
   });
   context = {
     ...preview.slice,
@@ -229,9 +225,6 @@ describe('the editing commands', () => {
     const ids = allCommands().map((command) => command.id);
     for (const id of [
       'selectAll',
-      'find',
-      'replace',
-      'closeFind',
       'heading1',
       'heading2',
       'heading3',
@@ -267,15 +260,13 @@ describe('the editing commands', () => {
     expect(content()).toBe(expected);
   });
 
-  it('are disabled without the text area on the page; find and the syntax check are not', () => {
+  it('are disabled without the text area on the page; the syntax check is not', () => {
     const view = openWith('text');
     expect(isCommandEnabled('bold')).toBe(true);
     view.rerender(<Page readingMode />);
     for (const id of ['bold', 'selectAll', 'clearContent', 'smartCompletion', 'heading1']) {
       expect(isCommandEnabled(id)).toBe(false);
     }
-    expect(runCommand('find')).toBe(true);
-    expect(openFind).toHaveBeenCalledWith(false);
     expect(runCommand('syntaxCheck')).toBe(true);
   });
 

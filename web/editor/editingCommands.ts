@@ -15,12 +15,9 @@ import {
   ListOrdered,
   Minus,
   Quote,
-  Replace,
-  Search,
   Sparkles,
   Square,
   Trash2,
-  X,
   type LucideIcon,
 } from 'lucide-react';
 import { useEffect } from 'react';
@@ -36,9 +33,6 @@ export interface EditingOperations {
   /** Opens the completion menu under `anchor`, or under the caret's line without one. */
   openCompletion(anchor?: PopupAnchor): void;
   validateMarkdown(): void;
-  openFind(withReplace?: boolean): void;
-  closeFind(): void;
-  findOpen(): boolean;
   /** Whether the active tab's text area is on the page. */
   canEdit(): boolean;
 }
@@ -66,9 +60,10 @@ const INSERT_KEYS: Record<string, CommandKeys> = {
 
 export function editingCommands(ops: () => EditingOperations): Command[] {
   const canEdit = () => ops().canEdit();
-  const inserts = INSERT_COMMANDS.map<Command>(({ id, label, before, after }) => ({
+  const inserts = INSERT_COMMANDS.map<Command>(({ id, label, wording, before, after }) => ({
     id,
     label,
+    wording,
     icon: INSERT_ICONS[id],
     keys: INSERT_KEYS[id],
     run: () => ops().handleInsert(before, after),
@@ -77,34 +72,12 @@ export function editingCommands(ops: () => EditingOperations): Command[] {
   return [
     {
       id: 'selectAll',
-      label: '全选 (Ctrl+A)',
+      label: '全选',
       icon: Square,
       // In a text field of a dialog, Ctrl+A stays that field's own.
       keys: { shortcut: 'selectAll', scope: 'editor' },
       run: () => ops().handleSelectAll(),
       isEnabled: canEdit,
-    },
-    {
-      id: 'find',
-      label: '查找替换 (Ctrl+F / Ctrl+H)',
-      icon: Search,
-      keys: { shortcut: 'find' },
-      run: () => ops().openFind(false),
-    },
-    {
-      id: 'replace',
-      label: '替换',
-      icon: Replace,
-      keys: { shortcut: 'replace' },
-      run: () => ops().openFind(true),
-    },
-    {
-      id: 'closeFind',
-      label: '关闭查找',
-      icon: X,
-      keys: { combo: 'escape' },
-      run: () => ops().closeFind(),
-      isEnabled: () => ops().findOpen(),
     },
     ...inserts,
     {

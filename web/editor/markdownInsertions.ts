@@ -2,6 +2,7 @@
 // selection of the text area (display offsets, image lines folded). They return the new real text
 // and the caret, or false where they do not apply, and leave the writing to the caller.
 
+import type { CommandWording } from '../commands/registry';
 import { insertAround } from './insertAround';
 
 export interface EditorState {
@@ -44,6 +45,7 @@ const FENCE = '```';
 export interface InsertCommand {
   id: string;
   label: string;
+  wording?: CommandWording;
   before: string;
   after: string;
 }
@@ -52,14 +54,14 @@ export const INSERT_COMMANDS: readonly InsertCommand[] = [
   { id: 'heading1', label: '一级标题', before: '# ', after: '' },
   { id: 'heading2', label: '二级标题', before: '## ', after: '' },
   { id: 'heading3', label: '三级标题', before: '### ', after: '' },
-  { id: 'bold', label: '粗体 (Ctrl+B)', before: '**', after: '**' },
-  { id: 'italic', label: '斜体 (Ctrl+I)', before: '*', after: '*' },
+  { id: 'bold', label: '粗体', wording: { help: '加粗' }, before: '**', after: '**' },
+  { id: 'italic', label: '斜体', before: '*', after: '*' },
   { id: 'unorderedList', label: '无序列表', before: '- ', after: '' },
   { id: 'orderedList', label: '有序列表', before: '1. ', after: '' },
   { id: 'quote', label: '引用', before: '> ', after: '' },
-  { id: 'link', label: '链接 (Ctrl+K)', before: '[', after: '](url)' },
+  { id: 'link', label: '链接', wording: { keyTable: '插入链接' }, before: '[', after: '](url)' },
   { id: 'codeBlock', label: '代码块', before: `${FENCE}\n`, after: `\n${FENCE}` },
-  { id: 'horizontalRule', label: '水平分割线 (---)', before: '\n---\n', after: '' },
+  { id: 'horizontalRule', label: '水平分割线', wording: { hint: ' (---)' }, before: '\n---\n', after: '' },
 ];
 
 export type CompletionType = 'heading' | 'format' | 'link' | 'image' | 'list' | 'quote' | 'code' | 'hr';

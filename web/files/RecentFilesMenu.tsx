@@ -2,7 +2,7 @@ import { ChevronRight, Clock, FileText } from 'lucide-react';
 import { SettingsContext } from '../workspace/workspaceContexts';
 import { displayFileName } from '../workspace/fileDisplayName';
 import { FilesContext } from './filesContext';
-import { runCommand } from '../commands/registry';
+import { commandBinding } from '../commands/registry';
 
 /** Where the menu's top left corner goes, in window coordinates. */
 export interface RecentFilesPlacement {
@@ -19,7 +19,7 @@ const CORNER = { top: 70, right: 20 };
  */
 export function RecentFilesMenu({ placement }: { placement?: RecentFilesPlacement | null }) {
   const { darkMode } = SettingsContext.use();
-  const { recentFiles, openRecentFile } = FilesContext.use();
+  const { recentFiles } = FilesContext.use();
   const colours = darkMode
     ? 'bg-gray-800 border-gray-700 text-gray-100'
     : 'bg-white border-gray-200 text-gray-800';
@@ -43,7 +43,7 @@ export function RecentFilesMenu({ placement }: { placement?: RecentFilesPlacemen
             type="button"
             data-testid="recent-files-clear"
             className={`text-xs px-2 py-0.5 rounded ${muted} ${hover}`}
-            onClick={() => runCommand('clearRecentFiles')}
+            {...commandBinding('clearRecentFiles')}
           >
             清空
           </button>
@@ -60,7 +60,7 @@ export function RecentFilesMenu({ placement }: { placement?: RecentFilesPlacemen
               data-testid="recent-file"
               title={displayFileName(entry.path ?? entry.name)}
               className={`w-full flex items-center gap-2 px-3 py-2 text-sm text-left ${hover}`}
-              onClick={() => void openRecentFile(entry)}
+              {...commandBinding('openRecentFile', index)}
             >
               <FileText size={16} className="shrink-0" />
               <span className="flex-1 truncate">{displayFileName(entry.name)}</span>

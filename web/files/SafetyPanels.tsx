@@ -1,6 +1,7 @@
 // The sidebar's favourites and history lists. Both read the page state by selector: the history
 // follows the active tab's versions, the favourites list the stored entries.
 import { memo } from 'react';
+import { commandBinding } from '../commands/registry';
 import { TabStoreContext } from '../workspace/tabStore';
 import { FilesContext } from './filesContext';
 import { useStoreSelector } from '../workspace/store';
@@ -36,7 +37,7 @@ function EmptyHint({ text, hint, muted }: { text: string; hint?: string; muted: 
 }
 
 export const FavoritesList = memo(function FavoritesList({ darkMode }: { darkMode: boolean }) {
-  const { favorites = NO_FAVORITES, openFavorite, removeFavorite } = FilesContext.use();
+  const { favorites = NO_FAVORITES } = FilesContext.use();
   const colours = panelColours(darkMode);
   if (favorites.length === 0)
     return <EmptyHint text="暂无收藏文档，点击上方按钮添加当前文档到收藏" muted={colours.muted} />;
@@ -51,9 +52,9 @@ export const FavoritesList = memo(function FavoritesList({ darkMode }: { darkMod
           <button
             type="button"
             data-testid="favorite-open-entry"
+            {...commandBinding('openFavorite', index)}
             className={`w-full text-left px-2 py-1.5 ${colours.hover}`}
             title={displayFileName(entry.path ?? entry.name)}
-            onClick={() => void openFavorite(entry)}
           >
             <div className="text-sm font-semibold truncate">{displayFileName(entry.name)}</div>
             <div className={`text-xs truncate ${colours.muted}`}>
@@ -64,16 +65,16 @@ export const FavoritesList = memo(function FavoritesList({ darkMode }: { darkMod
             <button
               type="button"
               data-testid="favorite-open"
+              {...commandBinding('openFavorite', index)}
               className="text-xs px-2 py-0.5 rounded text-blue-500 hover:bg-blue-500/10"
-              onClick={() => void openFavorite(entry)}
             >
               打开
             </button>
             <button
               type="button"
               data-testid="favorite-remove"
+              {...commandBinding('removeFavorite', index)}
               className="text-xs px-2 py-0.5 rounded text-red-500 hover:bg-red-500/10"
-              onClick={() => removeFavorite(index)}
             >
               删除
             </button>
@@ -98,19 +99,17 @@ function EmptyHistory({ muted }: { muted: string }) {
 
 export const HistoryList = memo(function HistoryList({ darkMode }: { darkMode: boolean }) {
   const { tabStore } = TabStoreContext.use();
-  const { versionStore, restoreVersion } = FilesContext.use();
+  const { versionStore } = FilesContext.use();
   const colours = panelColours(darkMode);
   if (!tabStore || !versionStore) return <EmptyHistory muted={colours.muted} />;
-  return <ActiveTabHistory versionStore={versionStore} restoreVersion={restoreVersion} darkMode={darkMode} />;
+  return <ActiveTabHistory versionStore={versionStore} darkMode={darkMode} />;
 });
 
 function ActiveTabHistory({
   versionStore,
-  restoreVersion,
   darkMode,
 }: {
   versionStore: Store<VersionMap>;
-  restoreVersion: (versionId: number) => void;
   darkMode: boolean;
 }) {
   const activeTabId = useActiveTabId();
@@ -125,8 +124,8 @@ function ActiveTabHistory({
           key={entry.id}
           type="button"
           data-testid="version-entry"
+          {...commandBinding('restoreVersion', entry.id)}
           className={`w-full text-left rounded border px-2 py-1.5 ${colours.card} ${colours.hover}`}
-          onClick={() => restoreVersion(entry.id)}
         >
           <div className="text-xs font-medium">{versionTime(entry.timestamp)}</div>
           <div className={`text-xs truncate ${colours.muted}`}>{previewLine(entry.content, 80)}</div>

@@ -12,6 +12,7 @@ import {
 } from 'react';
 import { activeTabOf } from '../workspace/tabStore';
 import { useLatest } from '../workspace/useLatest';
+import { registerCommands } from '../commands/registry';
 import { checkTabUnsaved, type DocumentTab } from '../workspace/documentTab';
 import { removeStored, SafeStorageWrite } from '../workspace/storage';
 import type { TabsState } from '../workspace/useTabs';
@@ -245,6 +246,22 @@ export function useFilesSlice({ host, tabs, showToastRef, saveFileRef, draftHost
       setShowCloseConfirm(null);
     },
     [setShowCloseConfirm],
+  );
+
+  // The recent-files menu's entries name the file by its position in the list.
+  useEffect(
+    () =>
+      registerCommands([
+        {
+          id: 'openRecentFile',
+          label: '打开最近文件',
+          run: ({ subject } = {}) => {
+            const entry = typeof subject === 'number' ? recentRef.current[subject] : undefined;
+            if (entry) void documents.openRecentFile(entry);
+          },
+        },
+      ]),
+    [documents],
   );
 
   const startBridge = useCallback(

@@ -227,8 +227,31 @@ export function useSafetySlice(deps: SafetyDeps): SafetyState {
           icon: Star,
           run: toggleFavorite,
         },
+        // The sidebar's entries name the favourite by its position and the version by its id.
+        {
+          id: 'openFavorite',
+          label: '打开收藏',
+          run: ({ subject } = {}) => {
+            const entry = typeof subject === 'number' ? favoritesRef.current[subject] : undefined;
+            if (entry) void openFavorite(entry);
+          },
+        },
+        {
+          id: 'removeFavorite',
+          label: '删除收藏',
+          run: ({ subject } = {}) => {
+            if (typeof subject === 'number') removeFavorite(subject);
+          },
+        },
+        {
+          id: 'restoreVersion',
+          label: '恢复到此版本',
+          run: ({ subject } = {}) => {
+            if (typeof subject === 'number') restoreVersion(subject);
+          },
+        },
       ]),
-    [handleOpenFolder, toggleFavorite],
+    [handleOpenFolder, toggleFavorite, openFavorite, removeFavorite, restoreVersion],
   );
 
   const slice = useMemo<SafetySlice>(

@@ -2,6 +2,8 @@ import { ChevronDown, ChevronUp, Search, X } from 'lucide-react';
 import type { KeyboardEvent, ReactNode } from 'react';
 import { currentIndexOf, type FindController, type FindState } from './findController';
 import { useStoreSelector } from '../workspace/store';
+import { runCommand, useCommand } from '../commands/registry';
+import { commandTooltip } from '../commands/commandText';
 
 export interface FindBarProps {
   controller: FindController;
@@ -29,25 +31,41 @@ function toggleClass(on: boolean, darkMode: boolean): string {
   return darkMode ? 'hover:bg-gray-700' : 'hover:bg-gray-200';
 }
 
-interface ToggleProps {
-  on: boolean;
-  title: string;
-  darkMode: boolean;
-  onFlip(): void;
+interface BarButtonProps {
+  command: string;
+  className: string;
+  pressed?: boolean;
   children: ReactNode;
 }
 
-function Toggle({ on, title, darkMode, onFlip, children }: ToggleProps) {
+/** A button of the bar: it runs its command and takes its title from it. */
+function BarButton({ command: id, className, pressed, children }: BarButtonProps) {
+  const command = useCommand(id);
   return (
     <button
       type="button"
-      title={title}
-      aria-pressed={on}
-      className={`px-1.5 py-0.5 rounded text-xs font-mono ${toggleClass(on, darkMode)}`}
-      onClick={onFlip}
+      data-command={id}
+      title={command && commandTooltip(command)}
+      aria-pressed={pressed}
+      className={className}
+      onClick={() => runCommand(id)}
     >
       {children}
     </button>
+  );
+}
+
+function Toggle({
+  on,
+  darkMode,
+  ...props
+}: Omit<BarButtonProps, 'className'> & { on: boolean; darkMode: boolean }) {
+  return (
+    <BarButton
+      {...props}
+      pressed={on}
+      className={`px-1.5 py-0.5 rounded text-xs font-mono ${toggleClass(on, darkMode)}`}
+    />
   );
 }
 
@@ -78,8 +96,7 @@ export function FindBar({ controller, darkMode }: FindBarProps) {
     // Escape is the page's key: it closes the bar and, in focus mode, ends that too.
     if (event.key !== 'Enter') return;
     event.preventDefault();
-    if (event.shiftKey) controller.findPrev();
-    else controller.findNext();
+    runCommand(event.shiftKey ? 'findPrev' : 'findNext');
   };
   const field = `px-2 py-0.5 rounded border text-sm outline-none focus:border-blue-500 ${fieldColours(darkMode)}`;
   const button = `p-1 rounded ${darkMode ? 'hover:bg-gray-700' : 'hover:bg-gray-200'}`;
@@ -108,34 +125,19 @@ export function FindBar({ controller, darkMode }: FindBarProps) {
       >
         {status}
       </span>
-      <button type="button" title="上一个（Shift+Enter）" className={button} onClick={controller.findPrev}>
+      <BarButton command="findPrev" className={button}>
         <ChevronUp size={14} />
-      </button>
-      <button type="button" title="下一个（Enter）" className={button} onClick={controller.findNext}>
+      </BarButton>
+      <BarButton command="findNext" className={button}>
         <ChevronDown size={14} />
-      </button>
-      <Toggle
-        on={caseSensitive}
-        title="区分大小写"
-        darkMode={darkMode}
-        onFlip={() => controller.setCaseSensitive(!caseSensitive)}
-      >
+      </BarButton>
+      <Toggle command="findCaseSensitive" on={caseSensitive} darkMode={darkMode}>
         Aa
       </Toggle>
-      <Toggle
-        on={useRegex}
-        title="正则表达式"
-        darkMode={darkMode}
-        onFlip={() => controller.setUseRegex(!useRegex)}
-      >
+      <Toggle command="findRegex" on={useRegex} darkMode={darkMode}>
         .*
       </Toggle>
-      <Toggle
-        on={showReplace}
-        title="展开替换行"
-        darkMode={darkMode}
-        onFlip={() => controller.setShowReplace(!showReplace)}
-      >
+      <Toggle command="findShowReplace" on={showReplace} darkMode={darkMode}>
         替换
       </Toggle>
       {showReplace && (
@@ -150,32 +152,17 @@ export function FindBar({ controller, darkMode }: FindBarProps) {
             onChange={(event) => controller.setReplacement(event.target.value)}
             onKeyDown={onKeyDown}
           />
-          <button
-            type="button"
-            title="替换当前命中"
-            className={textButton}
-            onClick={() => void controller.replaceCurrent()}
-          >
+          <BarButton command="replaceCurrent" className={textButton}>
             替换
-          </button>
-          <button
-            type="button"
-            title="替换全部命中"
-            className={textButton}
-            onClick={() => void controller.replaceAll()}
-          >
+          </BarButton>
+          <BarButton command="replaceAll" className={textButton}>
             全部替换
-          </button>
+          </BarButton>
         </>
       )}
-      <button
-        type="button"
-        title="关闭（Esc）"
-        className={`${button} ml-auto`}
-        onClick={controller.closeFind}
-      >
+      <BarButton command="closeFind" className={`${button} ml-auto`}>
         <X size={14} />
-      </button>
+      </BarButton>
     </div>
   );
 }

@@ -3,7 +3,7 @@ import { CopyButton } from '../ui/CopyButton';
 import { SettingsContext } from '../workspace/workspaceContexts';
 import { PreviewContext } from './previewSlice';
 import { RenderedDocument } from './RenderedDocument';
-import { PREVIEW_COPY_TITLE, type RichCopySlot } from './richCopy';
+import { PREVIEW_COPY_TITLE, RICH_COPY_COMMAND, type RichCopySlot } from './richCopy';
 
 interface PaneColours {
   pane: CSSProperties;
@@ -39,6 +39,7 @@ export function PreviewPane({ richCopied = false, onCopyRich }: RichCopySlot) {
             copied={richCopied}
             darkMode={darkMode}
             title={PREVIEW_COPY_TITLE}
+            command={RICH_COPY_COMMAND}
           />
         )}
       </div>

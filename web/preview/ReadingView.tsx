@@ -5,7 +5,7 @@ import { tabDisplayName, useActiveTabFile, useActiveTabId } from '../workspace/t
 import { SettingsContext, TabsContext } from '../workspace/workspaceContexts';
 import { PreviewContext } from './previewSlice';
 import { RenderedDocument } from './RenderedDocument';
-import type { RichCopySlot } from './richCopy';
+import { RICH_COPY_COMMAND, type RichCopySlot } from './richCopy';
 
 export const UNTITLED_DOCUMENT = '未命名文档';
 export const READING_COPY_TITLE = '复制阅读内容为富文本（所见即所得）';
@@ -74,6 +74,7 @@ export function ReadingView({
                 copied={richCopied}
                 darkMode={darkMode}
                 title={READING_COPY_TITLE}
+                command={RICH_COPY_COMMAND}
               />
             )}
             {readOnlyForm ? (

@@ -7,5 +7,8 @@ export interface RichCopySlot {
   onCopyRich?: () => void;
 }
 
+/** The command the views' copy buttons run. */
+export const RICH_COPY_COMMAND = 'copyRichText';
+
 /** The rich copy's name: the preview's button and the command that copies show the same words. */
 export const PREVIEW_COPY_TITLE = '复制预览为富文本（所见即所得）';

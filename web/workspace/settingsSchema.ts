@@ -1,5 +1,5 @@
-// The user's preferences: their storage keys, defaults, and the tables the toolbar and the settings
-// dialog label them by.
+// The user's preferences: their storage keys, defaults, and the ids of the toolbar items and the
+// shortcut entries they are stored under.
 
 export const STORAGE_KEYS = {
   highlightTheme: 'quillmere-highlight-theme',
@@ -41,61 +41,66 @@ export const HIGHLIGHT_THEMES = [
   { id: 'github', label: 'GitHub Light' },
 ] as const;
 
-/** Toolbar items in toolbar order, with the labels of the customisation menu. */
+/**
+ * The toolbar items, in the order of the customisation menu. Each id is stored as a key of the
+ * user's toolbar configuration, so ids stay as they are; what an item is called, and its icon, is
+ * its command's.
+ */
 export const TOOLBAR_ITEMS = [
-  ['newFile', '新建文件'],
-  ['open', '打开'],
-  ['save', '保存/导出'],
-  ['undo', '撤销'],
-  ['redo', '重做'],
-  ['selectAll', '全选'],
-  ['find', '查找替换'],
-  ['heading1', '一级标题'],
-  ['heading2', '二级标题'],
-  ['heading3', '三级标题'],
-  ['fontSettings', '字体设置'],
-  ['bold', '粗体'],
-  ['italic', '斜体'],
-  ['unorderedList', '无序列表'],
-  ['orderedList', '有序列表'],
-  ['quote', '引用'],
-  ['link', '链接'],
-  ['codeBlock', '代码块'],
-  ['formatCode', '代码格式化'],
-  ['horizontalRule', '水平分割线'],
-  ['image', '插入图片'],
-  ['emoji', '表情'],
-  ['preview', '预览面板'],
-  ['readingMode', '阅读模式'],
-  ['theme', '主题'],
-  ['smartCompletion', '智能补全'],
-  ['syntaxCheck', '语法检查'],
-  ['sidebar', '侧边栏'],
-  ['focusMode', '专注模式'],
-  ['help', '帮助'],
+  'newFile',
+  'open',
+  'save',
+  'undo',
+  'redo',
+  'selectAll',
+  'find',
+  'heading1',
+  'heading2',
+  'heading3',
+  'fontSettings',
+  'bold',
+  'italic',
+  'unorderedList',
+  'orderedList',
+  'quote',
+  'link',
+  'codeBlock',
+  'formatCode',
+  'horizontalRule',
+  'image',
+  'emoji',
+  'preview',
+  'readingMode',
+  'theme',
+  'smartCompletion',
+  'syntaxCheck',
+  'sidebar',
+  'focusMode',
+  'help',
 ] as const;
 
-export type ToolbarItem = (typeof TOOLBAR_ITEMS)[number][0];
+export type ToolbarItem = (typeof TOOLBAR_ITEMS)[number];
 export type ToolbarConfig = Record<ToolbarItem, boolean>;
 
-export const TOOLBAR_ITEM_LABELS = Object.fromEntries(TOOLBAR_ITEMS) as Record<ToolbarItem, string>;
-
 export function defaultToolbarConfig(): ToolbarConfig {
-  return Object.fromEntries(TOOLBAR_ITEMS.map(([key]) => [key, true])) as ToolbarConfig;
+  return Object.fromEntries(TOOLBAR_ITEMS.map((key) => [key, true])) as ToolbarConfig;
 }
 
-/** Actions with a key combination, their defaults and the labels of the settings dialog. */
+/**
+ * The entries of the user's shortcut table with their default combinations, in the order of the
+ * settings dialog. Each entry is a command's key; the dialogs name it by that command.
+ */
 export const SHORTCUT_ACTIONS = [
-  ['save', 'ctrl+s', '保存文件'],
-  ['undo', 'ctrl+z', '撤销'],
-  ['redo', 'ctrl+shift+z', '重做'],
-  ['selectAll', 'ctrl+a', '全选'],
-  ['bold', 'ctrl+b', '粗体'],
-  ['italic', 'ctrl+i', '斜体'],
-  ['link', 'ctrl+k', '插入链接'],
-  ['find', 'ctrl+f', '查找'],
-  ['replace', 'ctrl+h', '查找并替换'],
-  ['help', 'f1', '打开帮助'],
+  ['save', 'ctrl+s'],
+  ['undo', 'ctrl+z'],
+  ['redo', 'ctrl+shift+z'],
+  ['selectAll', 'ctrl+a'],
+  ['bold', 'ctrl+b'],
+  ['italic', 'ctrl+i'],
+  ['link', 'ctrl+k'],
+  ['find', 'ctrl+f'],
+  ['replace', 'ctrl+h'],
+  ['help', 'f1'],
 ] as const;
 
 export type ShortcutAction = (typeof SHORTCUT_ACTIONS)[number][0];
@@ -106,13 +111,6 @@ export type ShortcutAction = (typeof SHORTCUT_ACTIONS)[number][0];
  */
 export type ShortcutTable = Partial<Record<ShortcutAction, string>>;
 
-export const SHORTCUT_LABELS = Object.fromEntries(
-  SHORTCUT_ACTIONS.map(([action, , label]) => [action, label]),
-) as Record<ShortcutAction, string>;
-
 export function defaultShortcuts(): Record<ShortcutAction, string> {
-  return Object.fromEntries(SHORTCUT_ACTIONS.map(([action, combo]) => [action, combo])) as Record<
-    ShortcutAction,
-    string
-  >;
+  return Object.fromEntries(SHORTCUT_ACTIONS) as Record<ShortcutAction, string>;
 }

@@ -68,7 +68,7 @@ describe('toolbar configuration', () => {
     const config = parseToolbarConfig('{"emoji":false}');
     expect(Object.keys(config)).toHaveLength(30);
     expect(config.emoji).toBe(false);
-    expect(TOOLBAR_ITEMS.filter(([key]) => !config[key]).map(([key]) => key)).toEqual(['emoji']);
+    expect(TOOLBAR_ITEMS.filter((key) => !config[key])).toEqual(['emoji']);
   });
 
   it.each(['not json', '[false]', 'null', '"emoji"'])('falls back to the defaults for %j', (stored) => {

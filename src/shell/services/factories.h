@@ -1,4 +1,4 @@
-// One factory per service; make_services picks by kind.
+// One factory per service; the table in registry.cpp picks them by kind.
 #pragma once
 
 #include <memory>

@@ -2,13 +2,13 @@
 // never holds up the window; the answer is posted back through the reply.
 #include <algorithm>
 #include <array>
-#include <exception>
 #include <string_view>
 
-#include "platform/atomic_write.h"
 #include "platform/file_read.h"
 #include "platform/text_codec.h"
+#include "shell/services/answer_on_worker.h"
 #include "shell/services/command_args.h"
+#include "shell/services/document_write.h"
 #include "shell/services/factories.h"
 
 namespace shell {
@@ -23,38 +23,12 @@ constexpr std::array<std::string_view, 8> kPathCommands = {
     "write_text_file", "write_file",
 };
 
-void read_text_file(const std::string& path, const Reply& reply) {
+CommandResult read_text_file(const std::string& path) {
   auto file = platform::open_for_reading(path);
-  if (!file) {
-    reply.reject("failed to open " + path + ": " + file.error());
-    return;
-  }
+  if (!file) return platform::Error{"failed to open " + path + ": " + file.error()};
   auto bytes = platform::read_to_end(file.value());
-  if (!bytes) {
-    reply.reject("failed to read " + path + ": " + bytes.error());
-    return;
-  }
-  reply.resolve(platform::decode_document(bytes.value()));
-}
-
-void write_text_file(const std::string& path, const std::string& text, const Reply& reply) {
-  if (auto written = platform::write_file_atomically(path, text); !written) {
-    reply.reject("写入文件失败: " + written.error());
-    return;
-  }
-  reply.resolve(nullptr);
-}
-
-// Runs `work` on a task worker; an exception becomes the call's error.
-template <class Work>
-void off_main_loop(const Reply& reply, Work work) {
-  spawn_task([reply, work = std::move(work)] {
-    try {
-      work();
-    } catch (const std::exception& e) {
-      reply.reject(e.what());
-    }
-  });
+  if (!bytes) return platform::Error{"failed to read " + path + ": " + bytes.error()};
+  return Json(platform::decode_document(bytes.value()));
 }
 
 class FsService final : public ShellService {
@@ -78,17 +52,13 @@ class FsService final : public ShellService {
       return true;
     }
     if (call.command == "read_text_file") {
-      off_main_loop(reply, [path = path.value(), reply] { read_text_file(path, reply); });
+      answer_on_worker(std::move(reply), command,
+                       [path = std::move(path.value())] { return read_text_file(path); });
       return true;
     }
     if (call.command == "write_text_file") {
-      auto text = string_argument(call.args, command, "content");
-      if (!text) {
-        reply.reject(text.error());
-        return true;
-      }
-      off_main_loop(reply, [path = path.value(), text = std::move(text.value()), reply] {
-        write_text_file(path, text, reply);
+      answer_on_worker(std::move(reply), command, [args = call.args, command] {
+        return write_document(args, command, DocumentContent::text);
       });
       return true;
     }

@@ -6,6 +6,7 @@
 #include "package/build_config.h"
 #include "platform/process.h"
 #include "shell/main_loop.h"
+#include "shell/services/answer_on_worker.h"
 #include "shell/services/command_args.h"
 #include "shell/services/factories.h"
 #include "updater/updater.h"
@@ -62,10 +63,8 @@ class UpdaterService final : public ShellService {
   bool handle(const ServiceCall& call, Reply reply) override {
     const std::string command = "updater:" + call.command;
     if (call.command == "check") {
-      spawn_task([updater = m_updater, reply] {
-        auto answer = updater->check();
-        answer ? reply.resolve(answer.value()) : reply.reject(answer.error());
-      });
+      answer_on_worker(std::move(reply), command,
+                       [updater = m_updater] { return updater->check(); });
       return true;
     }
     const bool download = call.command == "download" || call.command == "download_and_install";

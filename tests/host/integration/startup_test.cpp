@@ -89,10 +89,11 @@ TEST(Startup, FirstStartRegistersWithTheDesktop) {
       "[Default Applications]\ntext/markdown=other.desktop\ntext/x-markdown=other.desktop\n";
   std::ofstream(mimeapps) << chosen;
   Program program(profile, {});
+  // The registry is written before the window, the desktop entry by a worker after it.
   ASSERT_TRUE(wait_until([&] {
-    return profile.logged("file associations registered successfully");
+    return profile.logged("file associations registered successfully") &&
+           fs::exists(applications / "quillmere.desktop");
   })) << read_file(profile.log_path());
-  EXPECT_TRUE(fs::exists(applications / "quillmere.desktop"));
   EXPECT_EQ(read_file(mimeapps), chosen);
 }
 

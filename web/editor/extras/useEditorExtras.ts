@@ -18,6 +18,8 @@ import {
   snippetBlock,
   updateSnippet,
   type CodeSnippet,
+  DELETE_SNIPPET,
+  INSERT_SNIPPET,
 } from '../snippets/codeSnippets';
 import type { DocumentAccess } from './documentAccess';
 
@@ -110,8 +112,29 @@ export function useEditorExtras(
         },
       },
       { id: 'image', label: '插入图片', icon: Image, run: run((s) => s.handleInsertImage) },
-      { id: 'formatCode', label: '代码格式化', icon: Wand2, run: run((s) => s.formatCodeBlock) },
+      {
+        id: 'formatCode',
+        label: '代码格式化',
+        icon: Wand2,
+        wording: { tooltip: '格式化选中代码（Ctrl 选中代码块后使用）' },
+        run: run((s) => s.formatCodeBlock),
+      },
       { id: 'addCodeSnippet', label: '新建代码片段', icon: Plus, run: run((s) => s.addCodeSnippet) },
+      {
+        id: INSERT_SNIPPET,
+        label: '插入代码片段',
+        run: ({ subject } = {}) => {
+          const snippet = sliceRef.current.codeSnippets.find((entry) => entry.id === subject);
+          if (snippet) sliceRef.current.insertCodeSnippet(snippet);
+        },
+      },
+      {
+        id: DELETE_SNIPPET,
+        label: '删除代码片段',
+        run: ({ subject } = {}) => {
+          if (typeof subject === 'number') sliceRef.current.deleteCodeSnippet(subject);
+        },
+      },
     ];
     return registerCommands(commands);
   }, [sliceRef, showEmojiRef, anchorRef]);

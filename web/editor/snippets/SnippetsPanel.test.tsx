@@ -1,11 +1,25 @@
 import { fireEvent, render, screen } from '@testing-library/react';
-import { describe, expect, it, vi } from 'vitest';
-import { BUILT_IN_SNIPPETS } from './codeSnippets';
+import { afterEach, describe, expect, it, vi } from 'vitest';
+import { registerCommands } from '../../commands/registry';
+import { BUILT_IN_SNIPPETS, DELETE_SNIPPET, INSERT_SNIPPET } from './codeSnippets';
 import { SnippetsPanel } from './SnippetsPanel';
+
+const removals: (() => void)[] = [];
+afterEach(() => {
+  while (removals.length) removals.pop()!();
+});
 
 function renderPanel(codeSnippets = BUILT_IN_SNIPPETS) {
   const ops = { insertCodeSnippet: vi.fn(), deleteCodeSnippet: vi.fn(), updateCodeSnippet: vi.fn() };
-  render(<SnippetsPanel codeSnippets={codeSnippets} darkMode={false} {...ops} />);
+  removals.push(
+    registerCommands([
+      { id: INSERT_SNIPPET, label: '', run: ops.insertCodeSnippet },
+      { id: DELETE_SNIPPET, label: '', run: ops.deleteCodeSnippet },
+    ]),
+  );
+  render(
+    <SnippetsPanel codeSnippets={codeSnippets} darkMode={false} updateCodeSnippet={ops.updateCodeSnippet} />,
+  );
   return ops;
 }
 
@@ -23,8 +37,8 @@ describe('snippets panel', () => {
       [2, { name: '组件' }],
       [2, { language: 'tsx' }],
     ]);
-    expect(ops.insertCodeSnippet).toHaveBeenCalledWith(BUILT_IN_SNIPPETS[1]);
-    expect(ops.deleteCodeSnippet).toHaveBeenCalledWith(2);
+    expect(ops.insertCodeSnippet).toHaveBeenCalledWith({ subject: BUILT_IN_SNIPPETS[1].id });
+    expect(ops.deleteCodeSnippet).toHaveBeenCalledWith({ subject: 2 });
   });
 
   it('previews at most 200 characters of the code', () => {

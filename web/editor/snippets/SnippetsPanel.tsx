@@ -3,18 +3,17 @@
 
 import { memo } from 'react';
 import { CornerDownLeft, Trash2 } from 'lucide-react';
-import type { CodeSnippet } from './codeSnippets';
+import { commandBinding } from '../../commands/registry';
+import { DELETE_SNIPPET, INSERT_SNIPPET, type CodeSnippet } from './codeSnippets';
 
 export interface SnippetsPanelProps {
   codeSnippets: readonly CodeSnippet[];
-  insertCodeSnippet: (snippet: CodeSnippet) => void;
-  deleteCodeSnippet: (id: number) => void;
   updateCodeSnippet: (id: number, changes: Partial<Omit<CodeSnippet, 'id'>>) => void;
   darkMode: boolean;
 }
 
 export const SnippetsPanel = memo(function SnippetsPanel(props: SnippetsPanelProps) {
-  const { codeSnippets, insertCodeSnippet, deleteCodeSnippet, updateCodeSnippet, darkMode } = props;
+  const { codeSnippets, updateCodeSnippet, darkMode } = props;
   const field = `w-full px-2 py-1 text-xs rounded border outline-none ${
     darkMode ? 'bg-gray-900 border-gray-600' : 'bg-white border-gray-300'
   }`;
@@ -56,7 +55,7 @@ export const SnippetsPanel = memo(function SnippetsPanel(props: SnippetsPanelPro
               type="button"
               title="在光标处插入该片段"
               className="flex items-center gap-1 text-xs text-blue-500"
-              onClick={() => insertCodeSnippet(snippet)}
+              {...commandBinding(INSERT_SNIPPET, snippet.id)}
             >
               <CornerDownLeft size={12} />
               插入
@@ -65,7 +64,7 @@ export const SnippetsPanel = memo(function SnippetsPanel(props: SnippetsPanelPro
               type="button"
               title="删除该片段"
               className="flex items-center gap-1 text-xs text-red-500"
-              onClick={() => deleteCodeSnippet(snippet.id)}
+              {...commandBinding(DELETE_SNIPPET, snippet.id)}
             >
               <Trash2 size={12} />
               删除

@@ -2,6 +2,10 @@
 // deletion and editing, so they are kept unique: a new id is never below the current time nor
 // equal to an id already in the list, and a stored list that repeats an id gets fresh ones.
 
+/** The commands of a snippet's buttons; they name the snippet by its id. */
+export const INSERT_SNIPPET = 'insertCodeSnippet';
+export const DELETE_SNIPPET = 'deleteCodeSnippet';
+
 export interface CodeSnippet {
   id: number;
   name: string;
