@@ -1,5 +1,6 @@
 // A long note in the real program: its preview lays out only what is near the view, yet the
 // editor and the preview scroll to the same place and a link to a heading far below reaches it.
+// A paragraph of thousands of picture lines is laid out in pieces that look as the paragraph.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { appTest, waitFor } from './app.mjs';
@@ -68,5 +69,53 @@ test(
       const place = await preview(app).headingPlace(`Section ${FAR}`);
       return place !== null && Math.abs(place.top) < 40;
     }, `Section ${FAR} at the top of the preview`);
+  }),
+);
+
+// A 1 by 1 PNG: every picture loads and has the same size.
+const DOT_PNG =
+  'data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNk+M9QDwADhgGAWjR9awAAAABJRU5ErkJggg==';
+const PICTURES = 3000;
+
+test(
+  'a paragraph of thousands of picture lines: the preview lays out the pictures near its view, spaced as one paragraph',
+  appTest({}, async (app) => {
+    const page = editor(app);
+    const shown = preview(app);
+    await page.waitUntilShown();
+    await page.paste(Array.from({ length: PICTURES }, (_, i) => `![p${i}](${DOT_PNG})`).join('\n'));
+    await waitFor(async () => (await shown.pictures()).length > 0, 'pictures in the preview');
+    await shown.scrollTo('preview', 0.5);
+    await shown.settleScrolling();
+
+    const view = await shown.viewHeight();
+    const laidOut = await shown.pictures();
+    assert.ok(laidOut.length < PICTURES / 10, `${laidOut.length} pictures laid out`);
+
+    // A border of two laid-out pieces in the middle of the view, every picture in view loaded.
+    // Pictures loading above the view move it, so the border is looked for again until it stays.
+    let inView = [];
+    for (let attempt = 0; attempt < 5; attempt++) {
+      const pictures = await shown.pictures();
+      const border = pictures.findIndex((p, i) => i > 0 && p.block !== pictures[i - 1].block && p.top > 0);
+      assert.ok(border > 0, 'the pictures near the view are in more than one piece');
+      await shown.scrollBy(pictures[border].top - view / 2);
+      await shown.settleScrolling();
+      await waitFor(async () => {
+        inView = (await shown.pictures()).filter((p) => p.top >= 0 && p.top < view);
+        return inView.length > 2 && inView.every((p) => p.loaded);
+      }, 'the pictures in view loaded');
+      if (new Set(inView.map((p) => p.block)).size > 1) break;
+    }
+    assert.ok(new Set(inView.map((p) => p.block)).size > 1, 'a border of pieces in view');
+    // Consecutive pictures stand the same distance apart, within a piece and across the border
+    // alike, and follow each other as in the note.
+    const numbers = inView.map((p) => Number(p.alt.slice(1)));
+    assert.deepEqual(
+      numbers,
+      numbers.map((_, k) => numbers[0] + k),
+    );
+    const steps = inView.slice(1).map((p, k) => p.top - inView[k].top);
+    assert.ok(Math.max(...steps) - Math.min(...steps) < 1, `distances between pictures ${steps.join(', ')}`);
   }),
 );

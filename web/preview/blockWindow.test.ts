@@ -10,13 +10,14 @@ import { SCROLLER_ATTRIBUTE, WindowedDocument } from './windowedDocument';
 
 // jsdom lays nothing out. The fake layout below stands in for the browser's: the rendered document
 // sits at the top of its scroll container, its children are stacked, a spacer is as high as its
-// style says and a block is 30 px per element it holds (on purpose not what the window estimates,
-// so that measuring matters).
+// style says and a block is 30 px per element and per picture it holds (on purpose not what the
+// window estimates, so that measuring matters).
 const VIEWPORT = 600;
 const PER_ELEMENT = 30;
 
 function height(element: Element): number {
-  if (element.hasAttribute(BLOCK_ATTRIBUTE)) return element.children.length * PER_ELEMENT;
+  if (element.hasAttribute(BLOCK_ATTRIBUTE))
+    return (element.children.length + element.querySelectorAll('img').length) * PER_ELEMENT;
   return parseFloat((element as HTMLElement).style.height) || 0;
 }
 
@@ -182,6 +183,56 @@ describe('a long document laid out near the viewport', () => {
     expect(container.textContent).toContain('Paragraph one, edited, with');
     const kept = after.filter((element) => before.includes(element));
     expect(kept.length).toBeGreaterThanOrEqual(after.length - 2);
+  });
+});
+
+describe('a paragraph of thousands of pictures', () => {
+  const PICTURES = 3_000;
+  const text = Array.from({ length: PICTURES }, (_, i) => `![i${i}](pics/img${i}.png)\n`).join('');
+  const shownPictures = () => [...container.querySelectorAll('img')].map((picture) => picture.alt);
+
+  it('is laid out a piece at a time near the viewport, and the pieces scrolled through are the paragraph', () => {
+    const conversion = convert(text);
+    expect(conversion.blocks).toHaveLength(1);
+    windowed.show(conversion);
+    expect(shownPictures().length).toBeGreaterThan(0);
+    expect(shownPictures().length).toBeLessThan(PICTURES / 10);
+
+    const seen = new Map<number, string>();
+    for (let top = 0; ; top += VIEWPORT) {
+      scrollTo(top);
+      for (const element of container.querySelectorAll<HTMLElement>(`[${BLOCK_ATTRIBUTE}]`))
+        seen.set(Number(element.getAttribute(BLOCK_ATTRIBUTE)), element.innerHTML);
+      if (scroller.scrollTop < top) break;
+    }
+    const pieces = [...seen.entries()].sort(([a], [b]) => a - b).map(([, html]) => html);
+    const all = document.createElement('div');
+    all.innerHTML = pieces.join('');
+    expect([...all.querySelectorAll('img')].map((picture) => picture.alt)).toEqual(
+      Array.from({ length: PICTURES }, (_, i) => `i${i}`),
+    );
+    expect(all.querySelectorAll('p').length).toBe(pieces.length);
+  });
+
+  it('keeps the editor and the preview on the same picture', () => {
+    windowed.show(convert(text));
+    const editor = document.createElement('div');
+    Object.defineProperty(editor, 'scrollHeight', { value: (PICTURES + 3) * 20 });
+    Object.defineProperty(editor, 'clientHeight', { value: VIEWPORT });
+    editor.scrollTop = 2_000 * 20;
+    syncScroll(editor, scroller);
+    windowed.window.update();
+    const topPiece = [...container.querySelectorAll(`[${BLOCK_ATTRIBUTE}]`)].find(
+      (element) => element.getBoundingClientRect().bottom > 0,
+    )!;
+    const numbers = [...topPiece.querySelectorAll('img')].map((picture) => Number(picture.alt.slice(1)));
+    // The piece at the top shows the picture (or ends the line before it, a line break at its top).
+    expect(Math.min(...numbers) - 1).toBeLessThanOrEqual(2_000);
+    expect(Math.max(...numbers)).toBeGreaterThanOrEqual(2_000);
+
+    editor.scrollTop = 0;
+    syncScroll(scroller, editor);
+    expect(Math.abs(editor.scrollTop / 20 - 2_000)).toBeLessThan(2);
   });
 });
 

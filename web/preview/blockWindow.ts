@@ -7,7 +7,8 @@
 // Each shown block sits in a plain <div>: with no padding or border of its own it lets the
 // margins of what it holds collapse with their neighbours' as without it, so the document looks as
 // when all of it is laid out. Its HTML is one group of the converter, which parses on its own to
-// what the same part of the whole document parses to.
+// what the same part of the whole document parses to, or a piece of a group that holds a paragraph
+// too long to lay out at once (see LongParagraphs).
 
 /** Screens of blocks laid out beyond each edge of the viewport, so a scroll rarely shows a gap. */
 const OVERSCAN_SCREENS = 1;
@@ -17,6 +18,7 @@ const FIRST_PX_PER_CHAR = 0.25;
 const MAX_ROUNDS = 4;
 
 import { parseWithDeferredPictures } from './deferredPictures';
+import { LongParagraphs } from './longParagraphs';
 
 export const BLOCK_ATTRIBUTE = 'data-preview-block';
 
@@ -53,6 +55,7 @@ export class BlockWindow {
   private first = 0;
   private end = 0;
   private shown: HTMLElement[] = [];
+  private readonly paragraphs: LongParagraphs;
   private readonly htmlOf = new WeakMap<HTMLElement, string>();
   private readonly topSpacer: HTMLDivElement;
   private readonly bottomSpacer: HTMLDivElement;
@@ -64,6 +67,7 @@ export class BlockWindow {
     private readonly onOwnScroll: (scroller: HTMLElement) => void = () => {},
   ) {
     const document = container.ownerDocument;
+    this.paragraphs = new LongParagraphs(document);
     this.topSpacer = document.createElement('div');
     this.bottomSpacer = document.createElement('div');
     this.topSpacer.setAttribute('aria-hidden', 'true');
@@ -72,7 +76,8 @@ export class BlockWindow {
   }
 
   /** The blocks of the document now shown and how many Markdown line breaks each holds. */
-  show(blocks: readonly string[], lines: readonly number[]): void {
+  show(converted: readonly string[], convertedLines: readonly number[]): void {
+    const { blocks, lines } = this.paragraphs.cut(converted, convertedLines);
     this.blocks = blocks;
     this.lines = lines;
     this.spans = blocks.map((block) => this.known.get(block) ?? NaN);

@@ -101,6 +101,32 @@ export function preview(app) {
         PREVIEW_SCROLL,
       ),
 
+    /**
+     * The pictures laid out in the rendered document, in order: alternative text, top against the
+     * top of the preview's view, whether loaded, and the laid-out block that holds each (null when
+     * the document is laid out whole).
+     */
+    pictures: () =>
+      app.script(
+        `const scroll = document.querySelector(arguments[0]);
+         const top = scroll.getBoundingClientRect().top;
+         return [...scroll.querySelectorAll(arguments[1] + ' img')].map((img) => ({
+           alt: img.alt,
+           top: img.getBoundingClientRect().top - top,
+           loaded: img.complete && img.naturalWidth > 0,
+           block: img.closest('[data-preview-block]')?.getAttribute('data-preview-block') ?? null,
+         }));`,
+        PREVIEW_SCROLL,
+        DOCUMENT,
+      ),
+
+    /** Scrolls the preview by `pixels`, as the user would. */
+    scrollBy: (pixels) =>
+      app.script('document.querySelector(arguments[0]).scrollTop += arguments[1];', PREVIEW_SCROLL, pixels),
+
+    /** The height of the preview's view. */
+    viewHeight: () => app.script('return document.querySelector(arguments[0]).clientHeight;', PREVIEW_SCROLL),
+
     /** The pane's and a rendered element's boxes in window pixels. */
     boxes: (css) =>
       app.script(
