@@ -73,6 +73,13 @@ const REGIONS: Region[] = [
     },
   ]),
   ['editor header', () => byId('editor-header')],
+  [
+    'reading view header',
+    () => {
+      if (!screen.queryByTestId('reading-view-title')) act(() => void runCommand('readingMode'));
+      return byId('reading-view-title').parentElement!;
+    },
+  ],
   ['preview header', () => byId('preview-pane').firstElementChild as HTMLElement],
   ['tab bar', () => byId('tab-bar')],
   [
