@@ -171,3 +171,24 @@ describe('the controls of the chrome', () => {
     }
   });
 });
+
+describe('an entry of the history panel', () => {
+  it('restores its version through the command, named by the version', async () => {
+    vi.useFakeTimers({ toFake: ['setTimeout', 'clearTimeout', 'Date'] });
+    try {
+      drawPage();
+      // Autosave takes a version of the changed text ten seconds after the last change.
+      act(() => void vi.advanceTimersByTime(10_000));
+      act(() => {
+        fireEvent.change(byId('editor-textarea'), { target: { value: 'changed since' } });
+      });
+      const history = REGIONS.find(([name]) => name === 'sidebar history panel')![1];
+      const entry = history().querySelector<HTMLElement>('[data-command="restoreVersion"]')!;
+      expect(entry.getAttribute('data-command-subject')).not.toBeNull();
+      act(() => void fireEvent.click(entry));
+      expect((byId('editor-textarea') as HTMLTextAreaElement).value).toBe('# Heading\ntext');
+    } finally {
+      vi.useRealTimers();
+    }
+  });
+});
