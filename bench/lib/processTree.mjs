@@ -86,3 +86,97 @@ export function pssPartsMiB(root, name) {
   }
   return parts;
 }
+
+const rollupField = (rollup, key) => Number(new RegExp(`^${key}:\\s+(\\d+) kB`, 'm').exec(rollup)?.[1] ?? 0);
+
+/**
+ * The tree's memory in MiB by measures that answer different questions: `pss` (the tree's share of
+ * every page it maps), `rss` (every page it maps, shared or not), `anon` (its heaps) and
+ * `privateDirty` (pages only it has written). Only `pss` moves with how many other processes of
+ * the machine map the same libraries, so an A/B comparison reads all of them.
+ */
+export function treeMemoryMiB(root) {
+  const sum = { pss: 0, rss: 0, anon: 0, privateDirty: 0 };
+  for (const pid of processTree(root)) {
+    try {
+      const rollup = readFileSync(`/proc/${pid}/smaps_rollup`, 'utf8');
+      sum.pss += rollupField(rollup, 'Pss');
+      sum.rss += rollupField(rollup, 'Rss');
+      sum.anon += rollupField(rollup, 'Anonymous');
+      sum.privateDirty += rollupField(rollup, 'Private_Dirty');
+    } catch {
+      // Gone, or a kernel thread without memory of its own.
+    }
+  }
+  for (const key of Object.keys(sum)) sum[key] /= 1024;
+  return sum;
+}
+
+/** What a mapping of /proc/<pid>/smaps is, for grouping: its file's base name, or its kind. */
+function mappingGroup(header) {
+  const path = header.split(/\s+/).slice(5).join(' ');
+  if (!path) return '[anon]';
+  if (path.startsWith('[')) return path.replace(/^\[anon:(.*)\]$/, '[anon:$1]');
+  const base = path.slice(path.lastIndexOf('/') + 1).replace(/ \(deleted\)$/, '');
+  // Libraries by name without their version, so each library is one row.
+  return base.replace(/\.so[.\d]*$/, '.so');
+}
+
+/**
+ * Each process of the tree with its memory grouped by mapping (library, heap, anonymous, shared
+ * memory file), largest PSS first, in KiB: what each process holds and why, for a report.
+ */
+export function smapsByMapping(root) {
+  const out = [];
+  for (const pid of processTree(root)) {
+    let text;
+    let name;
+    try {
+      text = readFileSync(`/proc/${pid}/smaps`, 'utf8');
+      name = readFileSync(`/proc/${pid}/comm`, 'utf8').trim();
+    } catch {
+      continue;
+    }
+    const groups = new Map();
+    let current = null;
+    for (const line of text.split('\n')) {
+      if (/^[0-9a-f]+-[0-9a-f]+ /.test(line)) {
+        const group = mappingGroup(line);
+        if (!groups.has(group)) groups.set(group, { rss: 0, pss: 0, anon: 0, privateDirty: 0 });
+        current = groups.get(group);
+        continue;
+      }
+      const field = /^(Rss|Pss|Anonymous|Private_Dirty):\s+(\d+) kB/.exec(line);
+      if (!field || !current) continue;
+      const key = { Rss: 'rss', Pss: 'pss', Anonymous: 'anon', Private_Dirty: 'privateDirty' }[field[1]];
+      current[key] += Number(field[2]);
+    }
+    const mappings = [...groups].map(([group, kib]) => ({ group, ...kib })).sort((a, b) => b.pss - a.pss);
+    out.push({ pid, name, mappings });
+  }
+  return out;
+}
+
+/** `smapsByMapping` as text: per process its totals and its `top` largest mappings by PSS. */
+export function smapsReport(root, top = 25) {
+  const lines = [];
+  const mib = (kib) => (kib / 1024).toFixed(1).padStart(7);
+  for (const { pid, name, mappings } of smapsByMapping(root)) {
+    const total = mappings.reduce(
+      (t, m) => ({
+        rss: t.rss + m.rss,
+        pss: t.pss + m.pss,
+        anon: t.anon + m.anon,
+        privateDirty: t.privateDirty + m.privateDirty,
+      }),
+      { rss: 0, pss: 0, anon: 0, privateDirty: 0 },
+    );
+    lines.push(
+      `${name} ${pid}: PSS ${mib(total.pss)}  RSS ${mib(total.rss)}  anon ${mib(total.anon)}  private dirty ${mib(total.privateDirty)} MiB`,
+    );
+    lines.push('      PSS     RSS    anon  prv-dirty  mapping');
+    for (const m of mappings.slice(0, top))
+      lines.push(`  ${mib(m.pss)} ${mib(m.rss)} ${mib(m.anon)} ${mib(m.privateDirty)}    ${m.group}`);
+  }
+  return lines.join('\n');
+}

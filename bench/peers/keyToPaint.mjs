@@ -99,13 +99,14 @@ async function timeKeys(screen, area, sender) {
   return samples;
 }
 
-/** This program, typing in the middle of `note` with the preview shown. */
-export async function ourKeyToPaint({ screen, note }) {
+/** This program (or another build of it, `program`), typing in the middle of `note` with the
+ * preview shown. */
+export async function ourKeyToPaint({ screen, note, program }) {
   const home = stillCaretHome();
   const notePath = join(home.root, 'note.md');
   writeFileSync(notePath, note);
   const sender = startKeySender();
-  const app = await App.launch({ home, args: [notePath] });
+  const app = await App.launch({ home, args: [notePath], ...(program ? { program } : {}) });
   try {
     await waitFor(
       () => app.script(`return document.querySelector('[data-testid="editor-textarea"]')?.value.length > 0`),

@@ -34,16 +34,18 @@
 // with the first ("Quillmere B"); BENCH_PROGRAMS picks rows by name ("quillmere,quillmere-b");
 // "floor" adds the launch of the bare WebKitGTK text area of the typing row, which shows what the
 // stack itself needs to paint text; BENCH_NOTES picks notes by label ("2 KB") and BENCH_TYPING=0
-// leaves out the typing rows.
+// leaves out the typing rows. Next to the PSS each run reads the tree's RSS, anonymous and private
+// dirty memory, which do not move with other programs mapping the same libraries; BENCH_SMAPS
+// names a folder for each run's memory of every process grouped by mapping.
 import { spawn, spawnSync } from 'node:child_process';
-import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { envOf, makeHome, seedSeenWelcome } from '../../tests/e2e/app.mjs';
 import { Framebuffer, crop, differing, framePng } from '../lib/framebuffer.mjs';
 import { noteOfBytes } from '../lib/notes.mjs';
 import { buildFloor, floorKeyToPaint, ourKeyToPaint } from './keyToPaint.mjs';
-import { treePssMiB } from '../lib/processTree.mjs';
+import { smapsReport, treeMemoryMiB } from '../lib/processTree.mjs';
 import { startSessionBus } from '../lib/sessionBus.mjs';
 import { median } from '../lib/webdriver.mjs';
 
@@ -58,6 +60,8 @@ const framebufferFile = process.env.QUILLMERE_FRAMEBUFFER;
 const framesDir = process.env.BENCH_FRAMES;
 const binary = process.env.QUILLMERE_BINARY;
 const binaryB = process.env.QUILLMERE_BINARY_B;
+const smapsDir = process.env.BENCH_SMAPS;
+if (smapsDir) mkdirSync(smapsDir, { recursive: true });
 const artifacts = process.env.QUILLMERE_E2E_ARTIFACTS ?? tmpdir();
 if (!binary || !framebufferFile)
   throw new Error('run the side-by-side benchmark through scripts/bench with PEERS=1');
@@ -163,9 +167,9 @@ async function oneRun(program, { label, note }) {
     let firstPaint = null;
     let lastChange = null;
     let firstStill = null;
-    // The tree's PSS PSS_DELAY_MS into the current quiet stretch; the last one is the settled
+    // The tree's memory PSS_DELAY_MS into the current quiet stretch; the last one is the settled
     // screen's.
-    let pss = null;
+    let memory = null;
     // The editor and preview areas of every frame that changed, to find when each was drawn.
     const kept = { editor: [], preview: [] };
     for (;;) {
@@ -175,7 +179,7 @@ async function oneRun(program, { label, note }) {
       if (firstStill === null && lastChange !== null && now - lastChange >= STILL_MS) firstStill = lastChange;
       if (differing(frame, previous) > pixels * CHANGE_SHARE) {
         lastChange = now;
-        pss = null;
+        memory = null;
         for (const area of ['editor', 'preview'])
           if (program[area]) kept[area].push({ time: now, pixels: crop(frame, program[area]) });
         if (framesDir)
@@ -187,8 +191,14 @@ async function oneRun(program, { label, note }) {
       previous = frame;
       if (child.exitCode !== null || child.signalCode !== null)
         throw new Error(`ended (${child.exitCode ?? child.signalCode}) before its screen settled`);
-      if (pss === null && lastChange !== null && now - lastChange >= PSS_DELAY_MS)
-        pss = treePssMiB(child.pid);
+      if (memory === null && lastChange !== null && now - lastChange >= PSS_DELAY_MS) {
+        memory = treeMemoryMiB(child.pid);
+        if (smapsDir)
+          writeFileSync(
+            join(smapsDir, `${slug(program.name)}-${label.replace(' ', '')}-${spawned}.txt`),
+            smapsReport(child.pid),
+          );
+      }
       if (lastChange !== null && now - lastChange >= QUIET_MS) break;
       if (now - spawned > CAP_MS) throw new Error(`its screen did not settle within ${CAP_MS} ms`);
       await sleep(5);
@@ -205,7 +215,10 @@ async function oneRun(program, { label, note }) {
       firstPaint: firstPaint - spawned,
       firstStill: (firstStill ?? lastChange) - spawned,
       settled: lastChange - spawned,
-      pss,
+      pss: memory?.pss ?? null,
+      rss: memory?.rss ?? null,
+      anon: memory?.anon ?? null,
+      privateDirty: memory?.privateDirty ?? null,
     };
   } catch (e) {
     throw new Error(
@@ -254,7 +267,7 @@ for (const { label, note } of notes) {
         if (!results.has(key)) results.set(key, []);
         results.get(key).push(r);
         console.log(
-          `  run ${run} ${program.name}: first paint ${r.firstPaint} ms, editor text ${r.editorPainted} ms, preview ${r.previewPainted ?? '-'} ms, first still screen ${r.firstStill} ms, settled ${r.settled} ms, PSS ${r.pss?.toFixed(1) ?? '-'} MiB`,
+          `  run ${run} ${program.name}: first paint ${r.firstPaint} ms, editor text ${r.editorPainted} ms, preview ${r.previewPainted ?? '-'} ms, first still screen ${r.firstStill} ms, settled ${r.settled} ms, PSS ${r.pss?.toFixed(1) ?? '-'} MiB (RSS ${r.rss?.toFixed(1) ?? '-'}, anonymous ${r.anon?.toFixed(1) ?? '-'}, private dirty ${r.privateDirty?.toFixed(1) ?? '-'})`,
         );
       } catch (e) {
         failures.set(key, e.message);
@@ -271,6 +284,9 @@ const rows = [
   { title: 'launch -> first still screen', key: 'firstStill', unit: 'ms', digits: 0 },
   { title: 'launch -> screen settled', key: 'settled', unit: 'ms', digits: 0 },
   { title: `PSS of the tree ${PSS_DELAY_MS / 1000} s after`, key: 'pss', unit: 'MiB', digits: 1 },
+  { title: 'RSS of the tree, same moment', key: 'rss', unit: 'MiB', digits: 1 },
+  { title: 'anonymous memory of the tree, same moment', key: 'anon', unit: 'MiB', digits: 1 },
+  { title: 'private dirty memory of the tree, same moment', key: 'privateDirty', unit: 'MiB', digits: 1 },
 ];
 const valuesOf = (name, label, key) =>
   results

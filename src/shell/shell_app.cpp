@@ -11,6 +11,7 @@
 #include "platform/process.h"
 #include "shell/asset_scheme.h"
 #include "shell/bridge.h"
+#include "shell/gl_drivers.h"
 #include "shell/guard.h"
 #include "shell/main_loop.h"
 #include "shell/main_window.h"
@@ -47,6 +48,11 @@ void prepare_process_environment() {
   // context probes EGL (loading Mesa and LLVM) before it starts the web process, so that process
   // would start a good part of the start-up later for nothing.
   g_setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "1", FALSE);
+  keep_egl_drivers_out_of_this_process();
+  // The web process still needs an EGL display, for which Mesa's software driver serves where
+  // there is no GPU; it never draws with it. llvmpipe, its default, starts LLVM's code generator
+  // and a pool of threads as the display opens (about 10 MB); softpipe starts nothing.
+  g_setenv("GALLIUM_DRIVER", "softpipe", FALSE);
 }
 
 struct ShellApp::Impl {

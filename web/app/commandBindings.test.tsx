@@ -1,18 +1,14 @@
 // Every control of the page's chrome that starts a user operation runs a registered command: the
 // real page is drawn, each region opened, and every button and check box in it must name a
 // registered command and, when clicked, run that command through the registry.
-import { act, fireEvent, render, screen } from '@testing-library/react';
+import { act, fireEvent, render, screen, waitFor } from '@testing-library/react';
 import { beforeEach, describe, expect, it, vi } from 'vitest';
 import { getCommand, registerCommands, runCommand } from '../commands/registry';
 import { App } from './App';
 
-// Controls that start no operation of their own: they edit a field or only close the popup.
-const EXEMPT = new Set([
-  // The theme popover's choices set a preference of the popover's own (its close is the choice).
-  'theme-light',
-  'theme-dark',
-  'theme-system',
-]);
+// Controls that start no operation of their own: the emoji picker's categories only choose which
+// emojis the picker lists.
+const EXEMPT = [/^emoji-category-/];
 
 type Region = [name: string, open: () => HTMLElement];
 
@@ -63,7 +59,27 @@ const REGIONS: Region[] = [
       return byId('sidebar');
     },
   ]),
+  ...(
+    [
+      ['theme popover', 'theme', 'theme-selector'],
+      ['emoji picker', 'emoji', 'emoji-picker'],
+      ['completion menu', 'smartCompletion', 'completion-menu'],
+    ] as const
+  ).map<Region>(([name, command, popover]) => [
+    name,
+    () => {
+      if (!screen.queryByTestId(popover)) act(() => void runCommand(command));
+      return byId(popover);
+    },
+  ]),
   ['editor header', () => byId('editor-header')],
+  [
+    'reading view header',
+    () => {
+      if (!screen.queryByTestId('reading-view-title')) act(() => void runCommand('readingMode'));
+      return byId('reading-view-title').parentElement!;
+    },
+  ],
   ['preview header', () => byId('preview-pane').firstElementChild as HTMLElement],
   ['tab bar', () => byId('tab-bar')],
   [
@@ -78,9 +94,9 @@ const REGIONS: Region[] = [
 const controlsOf = (root: HTMLElement) =>
   [
     ...root.querySelectorAll<HTMLElement>('button, input[type="checkbox"], [role="menuitem"], [role="tab"]'),
-  ].filter((control) => !EXEMPT.has(control.getAttribute('data-testid') ?? ''));
+  ].filter((control) => !EXEMPT.some((pattern) => pattern.test(control.getAttribute('data-testid') ?? '')));
 
-/** Where a control is found again after its region was drawn anew. */
+/** What tells a control apart from the others of its region, when the region is drawn anew. */
 const selectorOf = (control: HTMLElement) => {
   const command = control.getAttribute('data-command');
   const subject = control.getAttribute('data-command-subject');
@@ -114,24 +130,27 @@ function drawPage() {
   });
 }
 
+/** The controls of a region once drawn; popovers fill in what they load (the emoji table). */
+async function controlsIn(open: () => HTMLElement): Promise<HTMLElement[]> {
+  await waitFor(() => expect(controlsOf(open()).length).toBeGreaterThan(0));
+  return controlsOf(open());
+}
+
 describe('the controls of the chrome', () => {
   it.each(REGIONS)('of the %s each name a registered command', async (_, open) => {
     drawPage();
-    await act(() => new Promise((resolve) => requestAnimationFrame(resolve)));
-    const controls = controlsOf(open());
-    expect(controls.length).toBeGreaterThan(0);
-    const unbound = controls
+    const unbound = (await controlsIn(open))
       .filter((control) => !getCommand(control.getAttribute('data-command') ?? ''))
       .map((control) => control.outerHTML.slice(0, 120));
     expect(unbound).toEqual([]);
   });
 
-  it.each(REGIONS)('of the %s run their command through the registry when clicked', (_, open) => {
+  it.each(REGIONS)('of the %s run their command through the registry when clicked', async (_, open) => {
     drawPage();
-    const selectors = controlsOf(open()).map(selectorOf);
+    const selectors = (await controlsIn(open)).map(selectorOf);
     for (const selector of selectors) {
-      const control = open().querySelector<HTMLElement>(selector);
-      expect(control, selector).not.toBeNull();
+      const control = controlsOf(open()).find((candidate) => selectorOf(candidate) === selector);
+      expect(control, selector).toBeDefined();
       if (!control || control.hasAttribute('disabled')) continue;
       const id = control.getAttribute('data-command')!;
       const original = getCommand(id)!;
@@ -149,6 +168,27 @@ describe('the controls of the chrome', () => {
       if (subject !== null) {
         expect(String(run.mock.calls[0][0]?.subject), selector).toBe(subject);
       }
+    }
+  });
+});
+
+describe('an entry of the history panel', () => {
+  it('restores its version through the command, named by the version', async () => {
+    vi.useFakeTimers({ toFake: ['setTimeout', 'clearTimeout', 'Date'] });
+    try {
+      drawPage();
+      // Autosave takes a version of the changed text ten seconds after the last change.
+      act(() => void vi.advanceTimersByTime(10_000));
+      act(() => {
+        fireEvent.change(byId('editor-textarea'), { target: { value: 'changed since' } });
+      });
+      const history = REGIONS.find(([name]) => name === 'sidebar history panel')![1];
+      const entry = history().querySelector<HTMLElement>('[data-command="restoreVersion"]')!;
+      expect(entry.getAttribute('data-command-subject')).not.toBeNull();
+      act(() => void fireEvent.click(entry));
+      expect((byId('editor-textarea') as HTMLTextAreaElement).value).toBe('# Heading\ntext');
+    } finally {
+      vi.useRealTimers();
     }
   });
 });

@@ -56,6 +56,7 @@ function Page() {
     handleClearContent() {},
     openCompletion() {},
     validateMarkdown() {},
+    insertCompletion() {},
   });
   useKeyDispatcher(useCallback(() => settings.slice.shortcuts, [settings.slice.shortcuts]));
   // The exports' rich copy, when a test offers one.

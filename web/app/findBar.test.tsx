@@ -82,6 +82,7 @@ function Page({ readingMode = false }: { readingMode?: boolean }) {
     handleClearContent() {},
     openCompletion() {},
     validateMarkdown() {},
+    insertCompletion() {},
     canEdit: () => true,
   });
   useKeyDispatcher(useCallback(() => settings.slice.shortcuts, [settings.slice.shortcuts]));

@@ -53,7 +53,6 @@ export function OverlayLayer({ getAppVersion, setContextMenu, editorMenuOffered 
       <EmojiPickerLayer
         showEmojiPicker={context.showEmojiPicker}
         emojiAnchor={context.emojiAnchor}
-        handleEmojiSelect={context.handleEmojiSelect}
         darkMode={darkMode}
       />
       {contextMenu && menuItems.length > 0 && (
@@ -86,18 +85,13 @@ export function OverlayLayer({ getAppVersion, setContextMenu, editorMenuOffered 
         />
       )}
       {context.showThemeSelector && context.themeAnchor && (
-        <ThemeSelectorMenu
-          darkMode={darkMode}
-          anchor={context.themeAnchor}
-          onChoose={context.chooseAppTheme}
-        />
+        <ThemeSelectorMenu darkMode={darkMode} anchor={context.themeAnchor} />
       )}
       {context.showCompletion && context.completionAnchor && (
         <CompletionMenu
           anchor={context.completionAnchor}
           items={context.completionItems}
           darkMode={darkMode}
-          onChoose={context.insertCompletion}
         />
       )}
       {context.showSyntaxErrors && (

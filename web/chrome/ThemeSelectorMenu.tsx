@@ -1,11 +1,11 @@
 import { Layers, Moon, Palette, Sun } from 'lucide-react';
-import type { AppTheme } from '../workspace/settingsSchema';
+import { commandBinding } from '../commands/registry';
+import { CHOOSE_APP_THEME } from './useDialogsSlice';
 import { placePopover, POPOVER_ROOM, windowSize, type PopupAnchor } from '../ui/menuPosition';
 
 export interface ThemeSelectorMenuProps {
   darkMode: boolean;
   anchor: PopupAnchor | null;
-  onChoose(theme: AppTheme): void;
 }
 
 const CHOICES = [
@@ -14,7 +14,7 @@ const CHOICES = [
   { theme: 'system', label: '跟随系统', Icon: Layers, colour: 'text-green-500' },
 ] as const;
 
-export function ThemeSelectorMenu({ darkMode, anchor, onChoose }: ThemeSelectorMenuProps) {
+export function ThemeSelectorMenu({ darkMode, anchor }: ThemeSelectorMenuProps) {
   const place = placePopover(anchor ?? { left: 0, bottom: 0 }, POPOVER_ROOM.themeSelector, windowSize());
   const panel = darkMode
     ? 'bg-gray-800 border-gray-700 text-gray-100'
@@ -28,7 +28,7 @@ export function ThemeSelectorMenu({ darkMode, anchor, onChoose }: ThemeSelectorM
       type="button"
       data-testid={`theme-${choice.theme}`}
       className={`w-full flex items-center gap-2 px-3 py-2 text-sm text-left ${hover}`}
-      onClick={() => onChoose(choice.theme)}
+      {...commandBinding(CHOOSE_APP_THEME, choice.theme)}
     >
       <choice.Icon size={16} className={choice.colour} />
       {choice.label}

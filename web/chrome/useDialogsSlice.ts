@@ -31,6 +31,9 @@ export interface ThemeTarget {
 const DEFAULT_THEME_ANCHOR: PopupAnchor = { left: 8, bottom: 48 };
 const HELP_LABEL = '帮助';
 
+/** The command that switches the page's theme to the one its invocation names. */
+export const CHOOSE_APP_THEME = 'chooseAppTheme';
+
 export function useDialogsSlice(theme: ThemeTarget): DialogsSlice {
   const [showWelcome, setShowWelcome] = useState(() => readStoredText(STORAGE_KEYS.welcomed) !== 'true');
   const [showHelpModal, setShowHelpModal] = useState(false);
@@ -71,6 +74,13 @@ export function useDialogsSlice(theme: ThemeTarget): DialogsSlice {
         },
         { id: 'fontSettings', label: '字体设置', icon: Type, run: () => setShowSettings(true) },
         {
+          id: CHOOSE_APP_THEME,
+          label: '切换主题',
+          run: ({ subject } = {}) => {
+            if (subject === 'light' || subject === 'dark' || subject === 'system') chooseAppTheme(subject);
+          },
+        },
+        {
           id: 'theme',
           label: '主题',
           icon: Palette,
@@ -80,7 +90,7 @@ export function useDialogsSlice(theme: ThemeTarget): DialogsSlice {
           },
         },
       ]),
-    [],
+    [chooseAppTheme],
   );
 
   return useMemo(

@@ -145,13 +145,7 @@ describe('theme popover', () => {
       .mockReturnValue({ matches: systemDark }) as unknown as typeof window.matchMedia;
     const target = { setDarkMode: vi.fn(), setAppTheme: vi.fn() };
     const { result } = renderHook(() => useDialogsSlice(target));
-    render(
-      <ThemeSelectorMenu
-        darkMode={false}
-        anchor={{ left: 10, bottom: 30 }}
-        onChoose={result.current.chooseAppTheme}
-      />,
-    );
+    render(<ThemeSelectorMenu darkMode={false} anchor={{ left: 10, bottom: 30 }} />);
     act(() => fireEvent.click(screen.getByTestId(`theme-${theme}`)));
     expect(target.setDarkMode).toHaveBeenCalledWith(dark);
     expect(target.setAppTheme).toHaveBeenCalledWith(theme);

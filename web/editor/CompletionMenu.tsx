@@ -1,12 +1,12 @@
 import { Sparkles } from 'lucide-react';
 import { placePopover, POPOVER_ROOM, windowSize, type PopupAnchor } from '../ui/menuPosition';
-import type { CompletionItem } from './markdownInsertions';
+import { commandBinding } from '../commands/registry';
+import { INSERT_COMPLETION, type CompletionItem } from './markdownInsertions';
 
 export interface CompletionMenuProps {
   anchor: PopupAnchor;
   items: readonly CompletionItem[];
   darkMode: boolean;
-  onChoose(item: CompletionItem): void;
 }
 
 function menuColours(darkMode: boolean): string {
@@ -14,7 +14,7 @@ function menuColours(darkMode: boolean): string {
 }
 
 /** The completion popover below the button that opened it, kept inside the window's width. */
-export function CompletionMenu({ anchor, items, darkMode, onChoose }: CompletionMenuProps) {
+export function CompletionMenu({ anchor, items, darkMode }: CompletionMenuProps) {
   const { left, top } = placePopover(anchor, POPOVER_ROOM.completionMenu, windowSize());
   const hover = darkMode ? 'hover:bg-gray-700' : 'hover:bg-gray-100';
   const badge = darkMode ? 'bg-gray-700 text-gray-300' : 'bg-gray-100 text-gray-600';
@@ -36,7 +36,7 @@ export function CompletionMenu({ anchor, items, darkMode, onChoose }: Completion
             key={item.label}
             type="button"
             className={`w-full flex items-center gap-2 px-3 py-1.5 text-sm text-left ${hover}`}
-            onClick={() => onChoose(item)}
+            {...commandBinding(INSERT_COMPLETION, item.label)}
           >
             <span className={`shrink-0 px-1.5 rounded font-mono text-xs ${badge}`}>{item.type}</span>
             <span className="truncate">{item.label}</span>

@@ -77,17 +77,12 @@ function Page({ readingMode = false }: { readingMode?: boolean }) {
     ...editing.slice,
   } as EditingPage;
   context.readingMode = readingMode;
-  const { showCompletion, completionAnchor, completionItems, insertCompletion } = editing.slice;
+  const { showCompletion, completionAnchor, completionItems } = editing.slice;
   return (
     <ProvideSlices values={oneValueFor(PAGE_CONTEXTS, context)}>
       <EditorPane />
       {showCompletion && completionAnchor && (
-        <CompletionMenu
-          anchor={completionAnchor}
-          items={completionItems}
-          darkMode={false}
-          onChoose={insertCompletion}
-        />
+        <CompletionMenu anchor={completionAnchor} items={completionItems} darkMode={false} />
       )}
     </ProvideSlices>
   );

@@ -24,7 +24,12 @@ import { useEffect } from 'react';
 import { useLatest } from '../workspace/useLatest';
 import type { PopupAnchor } from '../ui/menuPosition';
 import { registerCommands, type Command, type CommandKeys } from '../commands/registry';
-import { INSERT_COMMANDS } from './markdownInsertions';
+import {
+  COMPLETION_ITEMS,
+  INSERT_COMMANDS,
+  INSERT_COMPLETION,
+  type CompletionItem,
+} from './markdownInsertions';
 
 export interface EditingOperations {
   handleInsert(before: string, after?: string): void;
@@ -33,6 +38,7 @@ export interface EditingOperations {
   /** Opens the completion menu under `anchor`, or under the caret's line without one. */
   openCompletion(anchor?: PopupAnchor): void;
   validateMarkdown(): void;
+  insertCompletion(item: CompletionItem): void;
   /** Whether the active tab's text area is on the page. */
   canEdit(): boolean;
 }
@@ -95,6 +101,15 @@ export function editingCommands(ops: () => EditingOperations): Command[] {
       isEnabled: canEdit,
     },
     { id: 'syntaxCheck', label: '语法检查', icon: AlertCircle, run: () => ops().validateMarkdown() },
+    {
+      id: INSERT_COMPLETION,
+      label: '插入补全项',
+      run: ({ subject } = {}) => {
+        const item = COMPLETION_ITEMS.find((entry) => entry.label === subject);
+        if (item) ops().insertCompletion(item);
+      },
+      isEnabled: canEdit,
+    },
   ];
 }
 

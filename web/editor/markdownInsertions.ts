@@ -73,6 +73,9 @@ export interface CompletionItem {
   insertEnd?: string;
 }
 
+/** The command that inserts the completion item its invocation names by label. */
+export const INSERT_COMPLETION = 'insertCompletion';
+
 export const COMPLETION_ITEMS: readonly CompletionItem[] = [
   { type: 'heading', label: '# 一级标题', insert: '# ' },
   { type: 'heading', label: '## 二级标题', insert: '## ' },

@@ -82,8 +82,14 @@ export function useRenderedHtml(text: string, shown: boolean, version: number): 
     };
   }, [pending, text, version]);
 
-  return useMemo(() => {
-    const early = partial && partial.text === text ? partial.html : undefined;
-    return { html: ready ?? settled?.html ?? early ?? '', firstConversion: pending && settled === null };
-  }, [ready, settled, partial, text, pending]);
+  // Like a settled result, the first blocks stay shown while a newer text converts: a key typed
+  // during a long note's first conversion must not empty the view until that text's own first
+  // blocks arrive, and the same blocks shown again cost the view nothing.
+  return useMemo(
+    () => ({
+      html: ready ?? settled?.html ?? partial?.html ?? '',
+      firstConversion: pending && settled === null,
+    }),
+    [ready, settled, partial, pending],
+  );
 }

@@ -209,6 +209,7 @@ class Program {
     return WIFEXITED(*m_status) ? WEXITSTATUS(*m_status) : 128 + WTERMSIG(*m_status);
   }
   std::string standard_error() const { return read_file(m_stderr); }
+  pid_t pid() const { return m_pid; }
 
  private:
   static int& counter() {

@@ -5,6 +5,7 @@
 import { useDeferredValue, useEffect, useState, type CSSProperties } from 'react';
 import type { EmojiCategory, EmojiItem } from './emojiTable';
 import { emojiShown } from './emojiSearch';
+import { commandBinding } from '../../commands/registry';
 
 interface EmojiTable {
   categories: readonly EmojiCategory[];
@@ -40,9 +41,11 @@ function useEmojiTable(): EmojiTable | null {
 }
 
 export interface EmojiPickerProps {
-  onSelect: (char: string) => void;
   darkMode: boolean;
 }
+
+/** The command that inserts the emoji its invocation names. */
+export const INSERT_EMOJI = 'insertEmoji';
 
 function panelClass(darkMode: boolean): string {
   const colours = darkMode
@@ -66,7 +69,7 @@ const EMOJI_FONT: CSSProperties = {
   fontFamily: '"Noto Color Emoji", "Apple Color Emoji", "Segoe UI Emoji", sans-serif',
 };
 
-export function EmojiPicker({ onSelect, darkMode }: EmojiPickerProps) {
+export function EmojiPicker({ darkMode }: EmojiPickerProps) {
   const table = useEmojiTable();
   const [search, setSearch] = useState('');
   const [categoryKey, setCategoryKey] = useState('smileys');
@@ -116,7 +119,7 @@ export function EmojiPicker({ onSelect, darkMode }: EmojiPickerProps) {
                 title={item.name}
                 className="flex items-center justify-center text-2xl rounded transition-transform hover:scale-110"
                 style={{ width: 36, height: 36 }}
-                onClick={() => onSelect(item.char)}
+                {...commandBinding(INSERT_EMOJI, item.char)}
               >
                 {item.char}
               </button>

@@ -9,18 +9,12 @@ import { emojiPickerPosition } from './emojiSearch';
 export interface EmojiPickerLayerProps {
   showEmojiPicker: boolean;
   emojiAnchor: { left: number; bottom: number } | null;
-  handleEmojiSelect: (char: string) => void;
   darkMode: boolean;
 }
 
 const stop = (event: MouseEvent) => event.stopPropagation();
 
-export function EmojiPickerLayer({
-  showEmojiPicker,
-  emojiAnchor,
-  handleEmojiSelect,
-  darkMode,
-}: EmojiPickerLayerProps) {
+export function EmojiPickerLayer({ showEmojiPicker, emojiAnchor, darkMode }: EmojiPickerLayerProps) {
   if (!showEmojiPicker || !emojiAnchor) return null;
   const { left, top } = emojiPickerPosition(emojiAnchor, window.innerWidth);
   return (
@@ -30,7 +24,7 @@ export function EmojiPickerLayer({
       style={{ position: 'fixed', left, top, zIndex: 9999 }}
       onClick={stop}
     >
-      <EmojiPicker onSelect={handleEmojiSelect} darkMode={darkMode} />
+      <EmojiPicker darkMode={darkMode} />
     </div>
   );
 }

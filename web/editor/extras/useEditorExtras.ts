@@ -22,6 +22,7 @@ import {
   INSERT_SNIPPET,
 } from '../snippets/codeSnippets';
 import type { DocumentAccess } from './documentAccess';
+import { INSERT_EMOJI } from '../emoji/EmojiPicker';
 
 export type PopupAnchor = { left: number; bottom: number };
 
@@ -109,6 +110,13 @@ export function useEditorExtras(
         run: (invocation?: CommandInvocation) => {
           setEmojiAnchor(invocation?.anchor ?? anchorRef.current() ?? FALLBACK_ANCHOR);
           setShowEmojiPicker(!showEmojiRef.current);
+        },
+      },
+      {
+        id: INSERT_EMOJI,
+        label: '插入表情',
+        run: ({ subject } = {}) => {
+          if (typeof subject === 'string') sliceRef.current.handleEmojiSelect(subject);
         },
       },
       { id: 'image', label: '插入图片', icon: Image, run: run((s) => s.handleInsertImage) },
