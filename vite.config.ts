@@ -13,7 +13,10 @@ export default defineConfig({
     outDir: '../dist',
     emptyOutDir: true,
     assetsInlineLimit: 0,
-    modulePreload: { polyfill: false },
+    // The web context runs without WebKit's memory cache (the document-viewer cache model), so a
+    // preloaded module is fetched a second time when it is imported: preload links only add a
+    // fetch on the host's main thread to the page's start.
+    modulePreload: false,
     chunkSizeWarningLimit: 2000,
     rollupOptions: {
       output: {

@@ -1,10 +1,10 @@
 // Key -> paint alone, from outside (keyToPaint.mjs): this program typing in the middle of the 1 MB
-// note next to the stack's floor, without the launches of side-by-side.mjs. With BENCH_OTHER
+// note next to the stack's floor, without the launches of side-by-side.mjs. With QUILLMERE_BINARY_B
 // naming a second build of the program, that build is measured too, in turn with the first, so
 // two builds are compared in the same minutes on the same, possibly busy, machine; each is
 // reported as a ratio to the floor of its own runs.
 //
-// Usage: [BENCH_RUNS=5] [BENCH_OTHER=path/to/quillmere] scripts/bench build bench/peers/typing.mjs
+// Usage: [BENCH_RUNS=5] [QUILLMERE_BINARY_B=path/to/quillmere] scripts/bench build bench/peers/typing.mjs
 import { tmpdir } from 'node:os';
 import { Framebuffer } from '../lib/framebuffer.mjs';
 import { noteOfBytes } from '../lib/notes.mjs';
@@ -13,7 +13,7 @@ import { floorKeyToPaint, ourKeyToPaint } from './keyToPaint.mjs';
 
 const RUNS = Number(process.env.BENCH_RUNS ?? 5);
 const binary = process.env.QUILLMERE_BINARY;
-const other = process.env.BENCH_OTHER;
+const other = process.env.QUILLMERE_BINARY_B;
 const framebufferFile = process.env.QUILLMERE_FRAMEBUFFER;
 if (!binary || !framebufferFile) throw new Error('run the typing benchmark through scripts/bench');
 

@@ -73,6 +73,13 @@ const REGIONS: Region[] = [
     },
   ]),
   ['editor header', () => byId('editor-header')],
+  [
+    'reading view header',
+    () => {
+      if (!screen.queryByTestId('reading-view-title')) act(() => void runCommand('readingMode'));
+      return byId('reading-view-title').parentElement!;
+    },
+  ],
   ['preview header', () => byId('preview-pane').firstElementChild as HTMLElement],
   ['tab bar', () => byId('tab-bar')],
   [
@@ -161,6 +168,27 @@ describe('the controls of the chrome', () => {
       if (subject !== null) {
         expect(String(run.mock.calls[0][0]?.subject), selector).toBe(subject);
       }
+    }
+  });
+});
+
+describe('an entry of the history panel', () => {
+  it('restores its version through the command, named by the version', async () => {
+    vi.useFakeTimers({ toFake: ['setTimeout', 'clearTimeout', 'Date'] });
+    try {
+      drawPage();
+      // Autosave takes a version of the changed text ten seconds after the last change.
+      act(() => void vi.advanceTimersByTime(10_000));
+      act(() => {
+        fireEvent.change(byId('editor-textarea'), { target: { value: 'changed since' } });
+      });
+      const history = REGIONS.find(([name]) => name === 'sidebar history panel')![1];
+      const entry = history().querySelector<HTMLElement>('[data-command="restoreVersion"]')!;
+      expect(entry.getAttribute('data-command-subject')).not.toBeNull();
+      act(() => void fireEvent.click(entry));
+      expect((byId('editor-textarea') as HTMLTextAreaElement).value).toBe('# Heading\ntext');
+    } finally {
+      vi.useRealTimers();
     }
   });
 });

@@ -265,3 +265,22 @@ export function columnForView(current: number, first: number, last: number, long
   const middle = (first + last) / 2;
   return Math.max(0, Math.floor((middle - COLUMN_WINDOW / 2) / COLUMN_SLACK) * COLUMN_SLACK);
 }
+
+/**
+ * The window's first column once the text area holding `held` of lines [range) was scrolled
+ * sideways to `scrollLeft`, showing `width` pixels at `perColumn` pixels a column: the view's
+ * columns are counted from the window's first.
+ */
+export function columnForScroll(
+  held: HeldText,
+  lines: readonly string[],
+  range: LineRange,
+  scrollLeft: number,
+  width: number,
+  perColumn: number,
+): number {
+  let longest = 0;
+  for (let i = range.first; i < range.end; i++) longest = Math.max(longest, lines[i].length);
+  const first = held.column + scrollLeft / perColumn;
+  return columnForView(held.column, first, first + width / perColumn, longest);
+}

@@ -2,11 +2,10 @@ import { BookOpen, Pencil } from 'lucide-react';
 import type { CSSProperties } from 'react';
 import { divider, muted, pageBackground } from '../ui/colours';
 import { CopyButton } from '../ui/CopyButton';
-import { tabDisplayName, useActiveTabFile, useActiveTabId } from '../workspace/tabStore';
-import { TabsContext } from '../workspace/workspaceContexts';
-import { PreviewContext } from './previewSlice';
+import { tabDisplayName, useActiveTabFile } from '../workspace/tabStore';
 import { RenderedDocument } from './RenderedDocument';
 import { RICH_COPY_COMMAND, type RichCopySlot } from './richCopy';
+import { commandBinding } from '../commands/registry';
 
 export const UNTITLED_DOCUMENT = '未命名文档';
 export const READING_COPY_TITLE = '复制阅读内容为富文本（所见即所得）';
@@ -31,16 +30,10 @@ export function ReadingView({
   richCopied = false,
   onCopyRich,
 }: { form: ReadingViewForm } & RichCopySlot) {
-  const { toggleTabReadOnly } = TabsContext.use();
-  const { toggleReadingMode } = PreviewContext.use();
-  const activeTabId = useActiveTabId();
   const file = useActiveTabFile();
   const name = file ? tabDisplayName({ currentFile: file }) : UNTITLED_DOCUMENT;
   const readOnlyForm = form === 'readOnly';
   const title = readOnlyForm ? `阅读模式 · ${name}` : `阅读模式 - ${name}`;
-  const startEditing = () => {
-    toggleTabReadOnly(activeTabId);
-  };
 
   return (
     <div
@@ -67,12 +60,20 @@ export function ReadingView({
               />
             )}
             {readOnlyForm ? (
-              <button data-testid="start-editing" className={BUTTON_CLASS} onClick={startEditing}>
+              <button
+                data-testid="start-editing"
+                className={BUTTON_CLASS}
+                {...commandBinding('toggleReadOnly')}
+              >
                 <Pencil size={14} />
                 开始编辑
               </button>
             ) : (
-              <button data-testid="exit-reading-mode" className={BUTTON_CLASS} onClick={toggleReadingMode}>
+              <button
+                data-testid="exit-reading-mode"
+                className={BUTTON_CLASS}
+                {...commandBinding('readingMode')}
+              >
                 退出阅读模式
               </button>
             )}

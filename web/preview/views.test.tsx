@@ -1,6 +1,7 @@
 import { act, fireEvent, render, screen } from '@testing-library/react';
 import { createRef } from 'react';
 import { describe, expect, it, vi } from 'vitest';
+import { registerCommands } from '../commands/registry';
 import { oneValueFor, ProvideSlices } from '../workspace/sliceContext';
 import { TabStoreContext } from '../workspace/tabStore';
 import { SettingsContext, TabsContext } from '../workspace/workspaceContexts';
@@ -83,17 +84,22 @@ describe('ReadingView', () => {
     expect(screen.getByTestId('rendered-document').innerHTML).toBe('<h1>x</h1>');
   });
 
-  it('"开始编辑" makes the active tab editable', () => {
-    const tab = createTab('# x', 'notes.md', true);
-    const context = withContext(<ReadingView form="readOnly" />, { activeTab: tab });
-    fireEvent.click(screen.getByText('开始编辑'));
-    expect(context.toggleTabReadOnly).toHaveBeenCalledWith(tab.id);
-  });
-
-  it('"退出阅读模式" leaves reading mode', () => {
-    const context = withContext(<ReadingView form="readingMode" />, { activeTab: createTab('# x') });
-    fireEvent.click(screen.getByText('退出阅读模式'));
-    expect(context.toggleReadingMode).toHaveBeenCalledTimes(1);
+  it.each<[string, ReadingViewForm, string]>([
+    // The read-only tab becomes editable; reading mode ends.
+    ['开始编辑', 'readOnly', 'toggleReadOnly'],
+    ['退出阅读模式', 'readingMode', 'readingMode'],
+  ])('"%s" of the %s form runs the %s command', (button, form, command) => {
+    const run = vi.fn();
+    const unregister = registerCommands([{ id: command, label: command, run }]);
+    try {
+      withContext(<ReadingView form={form} />, {
+        activeTab: createTab('# x', 'notes.md', form === 'readOnly'),
+      });
+      fireEvent.click(screen.getByText(button));
+      expect(run).toHaveBeenCalledTimes(1);
+    } finally {
+      unregister();
+    }
   });
 
   it('uses the sandboxed frame for HTML documents too', () => {
