@@ -49,10 +49,6 @@ void prepare_process_environment() {
   // would start a good part of the start-up later for nothing.
   g_setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "1", FALSE);
   keep_egl_drivers_out_of_this_process();
-  // The web process still needs an EGL display, for which Mesa's software driver serves where
-  // there is no GPU; it never draws with it. llvmpipe, its default, starts LLVM's code generator
-  // and a pool of threads as the display opens (about 10 MB); softpipe starts nothing.
-  g_setenv("GALLIUM_DRIVER", "softpipe", FALSE);
 }
 
 struct ShellApp::Impl {
