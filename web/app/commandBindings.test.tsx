@@ -2,8 +2,9 @@
 // real page is drawn, each region opened, and every button and check box in it must name a
 // registered command and, when clicked, run that command through the registry.
 import { act, fireEvent, render, screen, waitFor } from '@testing-library/react';
-import { beforeEach, describe, expect, it, vi } from 'vitest';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { getCommand, registerCommands, runCommand } from '../commands/registry';
+import { FakeBridge, removeBridge } from '../shell/testing/fakeBridge';
 import { App } from './App';
 
 // Controls that start no operation of their own: the emoji picker's categories only choose which
@@ -83,6 +84,40 @@ const REGIONS: Region[] = [
   ['preview header', () => byId('preview-pane').firstElementChild as HTMLElement],
   ['tab bar', () => byId('tab-bar')],
   [
+    'picture cards',
+    () => {
+      if (!screen.queryByTestId('image-card')) {
+        act(() => {
+          fireEvent.change(byId('editor-textarea'), {
+            target: { value: '# Heading\n![a](data:image/png;base64,AAAA)\ntext' },
+          });
+        });
+      }
+      return byId('image-cards');
+    },
+  ],
+  [
+    'folder tree',
+    () => {
+      // The desktop program's folder dialog and folder listing, answered once per drawn page.
+      if (!window.__quillmereBridge) {
+        new FakeBridge()
+          .answer('dialog:open', () => '/r')
+          .answer('read_dir_by_path', () => [
+            {
+              name: 'notes',
+              path: '/r/notes',
+              children: [{ name: 'a.md', path: '/r/notes/a.md', children: null }],
+            },
+            { name: 'top.md', path: '/r/top.md', children: null },
+          ])
+          .install();
+        act(() => void runCommand('openFolder'));
+      }
+      return byId('file-tree-panel');
+    },
+  ],
+  [
     'find bar',
     () => {
       if (!screen.queryByTestId('replace-input')) act(() => void runCommand('replace'));
@@ -120,6 +155,8 @@ beforeEach(() => {
     JSON.stringify([{ name: 'recent.md', content: 'r', timestamp: 1 }]),
   );
 });
+
+afterEach(() => removeBridge());
 
 function drawPage() {
   render(<App />);

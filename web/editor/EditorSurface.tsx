@@ -130,8 +130,7 @@ export interface EditorSurfaceProps {
 export function EditorSurface({ markedRange }: EditorSurfaceProps) {
   const { tabStore, handleContentChange, applyEditToTab } = TabsContext.use();
   const { editorFont, editorFontSize } = SettingsContext.use();
-  const { lineHeightPx, editorRefs, editorScrollRefs, editorActions, handleEditImage, handleDeleteImage } =
-    EditorContext.use();
+  const { lineHeightPx, editorRefs, editorScrollRefs, editorActions } = EditorContext.use();
   const { handleContextMenu } = PaneNeighboursContext.use();
   const activeTab = useActiveTab();
   const lines = useActiveLines();
@@ -395,8 +394,6 @@ export function EditorSurface({ markedRange }: EditorSurfaceProps) {
           lineHeight={lineHeightPx}
           gutterWidth={gutterWidth}
           numberStyle={textStyle}
-          onEdit={handleEditImage}
-          onDelete={handleDeleteImage}
         />
       </div>
     </div>

@@ -1,5 +1,5 @@
-// Cards over the folded image lines: the line number, the alternative text and, where the image
-// commands exist, buttons to replace or delete the picture. The card hides the fold text and the
+// Cards over the folded image lines: the line number, the alternative text and buttons that run
+// the commands to replace or delete the picture. The card hides the fold text and the
 // gutter number beneath it and draws that number again in the gutter's place and type, so the
 // numbers down the gutter stay in one column; presses elsewhere on a card fall through to the
 // text area. Only the cards of the drawn lines exist: a note of thousands of pictures costs what
@@ -7,14 +7,11 @@
 
 import { memo, useState, type CSSProperties, type MouseEvent } from 'react';
 import { Image, Pen, Trash2 } from 'lucide-react';
+import { runCommand } from '../commands/registry';
+import { DELETE_IMAGE, REPLACE_IMAGE } from './images/imageCommands';
 import type { ImageLineInfo } from './useDisplayModel';
 import { editor as editorColours, pageBackground } from '../ui/colours';
 import { GUTTER_GAP_PX } from './visibleWindow';
-
-export interface ImageCommands {
-  onEdit?: (index: number) => void;
-  onDelete?: (index: number) => void;
-}
 
 /** How a card draws its line number: as the gutter does. */
 interface CardGeometry {
@@ -24,17 +21,27 @@ interface CardGeometry {
   numberStyle: CSSProperties;
 }
 
-interface ImageCardsProps extends ImageCommands, CardGeometry {
+interface ImageCardsProps extends CardGeometry {
   /** The picture lines among the drawn lines. */
   images: readonly ImageLineInfo[];
   /** The line whose picture a Backspace or Delete has selected: the next press deletes it. */
   selectedLine: number | null;
 }
 
-function runOwnClick(event: MouseEvent, run: () => void): void {
-  event.preventDefault();
-  event.stopPropagation();
-  run();
+/**
+ * A card's button runs its command on the card's picture; the click goes no further, so the text
+ * area beneath neither takes it nor moves its caret.
+ */
+function pictureCommand(id: string, index: number) {
+  return {
+    'data-command': id,
+    'data-command-subject': index,
+    onClick: (event: MouseEvent) => {
+      event.preventDefault();
+      event.stopPropagation();
+      runCommand(id, { subject: index });
+    },
+  };
 }
 
 function boxClass(active: boolean): string {
@@ -42,14 +49,14 @@ function boxClass(active: boolean): string {
   return `flex items-center gap-1 h-5 px-1.5 rounded text-xs min-w-0 ${editorColours.pictureBox} ${outline}`;
 }
 
-interface ImageCardProps extends ImageCommands, CardGeometry {
+interface ImageCardProps extends CardGeometry {
   index: number;
   selected: boolean;
   alt: string;
 }
 
 function ImageCard(props: ImageCardProps) {
-  const { index, selected, alt, lineHeight, gutterWidth, numberStyle, onEdit, onDelete } = props;
+  const { index, selected, alt, lineHeight, gutterWidth, numberStyle } = props;
   const [overButton, setOverButton] = useState(false);
   const buttonEvents = {
     onMouseEnter: () => setOverButton(true),
@@ -84,28 +91,24 @@ function ImageCard(props: ImageCardProps) {
       <span className={boxClass(overButton || selected)}>
         <Image size={12} className="shrink-0" />
         <span className="truncate">📷 {alt}</span>
-        {onEdit && (
-          <button
-            type="button"
-            title="替换图片"
-            className={buttonClass}
-            {...buttonEvents}
-            onClick={(e) => runOwnClick(e, () => onEdit(index))}
-          >
-            <Pen size={12} />
-          </button>
-        )}
-        {onDelete && (
-          <button
-            type="button"
-            title="删除图片"
-            className={buttonClass}
-            {...buttonEvents}
-            onClick={(e) => runOwnClick(e, () => onDelete(index))}
-          >
-            <Trash2 size={12} />
-          </button>
-        )}
+        <button
+          type="button"
+          title="替换图片"
+          className={buttonClass}
+          {...buttonEvents}
+          {...pictureCommand(REPLACE_IMAGE, index)}
+        >
+          <Pen size={12} />
+        </button>
+        <button
+          type="button"
+          title="删除图片"
+          className={buttonClass}
+          {...buttonEvents}
+          {...pictureCommand(DELETE_IMAGE, index)}
+        >
+          <Trash2 size={12} />
+        </button>
       </span>
     </div>
   );

@@ -1,11 +1,20 @@
 import { fireEvent, render, screen } from '@testing-library/react';
-import { useState } from 'react';
+import { useEffect, useState } from 'react';
 import { expect, it, vi } from 'vitest';
+import { registerCommands } from '../commands/registry';
 import { oneValueFor, ProvideSlices } from '../workspace/sliceContext';
 import { SettingsContext } from '../workspace/workspaceContexts';
 import { FilesContext } from './filesContext';
 import { FileTreePanel } from './FileTreePanel';
-import { buildFileTree, type FileTreeEntry, type FileTreeLevel } from './folderTree';
+import {
+  buildFileTree,
+  CLOSE_FILE_TREE,
+  findTreeFile,
+  OPEN_TREE_FILE,
+  TOGGLE_TREE_FOLDER,
+  type FileTreeEntry,
+  type FileTreeLevel,
+} from './folderTree';
 
 const nodes = [
   {
@@ -26,14 +35,31 @@ const nodes = [
 function Page({ opened }: { opened: (entry: FileTreeEntry) => void }) {
   const [tree, setTree] = useState<FileTreeLevel>(() => buildFileTree(nodes, '/r').root);
   const [expanded, setExpanded] = useState<ReadonlyMap<string, boolean>>(new Map());
-  const value = {
-    darkMode: false,
-    fileTreeFiles: tree,
-    setFileTreeFiles: setTree,
-    expandedFolders: expanded,
-    toggleFolder: (key: string) => setExpanded((m) => new Map(m).set(key, !m.get(key))),
-    openFileFromTree: opened,
-  };
+  const value = { darkMode: false, fileTreeFiles: tree, expandedFolders: expanded };
+  // The rows run the commands the files slice registers; these act on this page's own state.
+  useEffect(
+    () =>
+      registerCommands([
+        {
+          id: OPEN_TREE_FILE,
+          label: 'open',
+          run: ({ subject } = {}) => {
+            const entry = findTreeFile(tree, String(subject));
+            if (entry) opened(entry);
+          },
+        },
+        {
+          id: TOGGLE_TREE_FOLDER,
+          label: 'toggle',
+          run: ({ subject } = {}) => {
+            const key = String(subject);
+            setExpanded((m) => new Map(m).set(key, !m.get(key)));
+          },
+        },
+        { id: CLOSE_FILE_TREE, label: 'close', run: () => setTree(new Map()) },
+      ]),
+    [tree, opened],
+  );
   return (
     <ProvideSlices values={oneValueFor([SettingsContext, FilesContext], value)}>
       {tree.size > 0 && <FileTreePanel />}

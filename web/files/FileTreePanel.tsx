@@ -2,16 +2,20 @@
 // user can open one file after another. Only the rows of open folders are drawn.
 import { ChevronDown, ChevronRight, File, Folder } from 'lucide-react';
 import type { ReactNode } from 'react';
+import { commandBinding } from '../commands/registry';
 import * as colours from '../ui/colours';
 import { FilesContext } from './filesContext';
-import type { FileTreeEntry, FileTreeLevel } from './folderTree';
+import {
+  CLOSE_FILE_TREE,
+  OPEN_TREE_FILE,
+  TOGGLE_TREE_FOLDER,
+  type FileTreeEntry,
+  type FileTreeLevel,
+} from './folderTree';
 import { displayFileName } from '../workspace/fileDisplayName';
 
-const EMPTY_TREE: FileTreeLevel = new Map();
-
 export function FileTreePanel() {
-  const { fileTreeFiles, setFileTreeFiles, expandedFolders, toggleFolder, openFileFromTree } =
-    FilesContext.use();
+  const { fileTreeFiles, expandedFolders } = FilesContext.use();
   const border = colours.divider;
   const hover = colours.rowHover;
   const muted = colours.muted;
@@ -28,10 +32,7 @@ export function FileTreePanel() {
               data-testid="file-tree-folder"
               className={`w-full flex items-center gap-1 px-2 py-1 text-sm text-left ${hover}`}
               title={displayFileName(segment)}
-              onClick={(event) => {
-                event.stopPropagation();
-                toggleFolder(key);
-              }}
+              {...commandBinding(TOGGLE_TREE_FOLDER, key)}
             >
               {open ? <ChevronDown size={14} /> : <ChevronRight size={14} />}
               <Folder size={14} className="shrink-0 text-yellow-500" />
@@ -48,10 +49,7 @@ export function FileTreePanel() {
           data-testid="file-tree-file"
           className={`w-full flex items-center gap-1 px-2 py-1 text-sm text-left ${hover}`}
           title={displayFileName(entry.path)}
-          onClick={(event) => {
-            event.stopPropagation();
-            openFileFromTree(entry);
-          }}
+          {...commandBinding(OPEN_TREE_FILE, entry.path)}
         >
           <File size={14} className="shrink-0 text-blue-500" />
           <span className="truncate">{displayFileName(segment)}</span>
@@ -74,7 +72,7 @@ export function FileTreePanel() {
           type="button"
           data-testid="file-tree-close"
           className={`text-xs px-2 py-0.5 rounded ${muted} ${hover}`}
-          onClick={() => setFileTreeFiles(EMPTY_TREE)}
+          {...commandBinding(CLOSE_FILE_TREE)}
         >
           关闭
         </button>

@@ -9,6 +9,11 @@ export type FileTreeEntry =
   | { type: 'folder'; name: string; path: string; children: FileTreeLevel }
   | { type: 'file'; name: string; path: string };
 
+/** The folder tree panel's commands: a file by its path, a folder by its key in the tree. */
+export const OPEN_TREE_FILE = 'openTreeFile';
+export const TOGGLE_TREE_FOLDER = 'toggleTreeFolder';
+export const CLOSE_FILE_TREE = 'closeFileTree';
+
 /** Levels below the host's top-level list that are walked, and files kept. */
 export const TREE_DEPTH_LIMIT = 6;
 export const TREE_FILE_LIMIT = 3000;
@@ -95,4 +100,17 @@ export function buildFileTree(nodes: unknown, folder: string): BuiltTree {
   };
   if (Array.isArray(nodes)) walk(nodes, 0);
   return { root, limited: kept >= TREE_FILE_LIMIT };
+}
+
+/** The file of the tree at `path`, or null when the tree holds none there. */
+export function findTreeFile(level: FileTreeLevel, path: string): FileTreeEntry | null {
+  for (const entry of level.values()) {
+    if (entry.type === 'file') {
+      if (entry.path === path) return entry;
+    } else {
+      const found = findTreeFile(entry.children, path);
+      if (found) return found;
+    }
+  }
+  return null;
 }

@@ -1,10 +1,12 @@
 import { act, render } from '@testing-library/react';
 import { useRef } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { runCommand } from '../commands/registry';
 import { useTabs, type TabsState } from '../workspace/useTabs';
 import { tabsView } from '../workspace/testing/tabsView';
 import { AUTOSAVE_DRAFT_KEY } from './documents';
 import { FAVORITES_KEY } from './favorites';
+import { OPEN_TREE_FILE } from './folderTree';
 import { MemoryFiles } from './testing/fileEnv';
 import { useFilesSlice, type FilesHost, type FilesState, type SaveTab } from './useFilesSlice';
 import { useDraftRecovery, useSafetySlice, type FolderHost, type SafetyState } from './useSafetySlice';
@@ -403,7 +405,11 @@ describe('opening a folder', () => {
     expect(toasts).toEqual(['打开文件夹失败']);
     expect(page.safety.slice.fileTreeFiles).toBe(shown);
 
-    await act(async () => page.safety.slice.openFileFromTree(shown.get('a.md')!));
+    // The tree's rows name their file by its path; a path the tree does not show opens nothing.
+    host.disk.set('/home/u/elsewhere.md', 'E');
+    await act(async () => void runCommand(OPEN_TREE_FILE, { subject: '/home/u/elsewhere.md' }));
+    expect(active()).not.toMatchObject({ currentFile: 'elsewhere.md' });
+    await act(async () => void runCommand(OPEN_TREE_FILE, { subject: '/home/u/docs/a.md' }));
     expect(active()).toMatchObject({ content: 'A', currentFile: 'a.md' });
   });
 

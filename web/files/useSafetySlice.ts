@@ -15,7 +15,16 @@ import { draftKeeperFor, draftOf, draftRecovery, readDraft, type AutosaveDraft }
 import { shellDraftHost, type DraftHost } from './draftHost';
 import { startAutosave } from './autosave';
 import { fallbackText, FAVORITES_KEY, readFavorites, toggledFavorites, type Favorite } from './favorites';
-import { buildFileTree, TREE_FILE_LIMIT, type FileTreeEntry, type FileTreeLevel } from './folderTree';
+import {
+  buildFileTree,
+  CLOSE_FILE_TREE,
+  findTreeFile,
+  OPEN_TREE_FILE,
+  TOGGLE_TREE_FOLDER,
+  TREE_FILE_LIMIT,
+  type FileTreeEntry,
+  type FileTreeLevel,
+} from './folderTree';
 import { createVersionStore, findVersion, withoutTab, withVersion, type VersionMap } from './versionHistory';
 
 /** The desktop program as the folder tree uses it. */
@@ -72,6 +81,7 @@ export function useSafetySlice(deps: SafetyDeps): SafetyState {
   const favoritesRef = useRef(favorites);
   const [fileTreeFiles, setFileTreeFiles] = useState<FileTreeLevel>(EMPTY_TREE);
   const [expandedFolders, setExpandedFolders] = useState<ReadonlyMap<string, boolean>>(() => new Map());
+  const fileTreeRef = useLatest(fileTreeFiles);
   const recovered = useRef(false);
 
   const toast = useCallback((message: string) => live.current.showToastRef.current(message), [live]);
@@ -243,6 +253,24 @@ export function useSafetySlice(deps: SafetyDeps): SafetyState {
             if (typeof subject === 'number') removeFavorite(subject);
           },
         },
+        // The folder tree's rows name a file by its path and a folder by its key; only a file the
+        // tree shows is opened.
+        {
+          id: OPEN_TREE_FILE,
+          label: '打开文件',
+          run: ({ subject } = {}) => {
+            const entry = typeof subject === 'string' ? findTreeFile(fileTreeRef.current, subject) : null;
+            if (entry) openFileFromTree(entry);
+          },
+        },
+        {
+          id: TOGGLE_TREE_FOLDER,
+          label: '展开或折叠文件夹',
+          run: ({ subject } = {}) => {
+            if (typeof subject === 'string') toggleFolder(subject);
+          },
+        },
+        { id: CLOSE_FILE_TREE, label: '关闭文件目录', run: () => setFileTreeFiles(EMPTY_TREE) },
         {
           id: 'restoreVersion',
           label: '恢复到此版本',
@@ -251,7 +279,16 @@ export function useSafetySlice(deps: SafetyDeps): SafetyState {
           },
         },
       ]),
-    [handleOpenFolder, toggleFavorite, openFavorite, removeFavorite, restoreVersion],
+    [
+      handleOpenFolder,
+      toggleFavorite,
+      openFavorite,
+      removeFavorite,
+      restoreVersion,
+      fileTreeRef,
+      openFileFromTree,
+      toggleFolder,
+    ],
   );
 
   const slice = useMemo<SafetySlice>(

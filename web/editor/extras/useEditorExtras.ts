@@ -8,7 +8,14 @@ import { readStoredText, SafeStorageWrite } from '../../workspace/storage';
 import { useLatest } from '../../workspace/useLatest';
 import { formatCodeBlock } from '../formatting/formatCodeBlock';
 import { loadFormatter } from '../formatting/prettierLoader';
-import { deleteImage, insertImage, replaceImage, type PictureSource } from '../images/imageCommands';
+import {
+  DELETE_IMAGE,
+  deleteImage,
+  insertImage,
+  REPLACE_IMAGE,
+  replaceImage,
+  type PictureSource,
+} from '../images/imageCommands';
 import { choosePictureFile, readAsDataUrl } from '../images/imageFile';
 import {
   addSnippet,
@@ -38,8 +45,6 @@ export interface EditorExtrasSlice {
   deleteCodeSnippet: (id: number) => void;
   updateCodeSnippet: (id: number, changes: Partial<Omit<CodeSnippet, 'id'>>) => void;
   handleInsertImage: () => void;
-  handleEditImage: (index: number) => void;
-  handleDeleteImage: (index: number) => void;
   formatCodeBlock: () => void;
 }
 
@@ -91,14 +96,12 @@ export function useEditorExtras(
       deleteCodeSnippet: (id) => storeSnippets(deleteSnippet(snippetsRef.current, id)),
       updateCodeSnippet: (id, changes) => storeSnippets(updateSnippet(snippetsRef.current, id, changes)),
       handleInsertImage: () => void insertImage(access, pictureDialog).catch(reportFailure('插入图片失败')),
-      handleEditImage: (index) =>
-        void replaceImage(access, pictureDialog, index).catch(reportFailure('替换图片失败')),
-      handleDeleteImage: (index) => void deleteImage(access, index),
       formatCodeBlock: () => void formatCodeBlock(access, loadFormatter).catch(reportFailure('格式化失败')),
     };
   }, [access, showEmojiPicker, emojiAnchor, codeSnippets]);
 
   const sliceRef = useLatest(slice);
+  const accessRef = useLatest(access);
   const anchorRef = useLatest(defaultAnchor);
   useEffect(() => {
     const run = (pick: (s: EditorExtrasSlice) => () => void) => () => pick(sliceRef.current)();
@@ -120,6 +123,22 @@ export function useEditorExtras(
         },
       },
       { id: 'image', label: '插入图片', icon: Image, run: run((s) => s.handleInsertImage) },
+      // The picture cards name their picture by its line.
+      {
+        id: REPLACE_IMAGE,
+        label: '替换图片',
+        run: ({ subject } = {}) => {
+          if (typeof subject !== 'number') return;
+          void replaceImage(accessRef.current, pictureDialog, subject).catch(reportFailure('替换图片失败'));
+        },
+      },
+      {
+        id: DELETE_IMAGE,
+        label: '删除图片',
+        run: ({ subject } = {}) => {
+          if (typeof subject === 'number') deleteImage(accessRef.current, subject);
+        },
+      },
       {
         id: 'formatCode',
         label: '代码格式化',
@@ -145,7 +164,7 @@ export function useEditorExtras(
       },
     ];
     return registerCommands(commands);
-  }, [sliceRef, showEmojiRef, anchorRef]);
+  }, [sliceRef, accessRef, showEmojiRef, anchorRef]);
 
   return { slice };
 }

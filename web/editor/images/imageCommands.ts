@@ -10,6 +10,10 @@ import { buildImageLine, deleteImageLine, insertLineAfter, replaceImageLine } fr
 export const IMAGE_LINE_GONE_TOAST = '图片所在行已改变，未替换';
 export const IMAGE_TAB_CLOSED_TOAST = '文档已关闭，图片未插入';
 
+/** The commands a picture card runs, naming its picture by the line it stands on. */
+export const REPLACE_IMAGE = 'replaceImage';
+export const DELETE_IMAGE = 'deleteImage';
+
 export interface PictureSource {
   /** The chosen picture, or null when the dialog was cancelled. */
   choose(): Promise<PictureFile | null>;
