@@ -98,6 +98,12 @@ function bounds(progress?: SteppedBounds['progress']): SteppedBounds | undefined
   return { remote: worker, maxSanitiseChars: MAX_SANITISE_CHARS, progress };
 }
 
+/** Has the conversion worker ready for the next preview (it is ended while the page idles). */
+export function warmConversionWorker(): void {
+  if (worker === undefined) worker = pageConversionWorker() ?? null;
+  worker?.warm(highlighterVersion() > 0);
+}
+
 /**
  * `MarkdownRenderer` with the conversion spread over steps (see BlockRenderer.convertInSteps);
  * the result and what the cache holds afterwards are the same. Where the page can start a
