@@ -15,7 +15,7 @@ import { sliceContext } from '../workspace/sliceContext';
 import type { DocumentTab } from '../workspace/documentTab';
 import { useDebouncedValue } from './DebouncedValue';
 import { scheduleHighlighterLoad } from './highlighter';
-import { warmConversionWorker } from './MarkdownRenderer';
+import { wantsHighlighter, warmConversionWorker } from './MarkdownRenderer';
 import { noteTyping } from './slicedWork';
 import { useRenderedHtml } from './useRenderedHtml';
 
@@ -96,11 +96,13 @@ export function usePreviewText({ activeTab, activeTabId, shown }: PreviewTextInp
   const rendered = useRenderedHtml(previewContent, rendering, highlighterSeen);
   const parsedHtml = rendered.html;
   // The highlighter is not fetched during the first conversion: arriving then it would start the
-  // conversion of a long note over and delay the note's first preview.
+  // conversion of a long note over and delay the note's first preview. While the preview is
+  // rendered it waits for the first code block; exports of a hidden preview still get it.
   const firstConversion = rendered.firstConversion;
+  const needed = useMemo(() => !rendering || wantsHighlighter(parsedHtml), [rendering, parsedHtml]);
   useEffect(
-    () => (firstConversion ? undefined : scheduleHighlighterLoad(setHighlighterSeen)),
-    [firstConversion],
+    () => (firstConversion || !needed ? undefined : scheduleHighlighterLoad(setHighlighterSeen)),
+    [firstConversion, needed],
   );
   return useMemo(() => ({ previewContent, parsedHtml }), [previewContent, parsedHtml]);
 }
