@@ -6,7 +6,6 @@
 //
 // Usage: [BENCH_RUNS=5] [QUILLMERE_BINARY_B=path/to/quillmere] scripts/bench build bench/peers/typing.mjs
 import { tmpdir } from 'node:os';
-import { Framebuffer } from '../lib/framebuffer.mjs';
 import { noteOfBytes } from '../lib/notes.mjs';
 import { median } from '../lib/webdriver.mjs';
 import { floorKeyToPaint, ourKeyToPaint } from './keyToPaint.mjs';
@@ -14,12 +13,10 @@ import { floorKeyToPaint, ourKeyToPaint } from './keyToPaint.mjs';
 const RUNS = Number(process.env.BENCH_RUNS ?? 5);
 const binary = process.env.QUILLMERE_BINARY;
 const other = process.env.QUILLMERE_BINARY_B;
-const framebufferFile = process.env.QUILLMERE_FRAMEBUFFER;
-if (!binary || !framebufferFile) throw new Error('run the typing benchmark through scripts/bench');
+if (!binary) throw new Error('run the typing benchmark through scripts/bench');
 
 const note = noteOfBytes(1 << 20);
 const artifacts = process.env.QUILLMERE_E2E_ARTIFACTS ?? tmpdir();
-const screen = new Framebuffer(framebufferFile);
 const subjects = [
   { name: 'floor', measure: floorKeyToPaint },
   { name: binary, measure: (options) => ourKeyToPaint({ ...options, program: binary }) },
@@ -33,7 +30,7 @@ for (let run = 1; run <= RUNS; run++) {
   const order = subjects.map((_, i) => subjects[(i + run - 1) % subjects.length]);
   for (const { name, measure } of order) {
     try {
-      const samples = await measure({ screen, note, artifacts });
+      const samples = await measure({ note, artifacts });
       medians.get(name).push(median(samples));
       console.log(
         `  run ${run} ${name}: median ${median(samples)} ms (${Math.min(...samples)}-${Math.max(...samples)})`,
@@ -43,7 +40,6 @@ for (let run = 1; run <= RUNS; run++) {
     }
   }
 }
-screen.close();
 const floor = medians.get('floor');
 const range = (xs) => (xs.length ? `${Math.min(...xs)}-${Math.max(...xs)}` : '-');
 console.log(`| program | key -> editor paint (median of run medians, range) | ratio to floor |`);
