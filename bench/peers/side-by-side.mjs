@@ -49,6 +49,8 @@ import { smapsReport, treeMemoryMiB } from '../lib/processTree.mjs';
 import { startSessionBus } from '../lib/sessionBus.mjs';
 import { median } from '../lib/webdriver.mjs';
 
+// Key -> paint to a tenth of a millisecond; a median of an even count may add float noise.
+const tenth = (ms) => Math.round(ms * 10) / 10;
 const RUNS = Number(process.env.BENCH_RUNS ?? 5);
 const FIRST_PAINT_SHARE = 0.005;
 const CHANGE_SHARE = 0.001;
@@ -292,8 +294,10 @@ const rows = [
   { title: 'launch -> window first painted', key: 'firstPaint', unit: 'ms', digits: 0 },
   { title: 'launch -> editor text painted', key: 'editorPainted', area: 'editor', unit: 'ms', digits: 0 },
   { title: 'launch -> preview painted', key: 'previewPainted', area: 'preview', unit: 'ms', digits: 0 },
-  { title: 'launch -> first still screen', key: 'firstStill', unit: 'ms', digits: 0 },
-  { title: 'launch -> screen settled', key: 'settled', unit: 'ms', digits: 0 },
+  // The floor's overlay scroll bar fades for seconds after its text shows, which these two rows
+  // take for painting, so they are not set against the floor.
+  { title: 'launch -> first still screen', key: 'firstStill', unit: 'ms', digits: 0, noFloor: true },
+  { title: 'launch -> screen settled', key: 'settled', unit: 'ms', digits: 0, noFloor: true },
   { title: `PSS of the tree ${PSS_DELAY_MS / 1000} s after`, key: 'pss', unit: 'MiB', digits: 1 },
   { title: 'RSS of the tree, same moment', key: 'rss', unit: 'MiB', digits: 1 },
   { title: 'anonymous memory of the tree, same moment', key: 'anon', unit: 'MiB', digits: 1 },
@@ -326,7 +330,7 @@ medians (ranges) of ${RUNS} runs; a ratio below 1 is ahead`);
 console.log(`| row | ${[...programs.map((p) => p.name), ...ratios.map((r) => r.title)].join(' | ')} |`);
 console.log(`|---|${[...programs, ...ratios].map(() => '---|').join('')}`);
 for (const { label } of notes) {
-  for (const { title, key, area, unit, digits } of rows) {
+  for (const { title, key, area, unit, digits, noFloor } of rows) {
     const cells = programs.map((p) => {
       const values = valuesOf(p.name, label, key);
       if (values.length) {
@@ -338,6 +342,10 @@ for (const { label } of notes) {
       return unavailable.get(p.name) ? 'not installed' : 'failed';
     });
     for (const { of, to } of ratios) {
+      if (noFloor && to === floorProgram?.name) {
+        cells.push('n/a');
+        continue;
+      }
       const value = figure(of, label, key);
       const base = to
         ? figure(to, label, key)
@@ -363,9 +371,9 @@ for (let run = 1; run <= RUNS; run++) {
   ]) {
     try {
       const samples = await measure({ note: bigNote, artifacts });
-      typing[kind].push(median(samples));
+      typing[kind].push(tenth(median(samples)));
       console.log(
-        `  run ${run} ${kind}: median ${median(samples)} ms (${Math.min(...samples)}-${Math.max(...samples)})`,
+        `  run ${run} ${kind}: median ${tenth(median(samples))} ms (${Math.min(...samples)}-${Math.max(...samples)})`,
       );
     } catch (e) {
       console.log(`  run ${run} ${kind}: ${e.message}`);
@@ -373,8 +381,8 @@ for (let run = 1; run <= RUNS; run++) {
   }
 }
 if (typing.ours.length && typing.floor.length) {
-  const ours = median(typing.ours);
-  const floor = median(typing.floor);
+  const ours = tenth(median(typing.ours));
+  const floor = tenth(median(typing.floor));
   const range = (xs) => `${Math.min(...xs)}-${Math.max(...xs)}`;
   console.log(`| row | Quillmere | floor (bare WebKitGTK text area) | ratio to floor |`);
   console.log(`|---|---|---|---|`);

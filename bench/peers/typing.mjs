@@ -10,6 +10,8 @@ import { noteOfBytes } from '../lib/notes.mjs';
 import { median } from '../lib/webdriver.mjs';
 import { floorKeyToPaint, ourKeyToPaint } from './keyToPaint.mjs';
 
+// Key -> paint to a tenth of a millisecond; a median of an even count may add float noise.
+const tenth = (ms) => Math.round(ms * 10) / 10;
 const RUNS = Number(process.env.BENCH_RUNS ?? 5);
 const binary = process.env.QUILLMERE_BINARY;
 const other = process.env.QUILLMERE_BINARY_B;
@@ -31,9 +33,9 @@ for (let run = 1; run <= RUNS; run++) {
   for (const { name, measure } of order) {
     try {
       const samples = await measure({ note, artifacts });
-      medians.get(name).push(median(samples));
+      medians.get(name).push(tenth(median(samples)));
       console.log(
-        `  run ${run} ${name}: median ${median(samples)} ms (${Math.min(...samples)}-${Math.max(...samples)})`,
+        `  run ${run} ${name}: median ${tenth(median(samples))} ms (${Math.min(...samples)}-${Math.max(...samples)})`,
       );
     } catch (e) {
       console.log(`  run ${run} ${name}: ${e.message}`);
@@ -47,5 +49,5 @@ console.log(`|---|---|---|`);
 for (const [name, values] of medians) {
   if (!values.length) continue;
   const ratio = name === 'floor' || !floor.length ? '' : (median(values) / median(floor)).toFixed(2);
-  console.log(`| ${name} | ${median(values)} ms (${range(values)}) | ${ratio} |`);
+  console.log(`| ${name} | ${tenth(median(values))} ms (${range(values)}) | ${ratio} |`);
 }
