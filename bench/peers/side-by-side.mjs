@@ -23,8 +23,9 @@
 // and, after the launches, key -> paint in the middle of the 1 MB note next to the stack's floor
 // (keyToPaint.mjs).
 // Every run starts a fresh process in a fresh private HOME that holds only what a returning user
-// of that program has: the peers show no first-run dialog and get nothing; this program gets the
-// page storage of one past its welcome dialog, nothing else (no caches, no desktop entry).
+// of that program has: the peers show no first-run dialog and get nothing but apostrophe its
+// preview turned on (as ours and ghostwriter's show theirs); this program gets the page storage
+// of one past its welcome dialog, nothing else (no caches, no desktop entry).
 //
 // Run through scripts/bench with PEERS=1 (make bench PEERS=1), which installs the peers from
 // Debian when they are missing. BENCH_RUNS (default 5) sets the runs per program and note;
@@ -34,9 +35,10 @@
 // with the first ("Quillmere B"); BENCH_PROGRAMS picks rows by name ("quillmere,quillmere-b");
 // "floor" adds the launch of the bare WebKitGTK text area of the typing row, which shows what the
 // stack itself needs to paint text; BENCH_NOTES picks notes by label ("2 KB") and BENCH_TYPING=0
-// leaves out the typing rows. Next to the PSS each run reads the tree's RSS, anonymous and private
-// dirty memory, which do not move with other programs mapping the same libraries; BENCH_SMAPS
-// names a folder for each run's memory of every process grouped by mapping.
+// leaves out the typing rows. Next to the PSS each run reads the tree's PSS were it alone on the
+// machine (its pages counted once; run as root), RSS, anonymous and private dirty memory, which do
+// not move with other programs mapping the same libraries, as the PSS does on a shared machine;
+// BENCH_SMAPS names a folder for each run's memory of every process grouped by mapping.
 import { spawn, spawnSync } from 'node:child_process';
 import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -45,7 +47,7 @@ import { envOf, makeHome, seedSeenWelcome } from '../../tests/e2e/app.mjs';
 import { Framebuffer, crop, differing, framePng } from '../lib/framebuffer.mjs';
 import { noteOfBytes } from '../lib/notes.mjs';
 import { buildFloor, floorKeyToPaint, ourKeyToPaint } from './keyToPaint.mjs';
-import { smapsReport, treeMemoryMiB } from '../lib/processTree.mjs';
+import { smapsReport, treeAlonePssMiB, treeMemoryMiB } from '../lib/processTree.mjs';
 import { startSessionBus } from '../lib/sessionBus.mjs';
 import { median } from '../lib/webdriver.mjs';
 
@@ -84,8 +86,26 @@ const allPrograms = [
     editor: { x: 165, y: 30, width: 295, height: 435 },
     preview: { x: 485, y: 30, width: 300, height: 435 },
   },
-  // Below the header bar, which hides once the text shows, and left of the word count.
-  { name: 'apostrophe', command: 'apostrophe', editor: { x: 10, y: 55, width: 880, height: 545 } },
+  // Below the header bar, which hides once the text shows, and above the word count. With its
+  // preview the window is wider than the screen; what lies beyond is not measured.
+  {
+    name: 'apostrophe',
+    command: 'apostrophe',
+    editor: { x: 10, y: 55, width: 640, height: 530 },
+    preview: { x: 670, y: 55, width: 600, height: 545 },
+    // Its preview is off until the user turns it on; the user compared with is one who has, side
+    // by side with the text as in the other programs. scripts/bench keeps GSettings in memory, so
+    // the choice goes into a settings file of the run's home.
+    prepare(home, env) {
+      const dir = join(home.XDG_CONFIG_HOME, 'glib-2.0', 'settings');
+      mkdirSync(dir, { recursive: true });
+      writeFileSync(
+        join(dir, 'keyfile'),
+        "[org/gnome/gitlab/somas/Apostrophe]\npreview-active=true\npreview-mode='half-width'\n",
+      );
+      env.GSETTINGS_BACKEND = 'keyfile';
+    },
+  },
   // The text area fills the window, inside its padding.
   { name: 'floor', command: null, floor: true, editor: { x: 48, y: 16, width: 600, height: 600 } },
 ];
@@ -159,8 +179,9 @@ async function oneRun(program, { label, note }) {
   if (process.getuid?.() === 0) env.QTWEBENGINE_DISABLE_SANDBOX = '1';
   // Every program starts in a fresh home holding only what a returning user of it has: for this
   // program the page storage of one past its welcome dialog, for the peers nothing (they show no
-  // first-run dialog).
+  // first-run dialog) but a preview turned on.
   if (program.ours) await seedSeenWelcome(home);
+  program.prepare?.(home, env);
   const notePath = join(root, 'note.md');
   writeFileSync(notePath, note);
 
@@ -205,7 +226,7 @@ async function oneRun(program, { label, note }) {
       if (child.exitCode !== null || child.signalCode !== null)
         throw new Error(`ended (${child.exitCode ?? child.signalCode}) before its screen settled`);
       if (memory === null && lastChange !== null && now - lastChange >= PSS_DELAY_MS) {
-        memory = treeMemoryMiB(child.pid);
+        memory = { ...treeMemoryMiB(child.pid), alone: treeAlonePssMiB(child.pid) };
         if (smapsDir)
           writeFileSync(
             join(smapsDir, `${slug(program.name)}-${label.replace(' ', '')}-${spawned}.txt`),
@@ -232,6 +253,7 @@ async function oneRun(program, { label, note }) {
       rss: memory?.rss ?? null,
       anon: memory?.anon ?? null,
       privateDirty: memory?.privateDirty ?? null,
+      alone: memory?.alone ?? null,
     };
   } catch (e) {
     throw new Error(
@@ -280,7 +302,7 @@ for (const { label, note } of notes) {
         if (!results.has(key)) results.set(key, []);
         results.get(key).push(r);
         console.log(
-          `  run ${run} ${program.name}: first paint ${r.firstPaint} ms, editor text ${r.editorPainted} ms, preview ${r.previewPainted ?? (program.preview ? 'not drawn' : '-')} ms, first still screen ${r.firstStill} ms, settled ${r.settled} ms, PSS ${r.pss?.toFixed(1) ?? '-'} MiB (RSS ${r.rss?.toFixed(1) ?? '-'}, anonymous ${r.anon?.toFixed(1) ?? '-'}, private dirty ${r.privateDirty?.toFixed(1) ?? '-'})`,
+          `  run ${run} ${program.name}: first paint ${r.firstPaint} ms, editor text ${r.editorPainted} ms, preview ${r.previewPainted ?? (program.preview ? 'not drawn' : '-')} ms, first still screen ${r.firstStill} ms, settled ${r.settled} ms, PSS ${r.pss?.toFixed(1) ?? '-'} MiB (alone ${r.alone?.toFixed(1) ?? '-'}, RSS ${r.rss?.toFixed(1) ?? '-'}, anonymous ${r.anon?.toFixed(1) ?? '-'}, private dirty ${r.privateDirty?.toFixed(1) ?? '-'})`,
         );
       } catch (e) {
         failures.set(key, e.message);
@@ -299,6 +321,7 @@ const rows = [
   { title: 'launch -> first still screen', key: 'firstStill', unit: 'ms', digits: 0, noFloor: true },
   { title: 'launch -> screen settled', key: 'settled', unit: 'ms', digits: 0, noFloor: true },
   { title: `PSS of the tree ${PSS_DELAY_MS / 1000} s after`, key: 'pss', unit: 'MiB', digits: 1 },
+  { title: 'PSS of the tree were it alone on the machine', key: 'alone', unit: 'MiB', digits: 1 },
   { title: 'RSS of the tree, same moment', key: 'rss', unit: 'MiB', digits: 1 },
   { title: 'anonymous memory of the tree, same moment', key: 'anon', unit: 'MiB', digits: 1 },
   { title: 'private dirty memory of the tree, same moment', key: 'privateDirty', unit: 'MiB', digits: 1 },
