@@ -37,6 +37,16 @@ MainWindow::MainWindow(WebKitWebContext* context, const package::WindowConfig& c
                                                    WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
   // Under test the page's console is part of the evidence a failure leaves behind.
   webkit_settings_set_enable_write_console_messages_to_stdout(settings, automation);
+  // The page plays no media, draws no WebGL or Web Audio, keeps no HTML5 database and never goes
+  // back in history; turned off, the web process sets none of them up (about 1 MB less at rest).
+  webkit_settings_set_enable_page_cache(settings, FALSE);
+  webkit_settings_set_enable_html5_database(settings, FALSE);
+  webkit_settings_set_enable_webaudio(settings, FALSE);
+  webkit_settings_set_enable_webgl(settings, FALSE);
+  webkit_settings_set_enable_media(settings, FALSE);
+  webkit_settings_set_enable_mediasource(settings, FALSE);
+  webkit_settings_set_enable_media_capabilities(settings, FALSE);
+  webkit_settings_set_enable_encrypted_media(settings, FALSE);
   if (automation && g_getenv("QUILLMERE_TEST_INPUT_METHOD"))
     install_automation_input_method(m_view);
 
