@@ -289,6 +289,8 @@ const notes = [
 const unavailable = new Map(programs.map((p) => [p.name, missing(p.command)]));
 for (const [name, why] of unavailable) if (why) console.log(`${name} is not measured: ${why}`);
 
+/** A paint time for the log: 'not drawn' where the program has the area but it never held text. */
+const shown = (ms, area) => (ms !== null ? `${ms} ms` : area ? 'not drawn' : '-');
 const results = new Map(); // "program|note" -> runs
 const failures = new Map(); // "program|note" -> last error
 for (const { label, note } of notes) {
@@ -302,7 +304,7 @@ for (const { label, note } of notes) {
         if (!results.has(key)) results.set(key, []);
         results.get(key).push(r);
         console.log(
-          `  run ${run} ${program.name}: first paint ${r.firstPaint} ms, editor text ${r.editorPainted} ms, preview ${r.previewPainted ?? (program.preview ? 'not drawn' : '-')} ms, first still screen ${r.firstStill} ms, settled ${r.settled} ms, PSS ${r.pss?.toFixed(1) ?? '-'} MiB (alone ${r.alone?.toFixed(1) ?? '-'}, RSS ${r.rss?.toFixed(1) ?? '-'}, anonymous ${r.anon?.toFixed(1) ?? '-'}, private dirty ${r.privateDirty?.toFixed(1) ?? '-'})`,
+          `  run ${run} ${program.name}: first paint ${r.firstPaint} ms, editor text ${shown(r.editorPainted, program.editor)}, preview ${shown(r.previewPainted, program.preview)}, first still screen ${r.firstStill} ms, settled ${r.settled} ms, PSS ${r.pss?.toFixed(1) ?? '-'} MiB (alone ${r.alone?.toFixed(1) ?? '-'}, RSS ${r.rss?.toFixed(1) ?? '-'}, anonymous ${r.anon?.toFixed(1) ?? '-'}, private dirty ${r.privateDirty?.toFixed(1) ?? '-'})`,
         );
       } catch (e) {
         failures.set(key, e.message);
