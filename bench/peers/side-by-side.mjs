@@ -12,7 +12,8 @@
 //    first-run dialogs included. Neither row needs knowledge of any program's widgets. QUIET_MS
 //    is long because a peer may show nothing but a small spinner for seconds while it loads the
 //    1 MB note (ghostwriter painted its text after 7.7 s and its preview 9 s later on a slow
-//    machine), and an early end would time its loading screen;
+//    machine), and an early end would time its loading screen; for the same reason a screen
+//    whose preview area is still empty is not settled before CAP_MS;
 //  - PSS of the whole process tree PSS_DELAY_MS after the screen settled.
 //
 // The framebuffer is Xvfb's own, mapped to a file (scripts/bench starts Xvfb with -fbdir and names
@@ -150,6 +151,7 @@ function backgroundOf(pixels) {
 }
 
 const inkOf = (pixels) => ink(pixels, backgroundOf(pixels));
+const areaPixels = (area) => area.width * area.height;
 
 /** When an area was first drawn and stayed so: the time of the first kept crop from which on
  * every kept crop holds at least INK_SHARE of the ink of the final look. */
@@ -233,7 +235,15 @@ async function oneRun(program, { label, note }) {
             smapsReport(child.pid),
           );
       }
-      if (lastChange !== null && now - lastChange >= QUIET_MS) break;
+      // A preview still empty (a placeholder or a small spinner changes too few pixels to count)
+      // is not a settled screen while the cap allows: a peer may convert a long note for half a
+      // minute.
+      if (lastChange !== null && now - lastChange >= QUIET_MS) {
+        const previewEmpty =
+          program.preview &&
+          inkOf(crop(frame, program.preview)) < areaPixels(program.preview) * MIN_INK_SHARE;
+        if (!previewEmpty || now - spawned > CAP_MS) break;
+      }
       if (now - spawned > CAP_MS) throw new Error(`its screen did not settle within ${CAP_MS} ms`);
       await sleep(5);
     }
