@@ -6,20 +6,19 @@
 //
 // Usage: [BENCH_RUNS=5] [QUILLMERE_BINARY_B=path/to/quillmere] scripts/bench build bench/peers/typing.mjs
 import { tmpdir } from 'node:os';
-import { Framebuffer } from '../lib/framebuffer.mjs';
 import { noteOfBytes } from '../lib/notes.mjs';
 import { median } from '../lib/webdriver.mjs';
 import { floorKeyToPaint, ourKeyToPaint } from './keyToPaint.mjs';
 
+// Key -> paint to a tenth of a millisecond; a median of an even count may add float noise.
+const tenth = (ms) => Math.round(ms * 10) / 10;
 const RUNS = Number(process.env.BENCH_RUNS ?? 5);
 const binary = process.env.QUILLMERE_BINARY;
 const other = process.env.QUILLMERE_BINARY_B;
-const framebufferFile = process.env.QUILLMERE_FRAMEBUFFER;
-if (!binary || !framebufferFile) throw new Error('run the typing benchmark through scripts/bench');
+if (!binary) throw new Error('run the typing benchmark through scripts/bench');
 
 const note = noteOfBytes(1 << 20);
 const artifacts = process.env.QUILLMERE_E2E_ARTIFACTS ?? tmpdir();
-const screen = new Framebuffer(framebufferFile);
 const subjects = [
   { name: 'floor', measure: floorKeyToPaint },
   { name: binary, measure: (options) => ourKeyToPaint({ ...options, program: binary }) },
@@ -33,17 +32,16 @@ for (let run = 1; run <= RUNS; run++) {
   const order = subjects.map((_, i) => subjects[(i + run - 1) % subjects.length]);
   for (const { name, measure } of order) {
     try {
-      const samples = await measure({ screen, note, artifacts });
-      medians.get(name).push(median(samples));
+      const samples = await measure({ note, artifacts });
+      medians.get(name).push(tenth(median(samples)));
       console.log(
-        `  run ${run} ${name}: median ${median(samples)} ms (${Math.min(...samples)}-${Math.max(...samples)})`,
+        `  run ${run} ${name}: median ${tenth(median(samples))} ms (${Math.min(...samples)}-${Math.max(...samples)})`,
       );
     } catch (e) {
       console.log(`  run ${run} ${name}: ${e.message}`);
     }
   }
 }
-screen.close();
 const floor = medians.get('floor');
 const range = (xs) => (xs.length ? `${Math.min(...xs)}-${Math.max(...xs)}` : '-');
 console.log(`| program | key -> editor paint (median of run medians, range) | ratio to floor |`);
@@ -51,5 +49,5 @@ console.log(`|---|---|---|`);
 for (const [name, values] of medians) {
   if (!values.length) continue;
   const ratio = name === 'floor' || !floor.length ? '' : (median(values) / median(floor)).toFixed(2);
-  console.log(`| ${name} | ${median(values)} ms (${range(values)}) | ${ratio} |`);
+  console.log(`| ${name} | ${tenth(median(values))} ms (${range(values)}) | ${ratio} |`);
 }

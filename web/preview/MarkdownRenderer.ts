@@ -6,14 +6,14 @@ import {
 } from './blockRenderer';
 import { pageConversionWorker, type ConversionWorker } from './conversionWorkerClient';
 import { HtmlSanitizer, SANITIZER_ALLOWED_TAGS } from './HtmlSanitizer';
-import { highlighterVersion } from './highlighter';
+import { highlighterVersion, loadedHighlighter } from './highlighter';
 import { RecentConversions } from './recentConversions';
 import { renderCache, renderCacheKey, textCheck } from './renderCache';
 import { FRESH_TASK } from './slicedWork';
 import { markdown } from './markdownConfig';
 
 /** Only code blocks change when the highlighter arrives; every one starts with this. */
-const holdsCodeBlock = (raw: string) => raw.includes('<pre><code');
+export const holdsCodeBlock = (raw: string) => raw.includes('<pre><code');
 
 /** A converter of its own, remembering nothing yet; the page uses one for all its conversions. */
 export function createConverter(): BlockRenderer {
@@ -96,6 +96,20 @@ function bounds(progress?: SteppedBounds['progress']): SteppedBounds | undefined
   if (worker === undefined) worker = pageConversionWorker() ?? null;
   if (!worker || worker.unavailable) return undefined;
   return { remote: worker, maxSanitiseChars: MAX_SANITISE_CHARS, progress };
+}
+
+/**
+ * Whether the page needs the highlighter for the preview `html`: only code blocks use it, and a
+ * note of prose never pays for its code (in the page and again in the worker).
+ */
+export function wantsHighlighter(html: string): boolean {
+  return loadedHighlighter() !== undefined || holdsCodeBlock(html);
+}
+
+/** Has the conversion worker ready for the next preview (it is ended while the page idles). */
+export function warmConversionWorker(): void {
+  if (worker === undefined) worker = pageConversionWorker() ?? null;
+  worker?.warm(highlighterVersion() > 0);
 }
 
 /**

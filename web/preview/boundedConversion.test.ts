@@ -134,13 +134,16 @@ class FakeWorker {
   onmessage: ((event: MessageEvent) => void) | null = null;
   onerror: ((event: ErrorEvent) => void) | null = null;
   terminated = false;
-  constructor(private readonly answer: (request: WorkerRequest) => unknown | undefined) {
+  constructor(
+    private readonly answer: (request: WorkerRequest) => unknown | undefined,
+    private readonly delayMs = 1,
+  ) {
     FakeWorker.started.push(this);
   }
   postMessage(request: WorkerRequest) {
     const result = this.answer(request);
     if (result !== undefined)
-      setTimeout(() => this.onmessage?.({ data: { id: request.id, result } } as MessageEvent), 1);
+      setTimeout(() => this.onmessage?.({ data: { id: request.id, result } } as MessageEvent), this.delayMs);
   }
   terminate() {
     this.terminated = true;
@@ -174,6 +177,38 @@ describe('the conversion worker seen from the page', () => {
     const next = client.whole('y', false);
     await vi.advanceTimersByTimeAsync(1);
     await expect(next).resolves.toBe('html');
+    expect(FakeWorker.started).toHaveLength(2);
+  });
+
+  it('ends a worker left idle, never one still converting, and warms a new one once', async () => {
+    vi.useFakeTimers();
+    // Answers after 2 s, so a request outlasts the idle time of the one before it.
+    const client = new ConversionWorker(
+      () => new FakeWorker(() => 'html', 2_000) as unknown as Worker,
+      10_000,
+      1_000,
+    );
+    const first = client.whole('x', false);
+    await vi.advanceTimersByTimeAsync(2_000);
+    await expect(first).resolves.toBe('html');
+    // A request that arrives during the idle time keeps the worker past it.
+    await vi.advanceTimersByTimeAsync(900);
+    const second = client.whole('y', false);
+    await vi.advanceTimersByTimeAsync(1_500);
+    expect(FakeWorker.started[0].terminated).toBe(false);
+    await vi.advanceTimersByTimeAsync(500);
+    await expect(second).resolves.toBe('html');
+    await vi.advanceTimersByTimeAsync(999);
+    expect(FakeWorker.started[0].terminated).toBe(false);
+    await vi.advanceTimersByTimeAsync(1);
+    expect(FakeWorker.started[0].terminated).toBe(true);
+
+    client.warm(true);
+    client.warm(true);
+    expect(FakeWorker.started).toHaveLength(2);
+    const third = client.whole('z', true);
+    await vi.advanceTimersByTimeAsync(2_000);
+    await expect(third).resolves.toBe('html');
     expect(FakeWorker.started).toHaveLength(2);
   });
 

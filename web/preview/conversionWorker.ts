@@ -20,6 +20,8 @@ async function answer(request: WorkerRequest): Promise<unknown> {
       return request.texts.map((text) => convertPiece(markdown, text, request.links));
     case 'whole':
       return parseInBlocks(markdown, request.text);
+    case 'warm':
+      return null;
   }
 }
 

@@ -6,13 +6,21 @@ import type { ConvertedPiece, RemotePieces } from './pieceConversion';
 /** How long one request may take before the worker is ended and the note counts as too complex. */
 export const WORKER_TIME_LIMIT_MS = 3_000;
 
+/**
+ * How long a worker with nothing to do is kept. Its heap (marked, the highlighter, the garbage of
+ * its last conversion) is a good part of the page's memory while the user only reads; a new one
+ * starts within the preview's debounce when typing resumes (see `warm`).
+ */
+export const WORKER_IDLE_END_MS = 3_000;
+
 type Pending = { resolve: (value: unknown) => void; reject: (error: Error) => void; timer: number };
 type RequestBody = WorkerRequest extends infer R ? (R extends WorkerRequest ? Omit<R, 'id'> : never) : never;
 
 /**
- * The conversion worker seen from the page. It is started on first use; one that overruns its
- * time is ended (with it every request it still holds) and a new one is started for the next
- * request, so a hostile note never holds anything beyond its own preview.
+ * The conversion worker seen from the page. It is started on first use and ended once it has had
+ * nothing to do for a while; one that overruns its time is ended (with it every request it still
+ * holds) and a new one is started for the next request, so a hostile note never holds anything
+ * beyond its own preview.
  */
 export class ConversionWorker implements RemotePieces {
   private worker: Worker | undefined;
@@ -21,11 +29,22 @@ export class ConversionWorker implements RemotePieces {
   unavailable = false;
   private nextId = 1;
   private readonly pending = new Map<number, Pending>();
+  private idleTimer: number | undefined;
 
   constructor(
     private readonly start: () => Worker,
     private readonly timeLimitMs = WORKER_TIME_LIMIT_MS,
+    private readonly idleEndMs = WORKER_IDLE_END_MS,
   ) {}
+
+  /**
+   * Starts a worker (with the highlighter when `highlight`) unless one runs: called when typing
+   * begins, so its start overlaps the preview's debounce instead of delaying the next preview.
+   */
+  warm(highlight: boolean): void {
+    if (this.worker || this.unavailable) return;
+    this.request({ kind: 'warm', highlight }).catch(() => undefined);
+  }
 
   definitions(texts: string[], highlight: boolean): Promise<Links[]> {
     return this.request({ kind: 'definitions', texts, highlight }) as Promise<Links[]>;
@@ -45,6 +64,7 @@ export class ConversionWorker implements RemotePieces {
   }
 
   private request(body: RequestBody): Promise<unknown> {
+    window.clearTimeout(this.idleTimer);
     const worker = this.running();
     const id = this.nextId++;
     return new Promise((resolve, reject) => {
@@ -66,6 +86,12 @@ export class ConversionWorker implements RemotePieces {
       window.clearTimeout(pending.timer);
       if ('error' in reply) pending.reject(new Error(reply.error));
       else pending.resolve(reply.result);
+      if (this.pending.size === 0) {
+        window.clearTimeout(this.idleTimer);
+        this.idleTimer = window.setTimeout(() => {
+          if (this.worker === worker && this.pending.size === 0) this.end(worker);
+        }, this.idleEndMs);
+      }
     };
     worker.onerror = (event) => {
       event.preventDefault();

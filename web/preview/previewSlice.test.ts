@@ -186,6 +186,22 @@ describe('the render gate', () => {
     error.mockRestore();
   });
 
+  it('fetches the highlighter only once the shown preview holds a code block', async () => {
+    const idle = vi.fn(() => 0);
+    vi.stubGlobal('requestIdleCallback', idle);
+    const tab = createTab('# prose\n\nwith `inline code` only');
+    const hook = mount(tab);
+    await converted();
+    advance(1_000);
+    expect(hook.result.current.slice.parsedHtml).toContain('<code>inline code</code>');
+    expect(idle).not.toHaveBeenCalled();
+
+    edit(hook, tab, '# prose\n\n```js\nlet a\n```');
+    advance(180);
+    await converted();
+    expect(idle).toHaveBeenCalledTimes(1);
+  });
+
   // Last: the highlighter stays loaded for the rest of this file.
   it('renders again with highlighting once the highlighter arrives when idle', async () => {
     vi.unstubAllGlobals();

@@ -15,6 +15,7 @@ import { sliceContext } from '../workspace/sliceContext';
 import type { DocumentTab } from '../workspace/documentTab';
 import { useDebouncedValue } from './DebouncedValue';
 import { scheduleHighlighterLoad } from './highlighter';
+import { wantsHighlighter, warmConversionWorker } from './MarkdownRenderer';
 import { noteTyping } from './slicedWork';
 import { useRenderedHtml } from './useRenderedHtml';
 
@@ -73,11 +74,15 @@ export function usePreviewText({ activeTab, activeTabId, shown }: PreviewTextInp
   // A change of the same tab's text is typing (or an edit like it): the preview's long work steps
   // aside for the editor meanwhile.
   const lastSeen = useRef({ tabId: activeTabId, content: activeContent });
+  const rendering = shown || (activeTab?.readOnly ?? false);
   useEffect(() => {
     const last = lastSeen.current;
-    if (last.tabId === activeTabId && last.content !== activeContent) noteTyping();
+    if (last.tabId === activeTabId && last.content !== activeContent) {
+      noteTyping();
+      if (rendering) warmConversionWorker();
+    }
     lastSeen.current = { tabId: activeTabId, content: activeContent };
-  }, [activeContent, activeTabId]);
+  }, [activeContent, activeTabId, rendering]);
   const previewContent = useDebouncedValue(
     activeContent,
     large ? LARGE_PREVIEW_DELAY_MS : PREVIEW_DELAY_MS,
@@ -88,14 +93,16 @@ export function usePreviewText({ activeTab, activeTabId, shown }: PreviewTextInp
   // The highlighter version last seen; its change renders the document again, now highlighted.
   const [highlighterSeen, setHighlighterSeen] = useState(0);
 
-  const rendered = useRenderedHtml(previewContent, shown || (activeTab?.readOnly ?? false), highlighterSeen);
+  const rendered = useRenderedHtml(previewContent, rendering, highlighterSeen);
   const parsedHtml = rendered.html;
   // The highlighter is not fetched during the first conversion: arriving then it would start the
-  // conversion of a long note over and delay the note's first preview.
+  // conversion of a long note over and delay the note's first preview. While the preview is
+  // rendered it waits for the first code block; exports of a hidden preview still get it.
   const firstConversion = rendered.firstConversion;
+  const needed = useMemo(() => !rendering || wantsHighlighter(parsedHtml), [rendering, parsedHtml]);
   useEffect(
-    () => (firstConversion ? undefined : scheduleHighlighterLoad(setHighlighterSeen)),
-    [firstConversion],
+    () => (firstConversion || !needed ? undefined : scheduleHighlighterLoad(setHighlighterSeen)),
+    [firstConversion, needed],
   );
   return useMemo(() => ({ previewContent, parsedHtml }), [previewContent, parsedHtml]);
 }
