@@ -20,10 +20,11 @@ export default defineConfig({
     chunkSizeWarningLimit: 2000,
     rollupOptions: {
       output: {
+        // React and the Markdown parser stay in the entry chunk: the page's first load then fetches
+        // one script, instead of the entry and, once it is parsed, the chunks it imports, each one
+        // more request answered on the host's main thread while the window waits for its text.
         manualChunks(id: string) {
           if (!id.includes('node_modules')) return undefined;
-          if (/node_modules\/(react|react-dom|scheduler)\//.test(id)) return 'react-vendor';
-          if (id.includes('node_modules/marked/')) return 'markdown-vendor';
           if (id.includes('node_modules/html2canvas/')) return 'ui-vendor';
           // The highlighter's core and grammars; the lazily imported language-set module stays the "common" chunk.
           if (/node_modules\/highlight\.js\/(es|lib)\/(?!common\.js)/.test(id)) return 'highlight-vendor';

@@ -2,7 +2,8 @@
 // <textarea>, no page script. Everything that changes what the stack costs to start, to hold in
 // memory or to type in is set up as the program does it: the environment set before GTK starts,
 // no EGL driver in this process, a web context of its own with the same cache model and the web
-// process sandboxed, the page answered through a custom URI scheme, no hardware acceleration.
+// process sandboxed, the page answered through a custom URI scheme, no hardware acceleration and
+// none of the web features the program turns off.
 // Whatever this costs is what the stack costs before any page code runs.
 //
 // Usage: bare_textarea <text file>   (the text area holds the file's text, caret at its start)
@@ -97,17 +98,28 @@ int main(int argc, char** argv) {
   webkit_security_manager_register_uri_scheme_as_secure(
       webkit_web_context_get_security_manager(context), kScheme);
 
-  GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
-  gtk_window_set_default_size(GTK_WINDOW(window), 1200, 800);
   WebKitWebView* view =
       WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, nullptr));
   WebKitSettings* settings = webkit_web_view_get_settings(view);
   webkit_settings_set_hardware_acceleration_policy(settings,
                                                    WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+  // The features the program turns off because its page never uses them; each set up costs the
+  // web process memory.
+  webkit_settings_set_enable_page_cache(settings, FALSE);
+  webkit_settings_set_enable_html5_database(settings, FALSE);
+  webkit_settings_set_enable_webaudio(settings, FALSE);
+  webkit_settings_set_enable_webgl(settings, FALSE);
+  webkit_settings_set_enable_media(settings, FALSE);
+  webkit_settings_set_enable_mediasource(settings, FALSE);
+  webkit_settings_set_enable_media_capabilities(settings, FALSE);
+  webkit_settings_set_enable_encrypted_media(settings, FALSE);
+  // As in the program: the load starts the web process, which starts while GTK makes and maps
+  // the window.
+  webkit_web_view_load_uri(view, kPage);
+  GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  gtk_window_set_default_size(GTK_WINDOW(window), 1200, 800);
   gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(view));
   g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
-  // As in the program: the load starts the web process, and the window is shown while it starts.
-  webkit_web_view_load_uri(view, kPage);
   gtk_widget_show_all(window);
   gtk_main();
   return 0;

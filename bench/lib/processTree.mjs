@@ -1,6 +1,6 @@
 // Memory of a program as the whole tree of processes it started (its web, network or render
 // helpers included), read from /proc.
-import { readdirSync, readFileSync } from 'node:fs';
+import { closeSync, openSync, readSync, readdirSync, readFileSync } from 'node:fs';
 
 /** Process ids of `root` and all its descendants. */
 export function processTree(root) {
@@ -110,6 +110,79 @@ export function treeMemoryMiB(root) {
   }
   for (const key of Object.keys(sum)) sum[key] /= 1024;
   return sum;
+}
+
+const PAGE = 4096;
+const PRESENT = 1n << 63n;
+const PFN_MASK = (1n << 55n) - 1n;
+// The kernel's shared zero page backs untouched anonymous memory in every process; RSS leaves it
+// out, and so does the tree's share below.
+const ZERO_PAGE_FLAG = 1n << 24n;
+
+/** The physical page numbers behind the resident virtual pages of `pid`, read from its pagemap
+ * (root only) for every mapping smaps shows resident pages in. */
+function residentFrames(pid) {
+  const frames = [];
+  const smaps = readFileSync(`/proc/${pid}/smaps`, 'utf8');
+  const fd = openSync(`/proc/${pid}/pagemap`, 'r');
+  try {
+    for (const block of smaps.split(/\n(?=[0-9a-f]+-[0-9a-f]+ )/)) {
+      const range = /^([0-9a-f]+)-([0-9a-f]+) /.exec(block);
+      if (!range || !Number(/^Rss:\s+(\d+) kB/m.exec(block)?.[1])) continue;
+      const first = Number(BigInt(`0x${range[1]}`) / BigInt(PAGE));
+      const count = Number((BigInt(`0x${range[2]}`) - BigInt(`0x${range[1]}`)) / BigInt(PAGE));
+      // In slices, so a large mapping with a few resident pages costs no large buffer.
+      for (let done = 0; done < count; done += 65536) {
+        const pages = Math.min(65536, count - done);
+        const entries = Buffer.alloc(pages * 8);
+        readSync(fd, entries, 0, entries.length, (first + done) * 8);
+        for (let i = 0; i < pages; i++) {
+          const entry = entries.readBigUInt64LE(i * 8);
+          if (entry & PRESENT) frames.push(entry & PFN_MASK);
+        }
+      }
+    }
+  } finally {
+    closeSync(fd);
+  }
+  return frames;
+}
+
+/**
+ * The tree's PSS as if no other process of the machine ran: every physical page the tree maps,
+ * counted once however many of its processes map it (their shares of it add up to one). The
+ * kernel's PSS also divides the libraries' pages with every other program mapping them (another
+ * WebKit program nearby halves WebKit's share), so on a shared machine it moves with what else
+ * runs; this does not. Needs root (physical page numbers), else null.
+ */
+export function treeAlonePssMiB(root) {
+  const frames = new Set();
+  try {
+    for (const pid of processTree(root)) {
+      try {
+        for (const frame of residentFrames(pid)) frames.add(frame);
+      } catch (e) {
+        if (e.code === 'EACCES' || e.code === 'EPERM') throw e;
+        // Gone, or a kernel thread without memory of its own.
+      }
+    }
+  } catch {
+    return null;
+  }
+  // Without the right to see them the kernel reports every page number as 0.
+  if (frames.size === 1 && frames.has(0n)) return null;
+  const flagsFd = openSync('/proc/kpageflags', 'r');
+  const flags = Buffer.alloc(8);
+  let pages = 0;
+  try {
+    for (const frame of frames) {
+      readSync(flagsFd, flags, 0, 8, Number(frame) * 8);
+      if (!(flags.readBigUInt64LE(0) & ZERO_PAGE_FLAG)) pages++;
+    }
+  } finally {
+    closeSync(flagsFd);
+  }
+  return (pages * PAGE) / (1 << 20);
 }
 
 /** What a mapping of /proc/<pid>/smaps is, for grouping: its file's base name, or its kind. */

@@ -12,7 +12,8 @@
 //    first-run dialogs included. Neither row needs knowledge of any program's widgets. QUIET_MS
 //    is long because a peer may show nothing but a small spinner for seconds while it loads the
 //    1 MB note (ghostwriter painted its text after 7.7 s and its preview 9 s later on a slow
-//    machine), and an early end would time its loading screen;
+//    machine), and an early end would time its loading screen; for the same reason a screen
+//    whose preview area is still empty is not settled before CAP_MS;
 //  - PSS of the whole process tree PSS_DELAY_MS after the screen settled.
 //
 // The framebuffer is Xvfb's own, mapped to a file (scripts/bench starts Xvfb with -fbdir and names
@@ -23,8 +24,9 @@
 // and, after the launches, key -> paint in the middle of the 1 MB note next to the stack's floor
 // (keyToPaint.mjs).
 // Every run starts a fresh process in a fresh private HOME that holds only what a returning user
-// of that program has: the peers show no first-run dialog and get nothing; this program gets the
-// page storage of one past its welcome dialog, nothing else (no caches, no desktop entry).
+// of that program has: the peers show no first-run dialog and get nothing but apostrophe its
+// preview turned on (as ours and ghostwriter's show theirs); this program gets the page storage
+// of one past its welcome dialog, nothing else (no caches, no desktop entry).
 //
 // Run through scripts/bench with PEERS=1 (make bench PEERS=1), which installs the peers from
 // Debian when they are missing. BENCH_RUNS (default 5) sets the runs per program and note;
@@ -34,9 +36,10 @@
 // with the first ("Quillmere B"); BENCH_PROGRAMS picks rows by name ("quillmere,quillmere-b");
 // "floor" adds the launch of the bare WebKitGTK text area of the typing row, which shows what the
 // stack itself needs to paint text; BENCH_NOTES picks notes by label ("2 KB") and BENCH_TYPING=0
-// leaves out the typing rows. Next to the PSS each run reads the tree's RSS, anonymous and private
-// dirty memory, which do not move with other programs mapping the same libraries; BENCH_SMAPS
-// names a folder for each run's memory of every process grouped by mapping.
+// leaves out the typing rows. Next to the PSS each run reads the tree's PSS were it alone on the
+// machine (its pages counted once; run as root), RSS, anonymous and private dirty memory, which do
+// not move with other programs mapping the same libraries, as the PSS does on a shared machine;
+// BENCH_SMAPS names a folder for each run's memory of every process grouped by mapping.
 import { spawn, spawnSync } from 'node:child_process';
 import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -45,7 +48,7 @@ import { envOf, makeHome, seedSeenWelcome } from '../../tests/e2e/app.mjs';
 import { Framebuffer, crop, differing, framePng } from '../lib/framebuffer.mjs';
 import { noteOfBytes } from '../lib/notes.mjs';
 import { buildFloor, floorKeyToPaint, ourKeyToPaint } from './keyToPaint.mjs';
-import { smapsReport, treeMemoryMiB } from '../lib/processTree.mjs';
+import { smapsReport, treeAlonePssMiB, treeMemoryMiB } from '../lib/processTree.mjs';
 import { startSessionBus } from '../lib/sessionBus.mjs';
 import { median } from '../lib/webdriver.mjs';
 
@@ -84,8 +87,26 @@ const allPrograms = [
     editor: { x: 165, y: 30, width: 295, height: 435 },
     preview: { x: 485, y: 30, width: 300, height: 435 },
   },
-  // Below the header bar, which hides once the text shows, and left of the word count.
-  { name: 'apostrophe', command: 'apostrophe', editor: { x: 10, y: 55, width: 880, height: 545 } },
+  // Below the header bar, which hides once the text shows, and above the word count. With its
+  // preview the window is wider than the screen; what lies beyond is not measured.
+  {
+    name: 'apostrophe',
+    command: 'apostrophe',
+    editor: { x: 10, y: 55, width: 640, height: 530 },
+    preview: { x: 670, y: 55, width: 600, height: 545 },
+    // Its preview is off until the user turns it on; the user compared with is one who has, side
+    // by side with the text as in the other programs. scripts/bench keeps GSettings in memory, so
+    // the choice goes into a settings file of the run's home.
+    prepare(home, env) {
+      const dir = join(home.XDG_CONFIG_HOME, 'glib-2.0', 'settings');
+      mkdirSync(dir, { recursive: true });
+      writeFileSync(
+        join(dir, 'keyfile'),
+        "[org/gnome/gitlab/somas/Apostrophe]\npreview-active=true\npreview-mode='half-width'\n",
+      );
+      env.GSETTINGS_BACKEND = 'keyfile';
+    },
+  },
   // The text area fills the window, inside its padding.
   { name: 'floor', command: null, floor: true, editor: { x: 48, y: 16, width: 600, height: 600 } },
 ];
@@ -130,6 +151,7 @@ function backgroundOf(pixels) {
 }
 
 const inkOf = (pixels) => ink(pixels, backgroundOf(pixels));
+const areaPixels = (area) => area.width * area.height;
 
 /** When an area was first drawn and stayed so: the time of the first kept crop from which on
  * every kept crop holds at least INK_SHARE of the ink of the final look. */
@@ -159,8 +181,9 @@ async function oneRun(program, { label, note }) {
   if (process.getuid?.() === 0) env.QTWEBENGINE_DISABLE_SANDBOX = '1';
   // Every program starts in a fresh home holding only what a returning user of it has: for this
   // program the page storage of one past its welcome dialog, for the peers nothing (they show no
-  // first-run dialog).
+  // first-run dialog) but a preview turned on.
   if (program.ours) await seedSeenWelcome(home);
+  program.prepare?.(home, env);
   const notePath = join(root, 'note.md');
   writeFileSync(notePath, note);
 
@@ -205,14 +228,22 @@ async function oneRun(program, { label, note }) {
       if (child.exitCode !== null || child.signalCode !== null)
         throw new Error(`ended (${child.exitCode ?? child.signalCode}) before its screen settled`);
       if (memory === null && lastChange !== null && now - lastChange >= PSS_DELAY_MS) {
-        memory = treeMemoryMiB(child.pid);
+        memory = { ...treeMemoryMiB(child.pid), alone: treeAlonePssMiB(child.pid) };
         if (smapsDir)
           writeFileSync(
             join(smapsDir, `${slug(program.name)}-${label.replace(' ', '')}-${spawned}.txt`),
             smapsReport(child.pid),
           );
       }
-      if (lastChange !== null && now - lastChange >= QUIET_MS) break;
+      // A preview still empty (a placeholder or a small spinner changes too few pixels to count)
+      // is not a settled screen while the cap allows: a peer may convert a long note for half a
+      // minute.
+      if (lastChange !== null && now - lastChange >= QUIET_MS) {
+        const previewEmpty =
+          program.preview &&
+          inkOf(crop(frame, program.preview)) < areaPixels(program.preview) * MIN_INK_SHARE;
+        if (!previewEmpty || now - spawned > CAP_MS) break;
+      }
       if (now - spawned > CAP_MS) throw new Error(`its screen did not settle within ${CAP_MS} ms`);
       await sleep(5);
     }
@@ -232,6 +263,7 @@ async function oneRun(program, { label, note }) {
       rss: memory?.rss ?? null,
       anon: memory?.anon ?? null,
       privateDirty: memory?.privateDirty ?? null,
+      alone: memory?.alone ?? null,
     };
   } catch (e) {
     throw new Error(
@@ -267,6 +299,8 @@ const notes = [
 const unavailable = new Map(programs.map((p) => [p.name, missing(p.command)]));
 for (const [name, why] of unavailable) if (why) console.log(`${name} is not measured: ${why}`);
 
+/** A paint time for the log: 'not drawn' where the program has the area but it never held text. */
+const shown = (ms, area) => (ms !== null ? `${ms} ms` : area ? 'not drawn' : '-');
 const results = new Map(); // "program|note" -> runs
 const failures = new Map(); // "program|note" -> last error
 for (const { label, note } of notes) {
@@ -280,7 +314,7 @@ for (const { label, note } of notes) {
         if (!results.has(key)) results.set(key, []);
         results.get(key).push(r);
         console.log(
-          `  run ${run} ${program.name}: first paint ${r.firstPaint} ms, editor text ${r.editorPainted} ms, preview ${r.previewPainted ?? (program.preview ? 'not drawn' : '-')} ms, first still screen ${r.firstStill} ms, settled ${r.settled} ms, PSS ${r.pss?.toFixed(1) ?? '-'} MiB (RSS ${r.rss?.toFixed(1) ?? '-'}, anonymous ${r.anon?.toFixed(1) ?? '-'}, private dirty ${r.privateDirty?.toFixed(1) ?? '-'})`,
+          `  run ${run} ${program.name}: first paint ${r.firstPaint} ms, editor text ${shown(r.editorPainted, program.editor)}, preview ${shown(r.previewPainted, program.preview)}, first still screen ${r.firstStill} ms, settled ${r.settled} ms, PSS ${r.pss?.toFixed(1) ?? '-'} MiB (alone ${r.alone?.toFixed(1) ?? '-'}, RSS ${r.rss?.toFixed(1) ?? '-'}, anonymous ${r.anon?.toFixed(1) ?? '-'}, private dirty ${r.privateDirty?.toFixed(1) ?? '-'})`,
         );
       } catch (e) {
         failures.set(key, e.message);
@@ -299,6 +333,7 @@ const rows = [
   { title: 'launch -> first still screen', key: 'firstStill', unit: 'ms', digits: 0, noFloor: true },
   { title: 'launch -> screen settled', key: 'settled', unit: 'ms', digits: 0, noFloor: true },
   { title: `PSS of the tree ${PSS_DELAY_MS / 1000} s after`, key: 'pss', unit: 'MiB', digits: 1 },
+  { title: 'PSS of the tree were it alone on the machine', key: 'alone', unit: 'MiB', digits: 1 },
   { title: 'RSS of the tree, same moment', key: 'rss', unit: 'MiB', digits: 1 },
   { title: 'anonymous memory of the tree, same moment', key: 'anon', unit: 'MiB', digits: 1 },
   { title: 'private dirty memory of the tree, same moment', key: 'privateDirty', unit: 'MiB', digits: 1 },

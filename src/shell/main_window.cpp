@@ -16,42 +16,17 @@ MainWindow::MainWindow(WebKitWebContext* context, const package::WindowConfig& c
                        const package::WindowIcon& icon, bool automation,
                        std::unique_ptr<CommandRouter> router, const std::string& run_key,
                        Hooks hooks)
-    : m_label(config.label), m_url(asset_url(config.url)), m_hooks(std::move(hooks)) {
-  m_window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
-  GtkWindow* window = GTK_WINDOW(m_window);
-  gtk_window_set_title(window, config.title.c_str());
-  gtk_window_set_default_size(window, static_cast<int>(config.width),
-                              static_cast<int>(config.height));
-  GdkGeometry geometry{};
-  int hints = 0;
-  if (config.min_width || config.min_height) {
-    geometry.min_width = static_cast<int>(config.min_width.value_or(0));
-    geometry.min_height = static_cast<int>(config.min_height.value_or(0));
-    hints |= GDK_HINT_MIN_SIZE;
-  }
-  if (config.max_width || config.max_height) {
-    geometry.max_width = static_cast<int>(config.max_width.value_or(G_MAXSHORT));
-    geometry.max_height = static_cast<int>(config.max_height.value_or(G_MAXSHORT));
-    hints |= GDK_HINT_MAX_SIZE;
-  }
-  if (hints) gtk_window_set_geometry_hints(window, nullptr, &geometry, GdkWindowHints(hints));
-  if (config.center) gtk_window_set_position(window, GTK_WIN_POS_CENTER);
-  gtk_window_set_resizable(window, config.resizable);
-  gtk_window_set_decorated(window, config.decorations);
-  if (config.maximized) gtk_window_maximize(window);
-  if (config.fullscreen) gtk_window_fullscreen(window);
-  if (!icon.rgba.empty()) {
-    // The pixels are static, so the pixbuf may point at them without a copy.
-    g_autoptr(GdkPixbuf) pixbuf = gdk_pixbuf_new_from_data(
-        reinterpret_cast<const guchar*>(icon.rgba.data()), GDK_COLORSPACE_RGB, TRUE, 8, icon.width,
-        icon.height, icon.width * 4, nullptr, nullptr);
-    gtk_window_set_icon(window, pixbuf);
-  }
-
+    : m_label(config.label),
+      m_url(asset_url(config.url)),
+      m_config(config),
+      m_icon(icon),
+      m_hooks(std::move(hooks)) {
   g_autoptr(WebKitUserContentManager) content = webkit_user_content_manager_new();
   m_view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context,
                                         "user-content-manager", content,
                                         "is-controlled-by-automation", automation, nullptr));
+  // Held until the window takes it, so the view outlives a window that was never built.
+  g_object_ref_sink(m_view);
   m_bridge = std::make_unique<Bridge>(content, m_view, m_label, std::move(router), run_key);
   WebKitSettings* settings = webkit_web_view_get_settings(m_view);
   webkit_settings_set_enable_developer_extras(settings, FALSE);
@@ -75,25 +50,60 @@ MainWindow::MainWindow(WebKitWebContext* context, const package::WindowConfig& c
   if (automation && g_getenv("QUILLMERE_TEST_INPUT_METHOD"))
     install_automation_input_method(m_view);
 
-  gtk_container_add(GTK_CONTAINER(m_window), GTK_WIDGET(m_view));
-  m_delete_id = g_signal_connect(m_window, "delete-event", G_CALLBACK(on_delete), this);
-  m_destroy_id = g_signal_connect(m_window, "destroy", G_CALLBACK(on_destroy), this);
   m_view_close_id = g_signal_connect(m_view, "close", G_CALLBACK(on_view_close), this);
   g_signal_connect(m_view, "decide-policy", G_CALLBACK(on_decide_policy), this);
   g_signal_connect(m_view, "create", G_CALLBACK(on_create), nullptr);
   attach_print_setup(m_view);
+}
 
-  m_visible = config.visible;
+void MainWindow::build_window() {
+  const package::WindowConfig& config = m_config;
+  m_window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  GtkWindow* window = GTK_WINDOW(m_window);
+  gtk_window_set_title(window, config.title.c_str());
+  gtk_window_set_default_size(window, static_cast<int>(config.width),
+                              static_cast<int>(config.height));
+  GdkGeometry geometry{};
+  int hints = 0;
+  if (config.min_width || config.min_height) {
+    geometry.min_width = static_cast<int>(config.min_width.value_or(0));
+    geometry.min_height = static_cast<int>(config.min_height.value_or(0));
+    hints |= GDK_HINT_MIN_SIZE;
+  }
+  if (config.max_width || config.max_height) {
+    geometry.max_width = static_cast<int>(config.max_width.value_or(G_MAXSHORT));
+    geometry.max_height = static_cast<int>(config.max_height.value_or(G_MAXSHORT));
+    hints |= GDK_HINT_MAX_SIZE;
+  }
+  if (hints) gtk_window_set_geometry_hints(window, nullptr, &geometry, GdkWindowHints(hints));
+  if (config.center) gtk_window_set_position(window, GTK_WIN_POS_CENTER);
+  gtk_window_set_resizable(window, config.resizable);
+  gtk_window_set_decorated(window, config.decorations);
+  if (config.maximized) gtk_window_maximize(window);
+  if (config.fullscreen) gtk_window_fullscreen(window);
+  if (!m_icon.rgba.empty()) {
+    // The pixels are static, so the pixbuf may point at them without a copy.
+    g_autoptr(GdkPixbuf) pixbuf = gdk_pixbuf_new_from_data(
+        reinterpret_cast<const guchar*>(m_icon.rgba.data()), GDK_COLORSPACE_RGB, TRUE, 8,
+        m_icon.width, m_icon.height, m_icon.width * 4, nullptr, nullptr);
+    gtk_window_set_icon(window, pixbuf);
+  }
+  gtk_container_add(GTK_CONTAINER(m_window), GTK_WIDGET(m_view));
+  g_object_unref(m_view);
+  m_delete_id = g_signal_connect(m_window, "delete-event", G_CALLBACK(on_delete), this);
+  m_destroy_id = g_signal_connect(m_window, "destroy", G_CALLBACK(on_destroy), this);
 }
 
 void MainWindow::load() {
   if (m_loaded || !m_view) return;
   m_loaded = true;
   m_expecting_load = true;
-  // The load starts the web process; showing the window afterwards lets GTK lay it out and map
-  // it while that process starts instead of before.
+  // The load starts the web process (its sandbox, then the process itself), which takes far
+  // longer than anything left to do here: the window is made, laid out and mapped while it
+  // starts instead of before.
   webkit_web_view_load_uri(m_view, m_url.c_str());
-  if (m_visible) gtk_widget_show_all(m_window);
+  build_window();
+  if (m_config.visible) gtk_widget_show_all(m_window);
 }
 
 MainWindow::~MainWindow() {
@@ -103,6 +113,11 @@ MainWindow::~MainWindow() {
     g_signal_handler_disconnect(m_window, m_destroy_id);
     g_signal_handler_disconnect(m_view, m_view_close_id);
     gtk_widget_destroy(m_window);
+  } else if (m_view && !m_loaded) {
+    // The view never went into a window, so this object holds its only reference.
+    g_signal_handler_disconnect(m_view, m_view_close_id);
+    gtk_widget_destroy(GTK_WIDGET(m_view));
+    g_object_unref(m_view);
   }
 }
 

@@ -36,7 +36,7 @@ class MainWindow {
   void offer_startup_documents(const std::string& documents_json) {
     m_bridge->offer_startup_documents(documents_json);
   }
-  // Starts loading the window's page, then shows the window; later calls do nothing.
+  // Starts loading the window's page, then makes and shows the window; later calls do nothing.
   void load();
   // Asks the window to close, as its close button does.
   void close();
@@ -52,12 +52,15 @@ class MainWindow {
   static gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
                                    WebKitPolicyDecisionType type, gpointer self);
   static GtkWidget* on_create(WebKitWebView*, WebKitNavigationAction*, gpointer);
+  // Makes the GTK window around the view; the view's page is already loading by then.
+  void build_window();
 
   std::string m_label;
   std::string m_url;
   bool m_loaded = false;
-  bool m_visible = false;
   bool m_expecting_load = false;  // the page's own first load is on its way
+  package::WindowConfig m_config;
+  package::WindowIcon m_icon;
   Hooks m_hooks;
   GtkWidget* m_window = nullptr;
   WebKitWebView* m_view = nullptr;

@@ -5,7 +5,7 @@
 // App never reads the tabs' text: the text lives in a store (web/core/tabStore.ts) that the editor
 // and the preview feed select from, so a keystroke does not re-render App, nor anything that only
 // reads the context.
-import { useEffect, useMemo, useRef } from 'react';
+import { useEffect, useMemo, useRef, useState } from 'react';
 import { useKeyDispatcher } from '../commands/keyDispatcher';
 import { useStoreSelector } from '../workspace/store';
 import { selectActiveTabId } from '../workspace/tabStore';
@@ -33,6 +33,7 @@ import { useExportCommands } from '../export/useExportCommands';
 import { shellFilesHost } from '../files/shellHost';
 import { useFilesSlice, useNativeBridge, type SaveTab } from '../files/useFilesSlice';
 import { useDraftRecovery, useSafetySlice } from '../files/useSafetySlice';
+import { documentsAtStart } from '../files/documentsAtStart';
 import { get_app_version } from '../shell';
 import { ProvideSlices, provideSlice } from '../workspace/sliceContext';
 import { TabStoreContext } from '../workspace/tabStore';
@@ -63,7 +64,9 @@ export function App() {
   // Slices, in dependency order: a later hook may take values of earlier ones.
   const toast = useToast();
   const settings = useSettings(toast.showToast);
-  const tabs = useTabs(WELCOME_DOCUMENT, toast.showToast);
+  // The documents the host handed over already read are tabs of this first render.
+  const [atStart] = useState(() => documentsAtStart(shellFilesHost.startupDocuments?.() ?? null));
+  const tabs = useTabs(WELCOME_DOCUMENT, toast.showToast, atStart);
   // App sits above its own context, so it reads the store directly (a switch, not a keystroke).
   const activeTabId = useStoreSelector(tabs.slice.tabStore, selectActiveTabId);
   const focus = useFocusMode();
@@ -75,7 +78,13 @@ export function App() {
   const saveFileRef = useRef<SaveTab | null>(null);
   const chrome = useChromeSlice();
   const dialogs = useDialogsSlice(settings.slice);
-  const files = useFilesSlice({ host: shellFilesHost, tabs, showToastRef: toast.showToastRef, saveFileRef });
+  const files = useFilesSlice({
+    host: shellFilesHost,
+    tabs,
+    showToastRef: toast.showToastRef,
+    saveFileRef,
+    openedAtStart: atStart.map(({ path, content }, i) => ({ tabId: tabs.startTabIds[i], path, content })),
+  });
   const safety = useSafetySlice({
     tabs,
     showToastRef: toast.showToastRef,

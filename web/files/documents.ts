@@ -75,6 +75,12 @@ export interface DocumentActions<T extends TabRecord> {
   handleOpenFile(): Promise<void>;
   /** Opens a file into a new tab; `knownText` is its text when the caller already read it. */
   openFileFromPath(path: string, knownText?: string): Promise<boolean>;
+  /**
+   * Records a file whose text already is in tab `tabId` (a tab of the page's first render) as
+   * opened from `path`, as `openFileFromPath` would have: where a save writes, the recent files,
+   * the note about a text that is not UTF-8.
+   */
+  adoptOpenedFile(tabId: number, path: string, text: string): void;
   openRecentFile(entry: RecentFile): Promise<void>;
   handleSaveFile(tab?: T): Promise<boolean>;
 }
@@ -103,11 +109,12 @@ export function createDocumentActions<T extends TabRecord>(env: DocumentEnv<T>):
     });
   }
 
-  function openFromDisk(path: string, text: string) {
+  function openFromDisk(path: string, text: string, openedTabId?: number) {
     const name = baseName(path);
     const origin = originOfRead(path, text);
     rememberKind(origin);
-    env.openTab(text, name, false, origin);
+    if (openedTabId === undefined) env.openTab(text, name, false, origin);
+    else env.rememberOrigin(openedTabId, origin);
     env.addRecentFile(name, text, path);
     // Said once, here: a later Ctrl+S opening the save dialog would otherwise come unexplained.
     if (!origin.faithful) env.showToast(`「${displayFileName(name)}」不是 UTF-8 编码，保存时将另存为新文件`);
@@ -255,5 +262,9 @@ export function createDocumentActions<T extends TabRecord>(env: DocumentEnv<T>):
     }
   }
 
-  return { handleOpenFile, openFileFromPath, openRecentFile, handleSaveFile };
+  function adoptOpenedFile(tabId: number, path: string, text: string) {
+    openFromDisk(path, text, tabId);
+  }
+
+  return { handleOpenFile, openFileFromPath, adoptOpenedFile, openRecentFile, handleSaveFile };
 }

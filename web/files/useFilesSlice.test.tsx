@@ -1,9 +1,11 @@
 import { act, render } from '@testing-library/react';
-import { useRef } from 'react';
+import { useRef, useState } from 'react';
 import { beforeEach, describe, expect, it, vi } from 'vitest';
 import { useTabs, type TabsState } from '../workspace/useTabs';
 import { useToast } from '../workspace/useToast';
 import { RECENT_FILES_KEY } from './recentFiles';
+import { documentsAtStart } from './documentsAtStart';
+import type { StartupDocument } from '../shell';
 import { MemoryFiles } from './testing/fileEnv';
 import { tabsView } from '../workspace/testing/tabsView';
 import {
@@ -33,6 +35,14 @@ class FakeHost extends MemoryFiles implements FilesHost {
   onFileDrop(handler: (payload: unknown) => void) {
     return this.onEvent('window:file-drop', handler);
   }
+  handed: StartupDocument[] | null = null;
+  forgotten = false;
+  startupDocuments() {
+    return this.handed;
+  }
+  forgetStartupDocuments() {
+    this.forgotten = true;
+  }
   emit(event: string, payload: unknown = null) {
     this.handlers.get(event)?.(payload);
   }
@@ -43,9 +53,17 @@ let page: { tabs: TabsState; files: FilesState; toasts: string[] };
 
 function Harness() {
   const toast = useToast();
-  const tabs = useTabs('');
+  // As the page does: the handed documents already read are tabs of the first render.
+  const [atStart] = useState(() => documentsAtStart(host.startupDocuments?.() ?? null));
+  const tabs = useTabs('', undefined, atStart);
   const saveFileRef = useRef<SaveTab | null>(null);
-  const files = useFilesSlice({ host, tabs, showToastRef: toast.showToastRef, saveFileRef });
+  const files = useFilesSlice({
+    host,
+    tabs,
+    showToastRef: toast.showToastRef,
+    saveFileRef,
+    openedAtStart: atStart.map(({ path, content }, i) => ({ tabId: tabs.startTabIds[i], path, content })),
+  });
   tabs.links.current = { askToCloseTab: files.setShowCloseConfirm, onTabClosed: files.onTabClosed };
   useNativeBridge(files.startBridge);
   page = { tabs, files, toasts: page?.toasts ?? [] };
@@ -73,6 +91,49 @@ describe('opening, saving and closing through the page', () => {
     expect(JSON.parse(localStorage.getItem(RECENT_FILES_KEY)!)).toMatchObject([
       { name: 'a.md', path: '/home/u/a.md' },
     ]);
+  });
+
+  it('handed documents already read are tabs of the first render, opened from their paths', async () => {
+    // The second one the page must read itself; the third follows it, as handed.
+    host.disk.set('/home/u/b.md', 'B');
+    host.disk.set('/home/u/c.md', 'C on disk');
+    host.handed = [
+      { path: '/home/u/a.md', content: 'A' },
+      { path: '/home/u/b.md' },
+      { path: '/home/u/c.md', content: 'C' },
+    ];
+    let firstRender: string[] = [];
+    function FirstRender() {
+      if (firstRender.length === 0) firstRender = page.tabs.tabsRef.current.map((tab) => tab.content);
+      return null;
+    }
+    render(
+      <>
+        <Harness />
+        <FirstRender />
+      </>,
+    );
+    expect(firstRender).toEqual(['', 'A']);
+    await settle();
+    expect(page.tabs.tabsRef.current.map((tab) => [tab.currentFile, tab.content])).toEqual([
+      [null, ''],
+      ['a.md', 'A'],
+      ['b.md', 'B'],
+      ['c.md', 'C'],
+    ]);
+    expect(host.forgotten).toBe(true);
+    expect(host.commands).toEqual(['frontend_ready']);
+    expect(JSON.parse(localStorage.getItem(RECENT_FILES_KEY)!).map((f: { path: string }) => f.path)).toEqual([
+      '/home/u/c.md',
+      '/home/u/b.md',
+      '/home/u/a.md',
+    ]);
+    // The first-render tab saves back to its own file, without a dialog.
+    act(() => page.tabs.slice.switchTab(page.tabs.tabsRef.current[1].id));
+    act(() => page.tabs.slice.handleContentChange('A2'));
+    await act(async () => void (await page.files.slice.handleSaveFile()));
+    expect(host.disk.get('/home/u/a.md')).toBe('A2');
+    expect(host.saveDialogs).toEqual([]);
   });
 
   it('saves a document handed over by a second launch back to its own file', async () => {

@@ -95,13 +95,27 @@ export interface FilesDeps {
   saveFileRef: MutableRefObject<SaveTab | null>;
   /** The draft's copy on disk; the desktop program's by default. */
   draftHost?: DraftHost;
+  /**
+   * Handed documents that already are tabs of the first render (see documentsAtStart.ts), in the
+   * order the host handed them; read once. The bridge records them as opened from their paths
+   * and opens only the handed documents after them.
+   */
+  openedAtStart?: readonly { tabId: number; path: string; content: string }[];
 }
 
 /**
  * Documents in and out: opening, saving, recent files, drops, and the close protocol. The
  * operations are created once and read the current tabs, toast and host through references.
  */
-export function useFilesSlice({ host, tabs, showToastRef, saveFileRef, draftHost }: FilesDeps): FilesState {
+export function useFilesSlice({
+  host,
+  tabs,
+  showToastRef,
+  saveFileRef,
+  draftHost,
+  openedAtStart,
+}: FilesDeps): FilesState {
+  const [adoptAtStart] = useState(() => ({ documents: openedAtStart ?? [], done: false }));
   const [drafts] = useState(() => draftKeeperFor(draftHost ?? shellDraftHost));
   const [recentFiles, setRecentFiles] = useState(readRecentFiles);
   const [showRecentFiles, setShowRecentFiles] = useState(false);
@@ -264,20 +278,25 @@ export function useFilesSlice({ host, tabs, showToastRef, saveFileRef, draftHost
     [documents],
   );
 
-  const startBridge = useCallback(
-    () =>
-      startNativeBridge({
-        isDesktop: live.current.host.isDesktop,
-        onFileDrop: (handler) => live.current.host.onFileDrop(handler),
-        onEvent: (event, handler) => live.current.host.onEvent(event, handler),
-        callHost: (command) => live.current.host.callHost(command),
-        startupDocuments: () => live.current.host.startupDocuments?.() ?? null,
-        forgetStartupDocuments: () => live.current.host.forgetStartupDocuments?.(),
-        openFileFromPath: (path, knownText) => documents.openFileFromPath(path, knownText),
-        onCloseRequested: close.onCloseRequested,
-      }),
-    [live, documents, close],
-  );
+  const startBridge = useCallback(() => {
+    // Once, even when the wiring is started again: the tabs exist once.
+    if (!adoptAtStart.done) {
+      adoptAtStart.done = true;
+      for (const { tabId, path, content } of adoptAtStart.documents)
+        documents.adoptOpenedFile(tabId, path, content);
+    }
+    const adopted = adoptAtStart.documents.length;
+    return startNativeBridge({
+      isDesktop: live.current.host.isDesktop,
+      onFileDrop: (handler) => live.current.host.onFileDrop(handler),
+      onEvent: (event, handler) => live.current.host.onEvent(event, handler),
+      callHost: (command) => live.current.host.callHost(command),
+      startupDocuments: () => live.current.host.startupDocuments?.()?.slice(adopted) ?? null,
+      forgetStartupDocuments: () => live.current.host.forgetStartupDocuments?.(),
+      openFileFromPath: (path, knownText) => documents.openFileFromPath(path, knownText),
+      onCloseRequested: close.onCloseRequested,
+    });
+  }, [live, documents, close, adoptAtStart]);
 
   return {
     slice: {

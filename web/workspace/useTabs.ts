@@ -116,11 +116,23 @@ export const EDIT_REFUSED_TOASTS = {
   changed: '文档已被修改，修改未应用',
 } as const;
 
-/** The first tab: the welcome document until the user has seen it, then an empty one. */
-function startTabs(welcomeDocument: string): TabList {
+/** A document whose text is at hand when the page starts, opened as a tab of its first render. */
+export interface TabAtStart {
+  content: string;
+  currentFile: string;
+}
+
+/**
+ * The first tab: the welcome document until the user has seen it, then an empty one. The
+ * documents at hand follow it, the last one active, as if each had been opened in turn.
+ */
+function startTabs(welcomeDocument: string, atStart: readonly TabAtStart[]): TabList {
   const welcomed = readStoredText(STORAGE_KEYS.welcomed) === 'true';
-  const tab = createTab(welcomed ? '' : welcomeDocument);
-  return { tabs: [tab], activeTabId: tab.id };
+  const tabs = [
+    createTab(welcomed ? '' : welcomeDocument),
+    ...atStart.map((document) => createTab(document.content, document.currentFile)),
+  ];
+  return { tabs, activeTabId: tabs[tabs.length - 1].id };
 }
 
 function replaceTab(list: TabList, id: number, change: (tab: DocumentTab) => DocumentTab): TabList {
@@ -242,10 +254,19 @@ export function createTabs(store: TabStore, showToast: (message: string) => void
 
 /**
  * The open documents for the page. Created once on the first render (which decides the start
- * tab); the component that calls this never re-renders because of a tab change: components read
- * the store by selector instead. `showToast` must be stable, as the page's is.
+ * tabs); the component that calls this never re-renders because of a tab change: components read
+ * the store by selector instead. `showToast` must be stable, as the page's is. `atStart` (read
+ * once) are documents already read when the page starts: their tabs are in the first render, so
+ * the first frame shows them; `startTabIds` names those tabs in the same order.
  */
-export function useTabs(welcomeDocument: string, showToast: (message: string) => void = () => {}): TabsState {
-  const [state] = useState(() => createTabs(createTabStore(startTabs(welcomeDocument)), showToast));
+export function useTabs(
+  welcomeDocument: string,
+  showToast: (message: string) => void = () => {},
+  atStart: readonly TabAtStart[] = [],
+): TabsState & { startTabIds: readonly number[] } {
+  const [state] = useState(() => {
+    const tabs = createTabs(createTabStore(startTabs(welcomeDocument, atStart)), showToast);
+    return { ...tabs, startTabIds: tabs.tabsRef.current.slice(1).map((tab) => tab.id) };
+  });
   return state;
 }
