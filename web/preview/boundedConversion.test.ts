@@ -180,7 +180,7 @@ describe('the conversion worker seen from the page', () => {
     expect(FakeWorker.started).toHaveLength(2);
   });
 
-  it('ends a worker left idle, never one still converting, and warms a new one once', async () => {
+  it('ends a worker left idle, never one still converting, and warms a new one once after that', async () => {
     vi.useFakeTimers();
     // Answers after 2 s, so a request outlasts the idle time of the one before it.
     const client = new ConversionWorker(
@@ -188,6 +188,9 @@ describe('the conversion worker seen from the page', () => {
       10_000,
       1_000,
     );
+    // Before any conversion there is nothing to warm: the first worker waits for the first request.
+    client.warm(false);
+    expect(FakeWorker.started).toHaveLength(0);
     const first = client.whole('x', false);
     await vi.advanceTimersByTimeAsync(2_000);
     await expect(first).resolves.toBe('html');
@@ -210,6 +213,27 @@ describe('the conversion worker seen from the page', () => {
     await vi.advanceTimersByTimeAsync(2_000);
     await expect(third).resolves.toBe('html');
     expect(FakeWorker.started).toHaveLength(2);
+  });
+
+  it('gives a worker started again after idling time to load before its requests count as too long', async () => {
+    vi.useFakeTimers();
+    // The first worker answers at once; the one started again takes 5 s to answer anything.
+    const client = new ConversionWorker(
+      () => new FakeWorker(() => 'html', FakeWorker.started.length === 0 ? 1 : 5_000) as unknown as Worker,
+      3_000,
+      1_000,
+    );
+    const first = client.whole('x', false);
+    await vi.advanceTimersByTimeAsync(1);
+    await expect(first).resolves.toBe('html');
+    await vi.advanceTimersByTimeAsync(1_000);
+    expect(FakeWorker.started[0].terminated).toBe(true);
+
+    client.warm(false);
+    const next = client.whole('y', false);
+    await vi.advanceTimersByTimeAsync(5_000);
+    await expect(next).resolves.toBe('html');
+    expect(FakeWorker.started[1].terminated).toBe(false);
   });
 
   it('gives up the requests of a stopped conversion so later ones do not wait behind them', async () => {

@@ -13,6 +13,13 @@ export const WORKER_TIME_LIMIT_MS = 3_000;
  */
 export const WORKER_IDLE_END_MS = 3_000;
 
+/**
+ * What a worker started again after idling may take to load before its requests' time starts:
+ * on a busy machine its start alone can outlast WORKER_TIME_LIMIT_MS, and a note must not count
+ * as too complex for that.
+ */
+export const WORKER_RESTART_ALLOWANCE_MS = 15_000;
+
 type Pending = { resolve: (value: unknown) => void; reject: (error: Error) => void; timer: number };
 type RequestBody = WorkerRequest extends infer R ? (R extends WorkerRequest ? Omit<R, 'id'> : never) : never;
 
@@ -30,6 +37,9 @@ export class ConversionWorker implements RemotePieces {
   private nextId = 1;
   private readonly pending = new Map<number, Pending>();
   private idleTimer: number | undefined;
+  private endedIdle = false;
+  /** The running worker was started again after idling and has not answered yet. */
+  private restarting = false;
 
   constructor(
     private readonly start: () => Worker,
@@ -38,11 +48,12 @@ export class ConversionWorker implements RemotePieces {
   ) {}
 
   /**
-   * Starts a worker (with the highlighter when `highlight`) unless one runs: called when typing
-   * begins, so its start overlaps the preview's debounce instead of delaying the next preview.
+   * Starts again a worker (with the highlighter when `highlight`) that was ended for idling:
+   * called when typing begins, so its start overlaps the preview's debounce instead of delaying
+   * the next preview. The first worker starts with the first conversion, after the first paint.
    */
   warm(highlight: boolean): void {
-    if (this.worker || this.unavailable) return;
+    if (this.worker || this.unavailable || !this.endedIdle) return;
     this.request({ kind: 'warm', highlight }).catch(() => undefined);
   }
 
@@ -68,7 +79,8 @@ export class ConversionWorker implements RemotePieces {
     const worker = this.running();
     const id = this.nextId++;
     return new Promise((resolve, reject) => {
-      const timer = window.setTimeout(() => this.end(worker), this.timeLimitMs);
+      const limit = this.timeLimitMs + (this.restarting ? WORKER_RESTART_ALLOWANCE_MS : 0);
+      const timer = window.setTimeout(() => this.end(worker), limit);
       this.pending.set(id, { resolve, reject, timer });
       worker.postMessage({ ...body, id } as WorkerRequest);
     });
@@ -82,6 +94,7 @@ export class ConversionWorker implements RemotePieces {
       const pending = this.pending.get(reply.id);
       if (!pending) return;
       this.answered = true;
+      if (this.restarting) this.startTimersNow(worker, reply.id);
       this.pending.delete(reply.id);
       window.clearTimeout(pending.timer);
       if ('error' in reply) pending.reject(new Error(reply.error));
@@ -89,7 +102,7 @@ export class ConversionWorker implements RemotePieces {
       if (this.pending.size === 0) {
         window.clearTimeout(this.idleTimer);
         this.idleTimer = window.setTimeout(() => {
-          if (this.worker === worker && this.pending.size === 0) this.end(worker);
+          if (this.worker === worker && this.pending.size === 0) this.end(worker, undefined, true, true);
         }, this.idleEndMs);
       }
     };
@@ -99,15 +112,31 @@ export class ConversionWorker implements RemotePieces {
       this.end(worker, new Error(event.message || 'conversion worker failed'));
     };
     this.worker = worker;
+    this.restarting = this.endedIdle;
     return worker;
   }
 
-  /** Ends `worker` and fails what it still holds (or drops it when `settle` is false). */
+  /** The worker has loaded: the other requests it holds get their whole time from now. */
+  private startTimersNow(worker: Worker, answeredId: number): void {
+    this.restarting = false;
+    for (const [id, pending] of this.pending) {
+      if (id === answeredId) continue;
+      window.clearTimeout(pending.timer);
+      pending.timer = window.setTimeout(() => this.end(worker), this.timeLimitMs);
+    }
+  }
+
+  /**
+   * Ends `worker` and fails what it still holds (or drops it when `settle` is false); `idle` tells
+   * that it had nothing to do, so the next one may be warmed and given time to load.
+   */
   private end(
     worker: Worker,
     error: Error = new PreviewTooLargeError('conversion took too long'),
     settle = true,
+    idle = false,
   ): void {
+    this.endedIdle = idle;
     worker.terminate();
     if (this.worker === worker) this.worker = undefined;
     for (const [id, pending] of this.pending) {
