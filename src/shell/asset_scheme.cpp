@@ -2,6 +2,7 @@
 #include "shell/guard.h"
 
 #include <libsoup/soup.h>
+#include <malloc.h>
 
 #include <exception>
 #include <string>
@@ -33,7 +34,25 @@ void fail(WebKitURISchemeRequest* request, const std::string& message) {
   webkit_uri_scheme_request_finish_error(request, error);
 }
 
+// Serving unpacks each asset into a buffer that WebKit frees once it has read it. glibc keeps the
+// freed pages of its heap for later use, and no later request needs them: a quiet moment after
+// the last request hands them back (over a megabyte after start-up).
+constexpr guint kHeapTrimDelaySeconds = 3;
+guint heap_trim_source = 0;
+
+gboolean trim_heap(gpointer) {
+  heap_trim_source = 0;
+  malloc_trim(0);
+  return G_SOURCE_REMOVE;
+}
+
+void trim_heap_when_quiet() {
+  if (heap_trim_source) g_source_remove(heap_trim_source);
+  heap_trim_source = g_timeout_add_seconds(kHeapTrimDelaySeconds, trim_heap, nullptr);
+}
+
 void handle_request(WebKitURISchemeRequest* request, gpointer data) {
+  trim_heap_when_quiet();
   // Every request is answered, and nothing unwinds through WebKit.
   const bool served = guard_entry_or("asset scheme", false, [&] {
     serve(request, *static_cast<const package::PackageContext*>(data));
