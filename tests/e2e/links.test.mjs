@@ -53,14 +53,22 @@ test('every kind of preview link keeps the page and its unsaved text', async (t)
     await app.script('window.__samePage = true;');
     const address = await app.script('return location.href');
 
+    // The preview may show a new conversion (the typed words, the highlighter's colours) between
+    // finding a link and clicking it; the link is then found again in the new blocks.
     const click = async (href) => {
-      const link = await waitFor(async () => {
-        const found = await app.driver.findElements(
+      await waitFor(async () => {
+        const [link] = await app.driver.findElements(
           By.css(`[data-testid="rendered-document"] a[href="${href}"]`),
         );
-        return found[0];
+        if (!link) return false;
+        try {
+          await link.click();
+          return true;
+        } catch (e) {
+          if (e.name === 'StaleElementReferenceError') return false;
+          throw e;
+        }
       }, `the link ${href} in the preview`);
-      await link.click();
     };
     // The page's own links first; the web link after them shows, once its handler ran, that the
     // window has decided on every click before it.
