@@ -1,5 +1,5 @@
 import type { Links } from 'marked';
-import { PreviewTooLargeError } from './blockRenderer';
+import { PreviewTooLargeError } from './previewTooLargeError';
 import type { WorkerReply, WorkerRequest } from './conversionProtocol';
 import type { ConvertedPiece, RemotePieces } from './pieceConversion';
 

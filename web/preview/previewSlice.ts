@@ -14,8 +14,8 @@ import { useActiveTab, useActiveTabId } from '../workspace/tabStore';
 import { sliceContext } from '../workspace/sliceContext';
 import type { DocumentTab } from '../workspace/documentTab';
 import { useDebouncedValue } from './DebouncedValue';
-import { scheduleHighlighterLoad } from './highlighter';
-import { wantsHighlighter, warmConversionWorker } from './MarkdownRenderer';
+import { scheduleHighlighterLoad, wantsHighlighter } from './highlighter';
+import { loadedPreviewPipeline } from './previewPipelineLoader';
 import { noteTyping } from './slicedWork';
 import { useRenderedHtml } from './useRenderedHtml';
 
@@ -79,7 +79,8 @@ export function usePreviewText({ activeTab, activeTabId, shown }: PreviewTextInp
     const last = lastSeen.current;
     if (last.tabId === activeTabId && last.content !== activeContent) {
       noteTyping();
-      if (rendering) warmConversionWorker();
+      // Before the pipeline has loaded there is no worker ended for idling to start again.
+      if (rendering) loadedPreviewPipeline()?.warmConversionWorker();
     }
     lastSeen.current = { tabId: activeTabId, content: activeContent };
   }, [activeContent, activeTabId, rendering]);
