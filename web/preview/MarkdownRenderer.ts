@@ -4,7 +4,7 @@ import {
   type ConversionStep,
   type SteppedBounds,
 } from './blockRenderer';
-import { pageConversionWorker, type ConversionWorker } from './conversionWorkerClient';
+import { pageConversionWorker } from './conversionWorkerClient';
 import { HtmlSanitizer, SANITIZER_ALLOWED_TAGS } from './HtmlSanitizer';
 import { holdsCodeBlock, highlighterVersion } from './highlighter';
 import { cachedMarkdown, renderCache, renderCacheKey, textCheck } from './renderCache';
@@ -53,19 +53,11 @@ export function MarkdownRenderer(text: string): string {
  */
 export const MAX_SANITISE_CHARS = 1_000_000;
 
-let worker: ConversionWorker | null | undefined;
-
 /** Bounds of the preview's conversions: the worker where the platform runs one, else none. */
 function bounds(progress?: SteppedBounds['progress']): SteppedBounds | undefined {
-  if (worker === undefined) worker = pageConversionWorker() ?? null;
+  const worker = pageConversionWorker();
   if (!worker || worker.unavailable) return undefined;
   return { remote: worker, maxSanitiseChars: MAX_SANITISE_CHARS, progress };
-}
-
-/** Has the conversion worker ready for the next preview (it is ended while the page idles). */
-export function warmConversionWorker(): void {
-  if (worker === undefined) worker = pageConversionWorker() ?? null;
-  worker?.warm(highlighterVersion() > 0);
 }
 
 /**

@@ -1,4 +1,5 @@
 import type { ConversionStep, SteppedBounds } from './blockRenderer';
+import { pageConversionWorker } from './conversionWorkerClient';
 import { escapeHtml } from './escapeHtml';
 import { loadedPreviewPipeline, loadPreviewPipeline, type PreviewPipeline } from './previewPipelineLoader';
 import { PreviewTooLargeError } from './previewTooLargeError';
@@ -28,8 +29,12 @@ export function* renderPreviewHtmlInSteps(
 ): Generator<ConversionStep, string, unknown> {
   if (text.length > MAX_PREVIEW_CHARS) return TOO_LARGE_HTML;
   try {
-    // The first conversion waits for the converter's script, which its worker loads alongside.
-    const pipeline = loadedPreviewPipeline() ?? ((yield loadPreviewPipeline()) as PreviewPipeline);
+    let pipeline = loadedPreviewPipeline();
+    if (!pipeline) {
+      // The first conversion waits for the converter's script; its worker loads meanwhile.
+      pageConversionWorker()?.startAhead();
+      pipeline = (yield loadPreviewPipeline()) as PreviewPipeline;
+    }
     return yield* pipeline.renderMarkdownInSteps(text, progress);
   } catch (error) {
     if (error instanceof PreviewTooLargeError) return TOO_LARGE_HTML;

@@ -14,8 +14,8 @@ import { useActiveTab, useActiveTabId } from '../workspace/tabStore';
 import { sliceContext } from '../workspace/sliceContext';
 import type { DocumentTab } from '../workspace/documentTab';
 import { useDebouncedValue } from './DebouncedValue';
-import { scheduleHighlighterLoad, wantsHighlighter } from './highlighter';
-import { loadedPreviewPipeline } from './previewPipelineLoader';
+import { pageConversionWorker } from './conversionWorkerClient';
+import { highlighterVersion, scheduleHighlighterLoad, wantsHighlighter } from './highlighter';
 import { noteTyping } from './slicedWork';
 import { useRenderedHtml } from './useRenderedHtml';
 
@@ -79,8 +79,8 @@ export function usePreviewText({ activeTab, activeTabId, shown }: PreviewTextInp
     const last = lastSeen.current;
     if (last.tabId === activeTabId && last.content !== activeContent) {
       noteTyping();
-      // Before the pipeline has loaded there is no worker ended for idling to start again.
-      if (rendering) loadedPreviewPipeline()?.warmConversionWorker();
+      // The worker is ended while the page idles: the next preview then need not wait for a new one.
+      if (rendering) pageConversionWorker()?.warm(highlighterVersion() > 0);
     }
     lastSeen.current = { tabId: activeTabId, content: activeContent };
   }, [activeContent, activeTabId, rendering]);
