@@ -117,6 +117,7 @@ export function App() {
   const editing = useEditing({
     ...editingInput,
     editorActions: editor.slice.editorActions,
+    readingMode: preview.slice.readingMode,
     setShowCloseConfirm: files.setShowCloseConfirm,
   });
   const find = useFind({ ...editingInput, showToast: toast.showToast });

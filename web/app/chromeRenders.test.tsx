@@ -1,4 +1,5 @@
 import { act, fireEvent, render, screen } from '@testing-library/react';
+import { Profiler } from 'react';
 import { afterEach, beforeEach, expect, it } from 'vitest';
 import { App } from './App';
 
@@ -30,6 +31,36 @@ afterEach(() => {
 });
 
 const renders = () => ({ ...globalThis.__quillmereRenderProbe });
+
+// The toolbar's buttons as drawn: which commands they run, and which of them are disabled.
+const toolbarButtons = () =>
+  [...document.querySelectorAll<HTMLButtonElement>('button[data-testid^="toolbar-"]')].map(
+    (button) => `${button.dataset.command}${button.disabled ? ' (disabled)' : ''}`,
+  );
+
+it('draws the window at start in one commit, each control already with its command and state', () => {
+  // Mounted twice: a second page in the same registry starts as the first did.
+  for (let mount = 0; mount < 2; mount++) {
+    const commits: string[] = [];
+    let firstDrawn: string[] = [];
+    const view = render(
+      <Profiler
+        id="app"
+        onRender={(_id, phase) => {
+          commits.push(phase);
+          if (phase === 'mount') firstDrawn = toolbarButtons();
+        }}
+      >
+        <App />
+      </Profiler>,
+    );
+    expect(commits).toEqual(['mount']);
+    expect(firstDrawn).toEqual(expect.arrayContaining(['saveMenu', 'undo (disabled)', 'bold', 'help']));
+    expect(firstDrawn).toEqual(toolbarButtons());
+    view.unmount();
+    expect(toolbarButtons()).toEqual([]);
+  }
+});
 
 it('re-renders on a keystroke only the status bar, once a frame, and the tab bar when the unsaved mark first shows', async () => {
   render(<App />);

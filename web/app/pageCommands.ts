@@ -1,14 +1,15 @@
 // The page's own operations as commands: documents and tabs, the views, focus mode, About and the
 // recent files. Toolbar buttons, menus and keys find them by id in the registry.
-import { useEffect, useLayoutEffect, useRef } from 'react';
+import { useEffect, useLayoutEffect, useMemo } from 'react';
 import { Clock, Eye, FileText, Focus, Info, Lock, Maximize2, Redo, Save, Undo, X } from 'lucide-react';
 import {
   refreshCommandState,
-  registerCommands,
+  useRegisteredCommands,
   type Command,
   type CommandInvocation,
 } from '../commands/registry';
 import type { PopupAnchor } from '../ui/menuPosition';
+import { useLatest } from '../workspace/useLatest';
 import { activeTabOf, type TabStore } from '../workspace/tabStore';
 import type { TabsSlice } from '../workspace/useTabs';
 
@@ -131,18 +132,9 @@ export function pageCommands(now: () => PageCommandTargets): Command[] {
  * follow the active tab's history).
  */
 export function usePageCommands(targets: PageCommandTargets): void {
-  const current = useRef(targets);
-  useLayoutEffect(() => {
-    current.current = targets;
-    refreshCommandState();
-  });
+  const current = useLatest(targets);
+  useLayoutEffect(() => refreshCommandState());
+  useRegisteredCommands(useMemo(() => pageCommands(() => current.current), [current]));
   const store = targets.tabs.tabStore;
-  useEffect(() => {
-    const unregister = registerCommands(pageCommands(() => current.current));
-    const unsubscribe = store.subscribe(refreshCommandState);
-    return () => {
-      unsubscribe();
-      unregister();
-    };
-  }, [store]);
+  useEffect(() => store.subscribe(refreshCommandState), [store]);
 }

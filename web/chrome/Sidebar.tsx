@@ -1,8 +1,8 @@
 import { SnippetsPanel } from '../editor/snippets/SnippetsPanel';
 import { EditorContext } from '../editor/editorContext';
-import { memo, useEffect } from 'react';
+import { memo, useMemo } from 'react';
 import { Code, Hash, History, Plus, Star, type LucideIcon } from 'lucide-react';
-import { registerCommands, runCommand, useCommand } from '../commands/registry';
+import { runCommand, useCommand, useRegisteredCommands, type Command } from '../commands/registry';
 import { FavoritesList, HistoryList } from '../files/SafetyPanels';
 import * as colours from '../ui/colours';
 import type { OutlineEntry } from './documentOutline';
@@ -102,9 +102,9 @@ function StoredSnippets() {
 export const Sidebar = memo(function Sidebar(props: SidebarProps) {
   const { width, sidebarTab, startResizeSidebar, documentOutline, jumpToEntry } = props;
   // The outline's jump exists while the outline is on the page.
-  useEffect(
-    () =>
-      registerCommands([
+  useRegisteredCommands(
+    useMemo(
+      (): Command[] => [
         {
           id: OUTLINE_JUMP,
           label: '跳到标题',
@@ -112,8 +112,9 @@ export const Sidebar = memo(function Sidebar(props: SidebarProps) {
             if (typeof subject === 'number') jumpToEntry(subject);
           },
         },
-      ]),
-    [jumpToEntry],
+      ],
+      [jumpToEntry],
+    ),
   );
   return (
     <div

@@ -1,8 +1,8 @@
 // The operations the chrome owns itself: the sidebar and its panels, the toolbar's open and save
 // menus and the choice of toolbar items.
-import { useEffect, type Dispatch, type SetStateAction } from 'react';
+import { useMemo, type Dispatch, type SetStateAction } from 'react';
 import { FolderOpen, Layers, Save } from 'lucide-react';
-import { registerCommands, type Command } from '../commands/registry';
+import { useRegisteredCommands, type Command } from '../commands/registry';
 import { useLatest } from '../workspace/useLatest';
 import { TOOLBAR_ITEMS, type ToolbarConfig, type ToolbarItem } from '../workspace/settingsSchema';
 import type { SidebarTab } from './useChromeSlice';
@@ -78,9 +78,9 @@ export interface ChromeCommandInput extends Omit<ChromeCommandTargets, 'toolbarC
 /** Registers the chrome's commands for the life of the page; they read the latest input. */
 export function useChromeCommands(input: ChromeCommandInput): void {
   const current = useLatest(input);
-  useEffect(
-    () =>
-      registerCommands(
+  useRegisteredCommands(
+    useMemo(
+      () =>
         chromeCommands({
           setSidebarOpen: (update) => current.current.setSidebarOpen(update),
           setSidebarTab: (update) => current.current.setSidebarTab(update),
@@ -89,7 +89,7 @@ export function useChromeCommands(input: ChromeCommandInput): void {
           toolbarConfig: () => current.current.toolbarConfig,
           setToolbarConfig: (config) => current.current.setToolbarConfig(config),
         }),
-      ),
-    [current],
+      [current],
+    ),
   );
 }

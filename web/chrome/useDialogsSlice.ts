@@ -1,8 +1,8 @@
 // The welcome, help and settings dialogs and the theme popover: their open flags, and the
 // commands the toolbar and the keys run to open them.
 import { HelpCircle, Palette, Type } from 'lucide-react';
-import { useCallback, useEffect, useMemo, useState } from 'react';
-import { registerCommands, type CommandInvocation } from '../commands/registry';
+import { useCallback, useMemo, useState } from 'react';
+import { useRegisteredCommands, type Command, type CommandInvocation } from '../commands/registry';
 import { readStoredText, writeStoredText } from '../workspace/storage';
 import { STORAGE_KEYS, type AppTheme } from '../workspace/settingsSchema';
 import { storeSetting, systemPrefersDark } from '../workspace/settingsTable';
@@ -60,9 +60,9 @@ export function useDialogsSlice(theme: ThemeTarget): DialogsSlice {
     [themeTarget],
   );
 
-  useEffect(
-    () =>
-      registerCommands([
+  useRegisteredCommands(
+    useMemo(
+      (): Command[] => [
         {
           id: 'help',
           label: HELP_LABEL,
@@ -89,8 +89,9 @@ export function useDialogsSlice(theme: ThemeTarget): DialogsSlice {
             setShowThemeSelector((open) => !open);
           },
         },
-      ]),
-    [chooseAppTheme],
+      ],
+      [chooseAppTheme],
+    ),
   );
 
   return useMemo(

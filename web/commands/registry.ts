@@ -7,7 +7,7 @@
 // the teardown `registerCommands` returns. Whatever `isEnabled` depends on calls
 // `refreshCommandState()` when it changes, so controls that show a command re-render only when
 // its enabled state actually flips.
-import { useSyncExternalStore } from 'react';
+import { useEffect, useState, useSyncExternalStore } from 'react';
 import type { LucideIcon } from 'lucide-react';
 
 /**
@@ -69,17 +69,35 @@ export interface Command {
 
 const commands = new Map<string, Command>();
 const listeners = new Set<() => void>();
+// Counts changes of what is registered (not of enabled answers): the key tables and the toolbar's
+// menu follow it to redraw names and keys.
 let version = 0;
+// Set while commands were added during a render and the subscribers have not been told yet.
+let untold = false;
 
-function notify(): void {
-  version += 1;
+function tell(): void {
+  untold = false;
   for (const listener of listeners) listener();
 }
 
-/** Adds commands; an id registered twice replaces the earlier command. Returns the removal. */
+/** Puts the commands into the registry; true when it held something else for one of their ids. */
+function add(list: readonly Command[]): boolean {
+  let changed = false;
+  for (const command of list) {
+    if (commands.get(command.id) === command) continue;
+    commands.set(command.id, command);
+    changed = true;
+  }
+  if (changed) version += 1;
+  return changed;
+}
+
+/**
+ * Adds commands; an id registered twice replaces the earlier command. Returns the removal.
+ * Registering the very objects already held changes nothing and tells no subscriber.
+ */
 export function registerCommands(list: readonly Command[]): () => void {
-  for (const command of list) commands.set(command.id, command);
-  notify();
+  if (add(list) || untold) tell();
   return () => {
     let changed = false;
     for (const command of list) {
@@ -88,8 +106,30 @@ export function registerCommands(list: readonly Command[]): () => void {
         changed = true;
       }
     }
-    if (changed) notify();
+    if (changed) {
+      version += 1;
+      tell();
+    }
   };
+}
+
+/**
+ * Registers a component's commands while it is mounted; a new list (memoise it) replaces the
+ * last one. The list it mounts with is added during that first render already, without telling
+ * subscribers: the controls the same render draws after it show the commands at once, and the
+ * effect then finds them held and re-renders nothing. Registered only by the effect, they would
+ * be missing from the first drawing, and the effect's registration would re-render every control
+ * that shows one within the same commit.
+ *
+ * A component whose render is thrown away leaves its commands in place until a registration of
+ * the same ids replaces them: the components that register commands are the page's own, which
+ * mount once and are not suspended.
+ */
+export function useRegisteredCommands(list: readonly Command[]): void {
+  useState(() => {
+    if (add(list)) untold = true;
+  });
+  useEffect(() => registerCommands(list), [list]);
 }
 
 export function getCommand(id: string): Command | undefined {
@@ -125,7 +165,7 @@ export function runCommandForOutcome(id: string): unknown {
 
 /** Tells subscribed controls that something an `isEnabled` reads may have changed. */
 export function refreshCommandState(): void {
-  notify();
+  tell();
 }
 
 export function subscribeCommands(listener: () => void): () => void {

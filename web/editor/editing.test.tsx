@@ -59,6 +59,7 @@ function Page({ readingMode = false }: { readingMode?: boolean }) {
     editorRefs: editor.slice.editorRefs,
     editorScrollRefs: editor.slice.editorScrollRefs,
     lineHeightPx: editor.slice.lineHeightPx,
+    readingMode,
     applyEditToTab,
     setShowCloseConfirm: askClear,
   });

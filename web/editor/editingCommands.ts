@@ -20,10 +20,10 @@ import {
   Trash2,
   type LucideIcon,
 } from 'lucide-react';
-import { useEffect } from 'react';
+import { useMemo } from 'react';
 import { useLatest } from '../workspace/useLatest';
 import type { PopupAnchor } from '../ui/menuPosition';
-import { registerCommands, type Command, type CommandKeys } from '../commands/registry';
+import { useRegisteredCommands, type Command, type CommandKeys } from '../commands/registry';
 import {
   COMPLETION_ITEMS,
   INSERT_COMMANDS,
@@ -116,5 +116,5 @@ export function editingCommands(ops: () => EditingOperations): Command[] {
 /** Registers the editing commands for the life of the page. */
 export function useEditingCommands(ops: EditingOperations): void {
   const current = useLatest(ops);
-  useEffect(() => registerCommands(editingCommands(() => current.current)), [current]);
+  useRegisteredCommands(useMemo(() => editingCommands(() => current.current), [current]));
 }

@@ -1,8 +1,8 @@
 // Page Up and Page Down, with Shift to extend the selection, as commands of the registry. They
 // answer only to presses in the editor's text area and act through the shown text area's
 // operations, so a dialog's field keeps its own paging.
-import { useEffect } from 'react';
-import { registerCommands, type Command } from '../commands/registry';
+import { useMemo } from 'react';
+import { useRegisteredCommands, type Command } from '../commands/registry';
 import type { EditorActionsRef } from './editorCommands';
 
 export function pageUpDownCommands(actions: EditorActionsRef): Command[] {
@@ -24,5 +24,5 @@ export function pageUpDownCommands(actions: EditorActionsRef): Command[] {
 
 /** Registers the paging commands for the life of the page. */
 export function usePageUpDownCommands(actions: EditorActionsRef): void {
-  useEffect(() => registerCommands(pageUpDownCommands(actions)), [actions]);
+  useRegisteredCommands(useMemo(() => pageUpDownCommands(actions), [actions]));
 }

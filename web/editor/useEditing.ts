@@ -8,6 +8,7 @@ import { useLatest } from '../workspace/useLatest';
 import type { PopupAnchor } from '../ui/menuPosition';
 import { checkTabUnsaved, type DocumentTab } from '../workspace/documentTab';
 import { activeTabOf, tabDisplayName, type TabStore } from '../workspace/tabStore';
+import { choosePaneView } from './EditorPane';
 import { caretLine, COMPLETION_ITEMS, type CompletionItem } from './markdownInsertions';
 import type { EditorActions } from './editorCommands';
 import type { EditorTextHandle } from './editorTextHandle';
@@ -40,6 +41,8 @@ export interface EditingInput {
   editorRefs: MutableRefObject<ElementsByTab<EditorTextHandle>>;
   editorScrollRefs: MutableRefObject<ElementsByTab<HTMLDivElement>>;
   lineHeightPx: number;
+  /** Whether the rendered document takes the editor's place (the text area is then not shown). */
+  readingMode: boolean;
   applyEditToTab: ApplyEditToTab;
   /** Asks the user before the clear; the files subsystem owns the question and its answer. */
   setShowCloseConfirm: (question: { tabId: number; filename: string; isClear: true }) => void;
@@ -49,7 +52,11 @@ export interface EditingState {
   slice: EditingSlice;
   /** The caret's 0-based line; the last line of the text without a text area on the page. */
   getCurrentLineIndex: () => number;
-  /** Whether the active tab's text area is on the page (what the editing commands need). */
+  /**
+   * Whether the page shows the active tab's text area (what the editing commands need), by the
+   * state that decides it rather than by the mounted element: the render that draws the controls
+   * already has the answer the text area's mount will bear out.
+   */
   canEdit: () => boolean;
   /** Opens the completion menu under `anchor`, or under the caret's line without one. */
   openCompletion: (anchor?: PopupAnchor) => void;
@@ -160,7 +167,10 @@ export function useEditing(input: EditingInput): EditingState {
     return Math.max(0, content.split('\n').length - 1);
   }, [editing, current]);
 
-  const canEdit = useCallback(() => editing() !== null, [editing]);
+  const canEdit = useCallback(() => {
+    const tab = activeTabOf(current.current.tabStore.get());
+    return tab !== undefined && choosePaneView(current.current.readingMode, tab.readOnly) === 'split';
+  }, [current]);
 
   const slice = useMemo<EditingSlice>(
     () => ({

@@ -1,8 +1,8 @@
 // Puts the export and copy operations on the page: registered as commands (the save menu, the
 // context menus and keys draw from the registry) and handed to the views that have copy buttons.
-import { useEffect, useMemo, useState, type MutableRefObject } from 'react';
+import { useMemo, useState, type MutableRefObject } from 'react';
 import { ClipboardCopy, Copy, Download, FileText, Image, Printer } from 'lucide-react';
-import { registerCommands, type Command } from '../commands/registry';
+import { useRegisteredCommands, type Command } from '../commands/registry';
 import type { DocumentTab } from '../workspace/documentTab';
 import type { ShowToast } from '../workspace/useToast';
 import { useLatest } from '../workspace/useLatest';
@@ -70,7 +70,7 @@ export function useExportCommands({ host, ...callbacks }: ExportWiring): { slice
     }),
   );
 
-  useEffect(() => registerCommands(exportCommands(ops)), [ops]);
+  useRegisteredCommands(useMemo(() => exportCommands(ops), [ops]));
 
   const slice = useMemo<ExportSlice>(
     () => ({

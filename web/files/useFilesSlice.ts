@@ -12,7 +12,7 @@ import {
 } from 'react';
 import { activeTabOf } from '../workspace/tabStore';
 import { useLatest } from '../workspace/useLatest';
-import { registerCommands } from '../commands/registry';
+import { useRegisteredCommands, type Command } from '../commands/registry';
 import { checkTabUnsaved, type DocumentTab } from '../workspace/documentTab';
 import { removeStored, SafeStorageWrite } from '../workspace/storage';
 import type { TabsState } from '../workspace/useTabs';
@@ -263,9 +263,9 @@ export function useFilesSlice({
   );
 
   // The recent-files menu's entries name the file by its position in the list.
-  useEffect(
-    () =>
-      registerCommands([
+  useRegisteredCommands(
+    useMemo(
+      (): Command[] => [
         {
           id: 'openRecentFile',
           label: '打开最近文件',
@@ -274,8 +274,9 @@ export function useFilesSlice({
             if (entry) void documents.openRecentFile(entry);
           },
         },
-      ]),
-    [documents],
+      ],
+      [documents],
+    ),
   );
 
   const startBridge = useCallback(() => {

@@ -4,7 +4,7 @@
 // history panel selects its tab's list from.
 import { useCallback, useEffect, useMemo, useRef, useState, type MutableRefObject } from 'react';
 import { Folder, Star } from 'lucide-react';
-import { registerCommands } from '../commands/registry';
+import { useRegisteredCommands, type Command } from '../commands/registry';
 import { call_host, pick_open_paths } from '../shell';
 import { SafeStorageWrite } from '../workspace/storage';
 import type { Store } from '../workspace/store';
@@ -227,9 +227,9 @@ export function useSafetySlice(deps: SafetyDeps): SafetyState {
     }
   }, [live, toast]);
 
-  useEffect(
-    () =>
-      registerCommands([
+  useRegisteredCommands(
+    useMemo(
+      (): Command[] => [
         { id: 'openFolder', label: '打开文件夹', icon: Folder, run: () => void handleOpenFolder() },
         {
           id: 'toggleFavorite',
@@ -278,17 +278,18 @@ export function useSafetySlice(deps: SafetyDeps): SafetyState {
             if (typeof subject === 'number') restoreVersion(subject);
           },
         },
-      ]),
-    [
-      handleOpenFolder,
-      toggleFavorite,
-      openFavorite,
-      removeFavorite,
-      restoreVersion,
-      fileTreeRef,
-      openFileFromTree,
-      toggleFolder,
-    ],
+      ],
+      [
+        handleOpenFolder,
+        toggleFavorite,
+        openFavorite,
+        removeFavorite,
+        restoreVersion,
+        fileTreeRef,
+        openFileFromTree,
+        toggleFolder,
+      ],
+    ),
   );
 
   const slice = useMemo<SafetySlice>(

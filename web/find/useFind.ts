@@ -7,7 +7,7 @@ import { activeTabOf, type TabStore } from '../workspace/tabStore';
 import { createFindController, type FindController, type FindDeps, type FindState } from './findController';
 import { createPageRegexSearcher, type RegexSearcher } from './regexSearcher';
 import { findCommands } from './findCommands';
-import { registerCommands } from '../commands/registry';
+import { useRegisteredCommands } from '../commands/registry';
 
 export interface FindSlice {
   /** The bar's state and operations; its values change on every key, so they live in its store. */
@@ -60,7 +60,7 @@ export function useFind(input: FindInput): FindSlice {
     return createFindController(deps, input.searcher ?? createPageRegexSearcher());
   });
   useEffect(() => () => controller.dispose(), [controller]);
-  useEffect(() => registerCommands(findCommands(controller)), [controller]);
+  useRegisteredCommands(useMemo(() => findCommands(controller), [controller]));
 
   // The matches follow the active tab's text; the store is read without re-rendering anything.
   useEffect(() => {

@@ -118,6 +118,10 @@ export function PreviewFeed() {
   const activeTab = useActiveTab();
   const activeTabId = useActiveTabId();
   const text = usePreviewText({ activeTab, activeTabId, shown: showPreview || readingMode });
+  // The text it mounts with is published in that render already: the views, drawn after it in
+  // the same render, then show it from the start instead of the empty text and a render again
+  // once this effect publishes. No view reads the store before it mounts, so no one is told.
+  useState(() => previewStore.update(() => text));
   useLayoutEffect(() => previewStore.update(() => text), [previewStore, text]);
   return null;
 }

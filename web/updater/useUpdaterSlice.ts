@@ -1,7 +1,7 @@
 import { Download, RefreshCw } from 'lucide-react';
 import { useEffect, useMemo, useState, useSyncExternalStore, type MutableRefObject } from 'react';
 import { useLatest } from '../workspace/useLatest';
-import { refreshCommandState, registerCommands } from '../commands/registry';
+import { refreshCommandState, useRegisteredCommands, type Command } from '../commands/registry';
 import type { UpdateInfo as FoundUpdate } from '../shell/updater';
 import { createUpdaterController, type UpdaterServices } from './updaterController';
 import { updaterBusy, type UpdateInfo, type UpdateProgress, type UpdaterState } from './updateStatus';
@@ -58,9 +58,9 @@ export function useUpdaterSlice({ services, showToastRef, confirmLeave, nextFram
     [controller],
   );
 
-  useEffect(() => {
+  const commands = useMemo((): Command[] => {
     const stateNow = () => controller.getSnapshot().state;
-    return registerCommands([
+    return [
       {
         id: 'checkUpdate',
         label: '检查更新',
@@ -75,8 +75,9 @@ export function useUpdaterSlice({ services, showToastRef, confirmLeave, nextFram
         run: () => void controller.installUpdate(),
         isEnabled: () => stateNow() === 'available',
       },
-    ]);
+    ];
   }, [controller]);
+  useRegisteredCommands(commands);
   useEffect(() => refreshCommandState(), [state]);
 
   const slice: UpdaterSlice = {

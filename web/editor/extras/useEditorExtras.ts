@@ -1,9 +1,9 @@
 // The emoji picker, code snippets, pictures and code formatting as one slice of the page's
 // context, with the commands the toolbar, keys and panels run.
 
-import { useEffect, useMemo, useRef, useState } from 'react';
+import { useMemo, useRef, useState } from 'react';
 import { Image, Plus, Smile, Wand2 } from 'lucide-react';
-import { registerCommands, type Command, type CommandInvocation } from '../../commands/registry';
+import { useRegisteredCommands, type Command, type CommandInvocation } from '../../commands/registry';
 import { readStoredText, SafeStorageWrite } from '../../workspace/storage';
 import { useLatest } from '../../workspace/useLatest';
 import { formatCodeBlock } from '../formatting/formatCodeBlock';
@@ -103,9 +103,8 @@ export function useEditorExtras(
   const sliceRef = useLatest(slice);
   const accessRef = useLatest(access);
   const anchorRef = useLatest(defaultAnchor);
-  useEffect(() => {
-    const run = (pick: (s: EditorExtrasSlice) => () => void) => () => pick(sliceRef.current)();
-    const commands: Command[] = [
+  const commands = useMemo((): Command[] => {
+    return [
       {
         id: 'emoji',
         label: '表情',
@@ -122,7 +121,7 @@ export function useEditorExtras(
           if (typeof subject === 'string') sliceRef.current.handleEmojiSelect(subject);
         },
       },
-      { id: 'image', label: '插入图片', icon: Image, run: run((s) => s.handleInsertImage) },
+      { id: 'image', label: '插入图片', icon: Image, run: () => sliceRef.current.handleInsertImage() },
       // The picture cards name their picture by its line.
       {
         id: REPLACE_IMAGE,
@@ -144,9 +143,14 @@ export function useEditorExtras(
         label: '代码格式化',
         icon: Wand2,
         wording: { tooltip: '格式化选中代码（Ctrl 选中代码块后使用）' },
-        run: run((s) => s.formatCodeBlock),
+        run: () => sliceRef.current.formatCodeBlock(),
       },
-      { id: 'addCodeSnippet', label: '新建代码片段', icon: Plus, run: run((s) => s.addCodeSnippet) },
+      {
+        id: 'addCodeSnippet',
+        label: '新建代码片段',
+        icon: Plus,
+        run: () => sliceRef.current.addCodeSnippet(),
+      },
       {
         id: INSERT_SNIPPET,
         label: '插入代码片段',
@@ -163,8 +167,8 @@ export function useEditorExtras(
         },
       },
     ];
-    return registerCommands(commands);
   }, [sliceRef, accessRef, showEmojiRef, anchorRef]);
+  useRegisteredCommands(commands);
 
   return { slice };
 }
