@@ -6,14 +6,22 @@ import { useLatest } from '../workspace/useLatest';
 /**
  * The lines of the text the scroll container shows. Scroll events are folded into at most one
  * update per animation frame, drawn in that frame. `remeasure` changes every time the container
- * should be measured again (every change of the active tab's record); a new height takes the
- * current scroll top.
+ * should be measured again (every change of the active tab's record); a view grown taller than
+ * the window takes the current scroll top.
+ *
+ * Before the container is laid out, the window is as tall as the page's viewport, which the
+ * container never exceeds: the first render already draws every line the view can show, and its
+ * measurement needs no second render. The window may stay taller than the view until the next
+ * scroll; that draws only lines below the view.
  */
 export function useVisibleWindow(
   container: RefObject<HTMLDivElement>,
   remeasure: unknown,
 ): { visible: VisibleWindow; onScroll: () => void } {
-  const [visible, setVisible] = useState<VisibleWindow>(INITIAL_WINDOW);
+  const [visible, setVisible] = useState<VisibleWindow>(() => ({
+    top: 0,
+    height: Math.max(INITIAL_WINDOW.height, window.innerHeight),
+  }));
   const shown = useLatest(visible);
   const frame = useRef<number | null>(null);
 
@@ -37,8 +45,8 @@ export function useVisibleWindow(
 
   useLayoutEffect(() => {
     const el = container.current;
-    // Measured on every edit: only a real change of height may cost another render.
-    if (!el || el.clientHeight === 0 || el.clientHeight === shown.current.height) return;
+    // Measured on every edit: only a view with lines the window leaves out may cost another render.
+    if (!el || el.clientHeight <= shown.current.height) return;
     // The height exists only once the layout is committed; this is the measuring render's job.
     // eslint-disable-next-line react-hooks/set-state-in-effect
     setVisible({ top: el.scrollTop, height: el.clientHeight });
