@@ -42,6 +42,23 @@ export function* renderPreviewHtmlInSteps(
   }
 }
 
+let preparing = false;
+
+/**
+ * Starts loading the converter's script and its worker in the coming frame, before the browser
+ * draws it: both then load while the page's first note is painted rather than after it. Nothing
+ * once they are loaded or loading.
+ */
+export function prepareConversion(): void {
+  if (preparing || loadedPreviewPipeline()) return;
+  preparing = true;
+  window.requestAnimationFrame(() => {
+    pageConversionWorker()?.startAhead();
+    // A failed load is reported by the conversion that waits for it, which loads again.
+    loadPreviewPipeline().catch(() => undefined);
+  });
+}
+
 function failureHtml(error: unknown): string {
   console.error('预览渲染失败:', error);
   return `<p class="preview-render-error" data-testid="preview-render-error">${escapeHtml(

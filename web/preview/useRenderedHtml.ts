@@ -1,5 +1,10 @@
 import { useEffect, useMemo, useRef, useState } from 'react';
-import { MAX_PREVIEW_CHARS, renderPreviewHtmlInSteps, TOO_LARGE_HTML } from './previewHtml';
+import {
+  MAX_PREVIEW_CHARS,
+  prepareConversion,
+  renderPreviewHtmlInSteps,
+  TOO_LARGE_HTML,
+} from './previewHtml';
 import { cachedMarkdown } from './renderCache';
 import { rememberPartial } from './shownConversions';
 import { afterPaint, runAfterPaint } from './slicedWork';
@@ -54,6 +59,7 @@ export function useRenderedHtml(text: string, shown: boolean, version: number): 
   const pending = ready === undefined;
   useEffect(() => {
     if (!pending) return undefined;
+    prepareConversion();
     const scheduled = performance.now();
     let earlyChars = anySettled.current ? -1 : 0;
     const progress = (blocks: readonly string[], lines: readonly number[]) => {
