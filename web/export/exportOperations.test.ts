@@ -215,10 +215,10 @@ describe('HTML export', () => {
 });
 
 describe('printing', () => {
-  it('writes the print page into a script-less frame that is gone after a minute at the latest', () => {
+  it('writes the print page into a script-less frame that is gone after a minute at the latest', async () => {
     vi.useFakeTimers();
     const { ops, toasts } = setup({ tabs: [{ id: 1, content: '# Plan', currentFile: 'a&b.md' }] });
-    ops.handleExportPDF();
+    await ops.handleExportPDF();
     const frame = document.querySelector<HTMLIFrameElement>('[data-testid="print-frame"]')!;
     expect(frame.getAttribute('sandbox')).toBe(PRINT_FRAME_SANDBOX);
     expect(frame.getAttribute('sandbox')).not.toMatch(/allow-scripts/);
@@ -234,11 +234,11 @@ describe('printing', () => {
     ['/home/u/site/page.html', '/home/u/site/page.pdf'],
     ['/home/u/my.notes/v1.2.md', '/home/u/my.notes/v1.2.pdf'],
     [null, '未命名.pdf'],
-  ])('tells the host the PDF a print of %s suggests before the frame prints', (currentFile, pdf) => {
+  ])('tells the host the PDF a print of %s suggests before the frame prints', async (currentFile, pdf) => {
     vi.useFakeTimers();
     const print = vi.fn();
     const { ops, hostCalls } = setup({ tabs: [{ id: 1, content: '# Plan', currentFile }] });
-    ops.handlePrint();
+    await ops.handlePrint();
     const frame = document.querySelector<HTMLIFrameElement>('[data-testid="print-frame"]')!;
     frame.contentWindow!.print = print;
     expect(hostCalls).toEqual([['set_print_target', { path: pdf }]]);
@@ -249,14 +249,14 @@ describe('printing', () => {
 
   it('prints even when the host refuses the PDF name', async () => {
     const { ops } = setup({ hostFails: true });
-    expect(ops.handlePrint()).toBe(true);
+    expect(await ops.handlePrint()).toBe(true);
     await flush();
     expect(document.querySelector('[data-testid="print-frame"]')).not.toBeNull();
   });
 
-  it('an unconvertible document prints nothing and the PDF export does not claim a dialog', () => {
+  it('an unconvertible document prints nothing and the PDF export does not claim a dialog', async () => {
     const { ops, toasts } = setup({ tabs: [{ id: 1, content: UNCONVERTIBLE, currentFile: null }] });
-    ops.handleExportPDF();
+    await ops.handleExportPDF();
     expect(document.querySelector('iframe')).toBeNull();
     expect(toasts).toEqual(['文档转换失败，无法打印']);
   });

@@ -1,6 +1,5 @@
 // The export and copy operations. Each one works on the tab it was started from, found again by
 // id after every wait (a dialog, a render), and reports its outcome with exactly one toast.
-import { HtmlSanitizer } from '../preview/HtmlSanitizer';
 import { bytesToBase64 } from '../shell/bytes';
 import { isHtmlFile, UNTITLED_FILE_NAME } from '../workspace/documentTab';
 import {
@@ -20,7 +19,7 @@ import {
   writeItem,
   writeText,
 } from './clipboard';
-import { MarkdownRenderer, renderMarkdownAsync } from './documentHtml';
+import { documentConverter, renderMarkdownAsync } from './documentHtml';
 import { fileNameBase } from './fileNameBase';
 import { printPage, standalonePage } from './pageTemplates';
 import { printInFrame } from './printDocument';
@@ -71,8 +70,8 @@ export interface ExportEnvironment {
 }
 
 export interface ExportOperations {
-  handlePrint(): boolean;
-  handleExportPDF(): void;
+  handlePrint(): Promise<boolean>;
+  handleExportPDF(): Promise<void>;
   handleExportImage(): Promise<void>;
   handleExportHTML(): Promise<void>;
   handleCopyHTML(): Promise<void>;
@@ -115,12 +114,14 @@ export function createExportOperations(env: ExportEnvironment): ExportOperations
   /** The tab's text now; a tab closed meanwhile keeps the text it had when the command began. */
   const currentText = (started: ExportTab) => (env.tabById(started.id) ?? started).content ?? '';
 
-  function handlePrint(): boolean {
+  async function handlePrint(): Promise<boolean> {
     const tab = env.activeTab();
     if (!tab) return false;
     let page: string;
     try {
-      page = isHtmlTab(tab) ? (tab.content ?? '') : printPage(tab.currentFile, MarkdownRenderer(tab.content));
+      page = isHtmlTab(tab)
+        ? (tab.content ?? '')
+        : printPage(tab.currentFile, (await documentConverter()).MarkdownRenderer(tab.content));
     } catch (error) {
       console.error('打印失败:', error);
       showToast(TEXTS.printConversionFailed);
@@ -139,9 +140,9 @@ export function createExportOperations(env: ExportEnvironment): ExportOperations
     return true;
   }
 
-  function handleExportPDF(): void {
+  async function handleExportPDF(): Promise<void> {
     // The hint only follows a print dialog that is really coming.
-    if (handlePrint()) showToast(TEXTS.pdfHint);
+    if (await handlePrint()) showToast(TEXTS.pdfHint);
   }
 
   async function writePng(path: string, bytes: Uint8Array): Promise<void> {
@@ -165,7 +166,9 @@ export function createExportOperations(env: ExportEnvironment): ExportOperations
       env.showProgress(TEXTS.imageWorking);
       const start = performance.now();
       const text = currentText(tab);
-      const html = isHtmlTab(tab) ? HtmlSanitizer(text) : await renderMarkdownAsync(text);
+      const html = isHtmlTab(tab)
+        ? (await documentConverter()).HtmlSanitizer(text)
+        : await renderMarkdownAsync(text);
       const bytes = await captureDocumentImage(html, host.loadRenderer ?? loadHtml2canvas);
       await writePng(path, bytes);
       measureSince(IMAGE_EXPORT_MEASURE, start);
@@ -205,7 +208,7 @@ export function createExportOperations(env: ExportEnvironment): ExportOperations
     if (!tab) return;
     let text: string;
     try {
-      text = isHtmlTab(tab) ? (tab.content ?? '') : MarkdownRenderer(tab.content);
+      text = isHtmlTab(tab) ? (tab.content ?? '') : (await documentConverter()).MarkdownRenderer(tab.content);
     } catch (error) {
       console.error('复制 HTML 代码失败:', error);
       showToast(TEXTS.copyFailedRetry);
@@ -278,9 +281,9 @@ export function createExportOperations(env: ExportEnvironment): ExportOperations
       if (isHtmlTab(tab)) {
         clipboardHtml = extractRichHtml(text);
         if (!clipboardHtml) return copySourceInstead(text);
-        pageHtml = HtmlSanitizer(clipboardHtml);
+        pageHtml = (await documentConverter()).HtmlSanitizer(clipboardHtml);
       } else {
-        clipboardHtml = MarkdownRenderer(text);
+        clipboardHtml = (await documentConverter()).MarkdownRenderer(text);
         pageHtml = clipboardHtml;
       }
     } catch (error) {

@@ -11,7 +11,7 @@ import { PREVIEW_COPY_TITLE } from '../preview/richCopy';
 
 export interface ExportSlice {
   handlePrint: () => void;
-  handleExportPDF: () => void;
+  handleExportPDF: () => Promise<void>;
   handleExportImage: () => Promise<void>;
   handleExportHTML: () => Promise<void>;
   handleCopyHTML: () => Promise<void>;
@@ -32,7 +32,7 @@ export interface ExportWiring {
 export function exportCommands(ops: ExportOperations): Command[] {
   return [
     { id: 'exportHtml', label: '导出 HTML', icon: FileText, run: () => void ops.handleExportHTML() },
-    { id: 'exportPdf', label: '导出 PDF', icon: Download, run: () => ops.handleExportPDF() },
+    { id: 'exportPdf', label: '导出 PDF', icon: Download, run: () => void ops.handleExportPDF() },
     { id: 'exportPng', label: '导出为图片', icon: Image, run: () => void ops.handleExportImage() },
     { id: 'copyHtml', label: '复制 HTML 代码', icon: Copy, run: () => void ops.handleCopyHTML() },
     { id: 'print', label: '打印', icon: Printer, run: () => void ops.handlePrint() },

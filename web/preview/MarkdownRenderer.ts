@@ -4,16 +4,13 @@ import {
   type ConversionStep,
   type SteppedBounds,
 } from './blockRenderer';
-import { pageConversionWorker, type ConversionWorker } from './conversionWorkerClient';
+import { pageConversionWorker } from './conversionWorkerClient';
 import { HtmlSanitizer, SANITIZER_ALLOWED_TAGS } from './HtmlSanitizer';
-import { highlighterVersion, loadedHighlighter } from './highlighter';
-import { RecentConversions } from './recentConversions';
-import { renderCache, renderCacheKey, textCheck } from './renderCache';
+import { holdsCodeBlock, highlighterVersion } from './highlighter';
+import { cachedMarkdown, renderCache, renderCacheKey, textCheck } from './renderCache';
+import { forgetPartial, rememberConversion } from './shownConversions';
 import { FRESH_TASK } from './slicedWork';
 import { markdown } from './markdownConfig';
-
-/** Only code blocks change when the highlighter arrives; every one starts with this. */
-export const holdsCodeBlock = (raw: string) => raw.includes('<pre><code');
 
 /** A converter of its own, remembering nothing yet; the page uses one for all its conversions. */
 export function createConverter(): BlockRenderer {
@@ -29,40 +26,12 @@ export function createConverter(): BlockRenderer {
 
 const blockRenderer = createConverter();
 
-// The block lists of the latest conversions, so that a view can replace only the blocks an edit
-// changed.
-const recentConversions = new RecentConversions();
-
-let partialConversion: BlockConversion | undefined;
-
-/** The conversion (blocks and their Markdown lines) that gave `html`, when it is one of the latest. */
-export function conversionOfHtml(html: string): Readonly<BlockConversion> | undefined {
-  if (partialConversion?.html === html) return partialConversion;
-  return recentConversions.find(html);
-}
-
-/** Whether `conversion` holds only the first blocks of a conversion still under way. */
-export function isPartialConversion(conversion: Readonly<BlockConversion>): boolean {
-  return conversion === partialConversion;
-}
-
-/** The first blocks of a conversion still under way, as HTML a view can show until it ends. */
-export function rememberPartial(blocks: readonly string[], lines: readonly number[]): string {
-  partialConversion = { blocks: [...blocks], lines: [...lines], html: blocks.join('') };
-  return partialConversion.html;
-}
-
 /**
  * Markdown to sanitised HTML without the render cache; blocks unchanged since the previous
  * conversion are reused. Throws when the text cannot be converted.
  */
 export function convertMarkdown(text: string): string {
-  return remember(blockRenderer.convert(text));
-}
-
-function remember(conversion: BlockConversion): string {
-  recentConversions.add(conversion);
-  return conversion.html;
+  return rememberConversion(blockRenderer.convert(text));
 }
 
 /**
@@ -78,38 +47,17 @@ export function MarkdownRenderer(text: string): string {
   return html;
 }
 
-/** The cached HTML of `text` while it is fresh ('' for the empty text); undefined otherwise. */
-export function cachedMarkdown(text: string): string | undefined {
-  return text === '' ? '' : renderCache.lookup(text, Date.now());
-}
-
 /**
  * HTML of this size goes through the sanitiser in one call, which cannot be interrupted: well
  * within a frame's worth of work for the engine, and far above any block of a real note.
  */
 export const MAX_SANITISE_CHARS = 1_000_000;
 
-let worker: ConversionWorker | null | undefined;
-
 /** Bounds of the preview's conversions: the worker where the platform runs one, else none. */
 function bounds(progress?: SteppedBounds['progress']): SteppedBounds | undefined {
-  if (worker === undefined) worker = pageConversionWorker() ?? null;
+  const worker = pageConversionWorker();
   if (!worker || worker.unavailable) return undefined;
   return { remote: worker, maxSanitiseChars: MAX_SANITISE_CHARS, progress };
-}
-
-/**
- * Whether the page needs the highlighter for the preview `html`: only code blocks use it, and a
- * note of prose never pays for its code (in the page and again in the worker).
- */
-export function wantsHighlighter(html: string): boolean {
-  return loadedHighlighter() !== undefined || holdsCodeBlock(html);
-}
-
-/** Has the conversion worker ready for the next preview (it is ended while the page idles). */
-export function warmConversionWorker(): void {
-  if (worker === undefined) worker = pageConversionWorker() ?? null;
-  worker?.warm(highlighterVersion() > 0);
 }
 
 /**
@@ -150,8 +98,8 @@ function* rememberAndCacheInSteps(
   // The conversion has just ended, at the highlighter version it was made for.
   const version = highlighterVersion();
   yield FRESH_TASK;
-  partialConversion = undefined;
-  const html = remember(conversion);
+  forgetPartial();
+  const html = rememberConversion(conversion);
   yield FRESH_TASK;
   const key = renderCacheKey(text);
   yield FRESH_TASK;

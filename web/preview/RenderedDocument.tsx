@@ -1,15 +1,9 @@
 import { useEffect, useLayoutEffect, useRef, type CSSProperties } from 'react';
 import { useIsHtmlDoc } from '../workspace/tabStore';
-import { changedChars, showBlocks, showBlocksInSteps, STEPPED_SHOW_CHARS } from './blockDom';
-import { followFragmentLink } from './fragmentLinks';
-import { conversionOfHtml, isPartialConversion } from './MarkdownRenderer';
+import { loadedPreviewPipeline, loadPreviewPipeline } from './previewPipelineLoader';
 import { usePreviewOutput } from './previewSlice';
-import { runAfterPaint } from './slicedWork';
-import { WINDOWED_HTML_CHARS, WindowedDocument } from './windowedDocument';
+import type { WindowedDocument } from './windowedDocument';
 import './previewContent.css';
-
-/** Name of the performance measure of each update of the shown document. */
-export const SHOW_MEASURE = 'quillmere:preview-show';
 
 export const HTML_PREVIEW_TITLE = 'HTML 预览（沙箱模式，脚本已禁用）';
 
@@ -35,8 +29,6 @@ export function RenderedDocument({ className }: { className: string }) {
   const documentRef = useRef<HTMLDivElement | null>(null);
   const windowedRef = useRef<WindowedDocument | null>(null);
 
-  // A large change (a note shown first, the highlighter's arrival) is shown a block per task from
-  // the top, so that typing is handled while the browser lays the note out.
   useLayoutEffect(() => {
     const container = documentRef.current;
     if (windowedRef.current && windowedRef.current.container !== container) {
@@ -44,25 +36,23 @@ export function RenderedDocument({ className }: { className: string }) {
       windowedRef.current = null;
     }
     if (!container) return undefined;
-    const conversion = conversionOfHtml(parsedHtml);
-    const start = performance.now();
-    const measure = () => performance.measure(SHOW_MEASURE, { start, end: performance.now() });
-    // The first blocks of a note still converting belong to a long note: windowed as it will be.
-    if (conversion && (parsedHtml.length >= WINDOWED_HTML_CHARS || isPartialConversion(conversion))) {
-      windowedRef.current ??= new WindowedDocument(container);
-      windowedRef.current.show(conversion);
-      measure();
-      return undefined;
-    }
-    windowedRef.current?.detach();
-    windowedRef.current = null;
-    const blocks = conversion?.blocks;
-    if (!blocks || changedChars(container, blocks) <= STEPPED_SHOW_CHARS) {
-      showBlocks(container, parsedHtml, blocks);
-      measure();
-      return undefined;
-    }
-    return runAfterPaint(showBlocksInSteps(container, parsedHtml, blocks), measure, 0);
+    const pipeline = loadedPreviewPipeline();
+    if (pipeline) return pipeline.showRenderedHtml(container, parsedHtml, windowedRef);
+    // Nothing has been shown here before the pipeline loaded, so the empty document needs no
+    // work; a notice given without converting (a note too large) waits for it.
+    if (parsedHtml === '') return undefined;
+    let active = true;
+    let stop: (() => void) | undefined;
+    loadPreviewPipeline().then(
+      (loaded) => {
+        if (active) stop = loaded.showRenderedHtml(container, parsedHtml, windowedRef);
+      },
+      (error: unknown) => console.error('预览渲染失败:', error),
+    );
+    return () => {
+      active = false;
+      stop?.();
+    };
   }, [parsedHtml, isHtmlDoc]);
 
   useEffect(
@@ -90,7 +80,11 @@ export function RenderedDocument({ className }: { className: string }) {
       ref={documentRef}
       className={className}
       onClick={(event) =>
-        followFragmentLink(event.nativeEvent, event.currentTarget, windowedRef.current?.window)
+        loadedPreviewPipeline()?.followFragmentLink(
+          event.nativeEvent,
+          event.currentTarget,
+          windowedRef.current?.window,
+        )
       }
     />
   );

@@ -2,6 +2,7 @@ import { textHash } from './textHash';
 import type { Links, Marked } from 'marked';
 import { MIN_BLOCK_CHARS, markdownBlocksInSteps, parseInBlocks } from './markdownBlocks';
 import { convertPiece, pieceDefinitions, type ConvertedPiece, type RemotePieces } from './pieceConversion';
+import { PreviewTooLargeError } from './previewTooLargeError';
 import { FRESH_TASK } from './slicedWork';
 
 // Converts a note block by block and remembers what each block gave, so that an edit converts and
@@ -110,13 +111,7 @@ interface Group {
   html: string | undefined;
 }
 
-/** Thrown when a note is too large or too complex to convert within the bounds given. */
-export class PreviewTooLargeError extends Error {
-  constructor(reason: string) {
-    super(reason);
-    this.name = 'PreviewTooLargeError';
-  }
-}
+export { PreviewTooLargeError };
 
 function tooLarge(chars: number): PreviewTooLargeError {
   return new PreviewTooLargeError(`${chars} characters of HTML in one block`);

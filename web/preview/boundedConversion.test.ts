@@ -215,6 +215,20 @@ describe('the conversion worker seen from the page', () => {
     expect(FakeWorker.started).toHaveLength(2);
   });
 
+  it('starts the first worker ahead of the first request, which then goes to that worker', async () => {
+    vi.useFakeTimers();
+    const client = new ConversionWorker(
+      () => new FakeWorker((request) => (request.kind === 'warm' ? null : 'html'), 500) as unknown as Worker,
+    );
+    client.startAhead();
+    client.startAhead();
+    expect(FakeWorker.started).toHaveLength(1);
+    const first = client.whole('x', false);
+    await vi.advanceTimersByTimeAsync(500);
+    await expect(first).resolves.toBe('html');
+    expect(FakeWorker.started).toHaveLength(1);
+  });
+
   it('gives a worker started again after idling time to load before its requests count as too long', async () => {
     vi.useFakeTimers();
     // The first worker answers at once; the one started again takes 5 s to answer anything.

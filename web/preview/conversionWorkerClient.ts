@@ -1,5 +1,5 @@
 import type { Links } from 'marked';
-import { PreviewTooLargeError } from './blockRenderer';
+import { PreviewTooLargeError } from './previewTooLargeError';
 import type { WorkerReply, WorkerRequest } from './conversionProtocol';
 import type { ConvertedPiece, RemotePieces } from './pieceConversion';
 
@@ -55,6 +55,15 @@ export class ConversionWorker implements RemotePieces {
   warm(highlight: boolean): void {
     if (this.worker || this.unavailable || !this.endedIdle) return;
     this.request({ kind: 'warm', highlight }).catch(() => undefined);
+  }
+
+  /**
+   * Starts the first worker ahead of the first request: while the page still loads the code that
+   * sends the requests, the worker loads alongside instead of after it.
+   */
+  startAhead(): void {
+    if (this.worker || this.unavailable) return;
+    this.request({ kind: 'warm', highlight: false }).catch(() => undefined);
   }
 
   definitions(texts: string[], highlight: boolean): Promise<Links[]> {
@@ -147,10 +156,15 @@ export class ConversionWorker implements RemotePieces {
   }
 }
 
-/** The page's worker, or undefined where the platform has none (conversion then runs here). */
+let pageWorker: ConversionWorker | null | undefined;
+
+/** The page's one worker, or undefined where the platform has none (conversion then runs here). */
 export function pageConversionWorker(): ConversionWorker | undefined {
-  if (typeof Worker !== 'function') return undefined;
-  return new ConversionWorker(
-    () => new Worker(new URL('./conversionWorker.ts', import.meta.url), { type: 'module' }),
-  );
+  pageWorker ??=
+    typeof Worker === 'function'
+      ? new ConversionWorker(
+          () => new Worker(new URL('./conversionWorker.ts', import.meta.url), { type: 'module' }),
+        )
+      : null;
+  return pageWorker ?? undefined;
 }

@@ -15,6 +15,17 @@ export function loadedHighlighter(): HLJSApi | undefined {
   return highlighter;
 }
 
+/** Only code blocks change when the highlighter arrives; every one starts with this. */
+export const holdsCodeBlock = (raw: string) => raw.includes('<pre><code');
+
+/**
+ * Whether the page needs the highlighter for the preview `html`: only code blocks use it, and a
+ * note of prose never pays for its code (in the page and again in the worker).
+ */
+export function wantsHighlighter(html: string): boolean {
+  return highlighter !== undefined || holdsCodeBlock(html);
+}
+
 /** Grows by one when the highlighter arrives; renders keyed on it pick up highlighting. */
 export function highlighterVersion(): number {
   return version;

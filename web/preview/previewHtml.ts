@@ -1,6 +1,8 @@
-import { PreviewTooLargeError, type ConversionStep, type SteppedBounds } from './blockRenderer';
+import type { ConversionStep, SteppedBounds } from './blockRenderer';
+import { pageConversionWorker } from './conversionWorkerClient';
 import { escapeHtml } from './escapeHtml';
-import { renderMarkdownInSteps } from './MarkdownRenderer';
+import { loadedPreviewPipeline, loadPreviewPipeline, type PreviewPipeline } from './previewPipelineLoader';
+import { PreviewTooLargeError } from './previewTooLargeError';
 
 export const RENDER_FAILURE_PREFIX = '预览渲染失败：';
 export const TOO_LARGE_NOTICE = '文档过大或过于复杂，无法预览';
@@ -27,7 +29,13 @@ export function* renderPreviewHtmlInSteps(
 ): Generator<ConversionStep, string, unknown> {
   if (text.length > MAX_PREVIEW_CHARS) return TOO_LARGE_HTML;
   try {
-    return yield* renderMarkdownInSteps(text, progress);
+    let pipeline = loadedPreviewPipeline();
+    if (!pipeline) {
+      // The first conversion waits for the converter's script; its worker loads meanwhile.
+      pageConversionWorker()?.startAhead();
+      pipeline = (yield loadPreviewPipeline()) as PreviewPipeline;
+    }
+    return yield* pipeline.renderMarkdownInSteps(text, progress);
   } catch (error) {
     if (error instanceof PreviewTooLargeError) return TOO_LARGE_HTML;
     return failureHtml(error);

@@ -1,8 +1,9 @@
 import { act, cleanup, renderHook } from '@testing-library/react';
 import { MAX_BLOCK_NESTING } from './nestingLimit';
-import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
 import { createTab, type DocumentTab } from '../workspace/documentTab';
 import { loadHighlighter } from './highlighter';
+import { loadedPreviewPipeline, loadPreviewPipeline } from './previewPipelineLoader';
 import { usePreviewSlice, usePreviewText } from './previewSlice';
 import { renderCache } from './renderCache';
 
@@ -70,7 +71,23 @@ afterEach(() => {
   vi.unstubAllGlobals();
 });
 
+describe('the first conversion of the page', () => {
+  it('waits for the converter to load, then shows the note', async () => {
+    expect(loadedPreviewPipeline()).toBeUndefined();
+    const hook = mount(createTab('# one'));
+    await converted();
+    await vi.waitFor(async () => {
+      await converted(1);
+      expect(hook.result.current.slice.parsedHtml).toBe('<h1>one</h1>\n');
+    });
+    expect(loadedPreviewPipeline()).toBeDefined();
+  });
+});
+
 describe('the render gate', () => {
+  // Loaded once: the conversions below then run in the slices the tests count.
+  beforeAll(loadPreviewPipeline);
+
   it('renders the active text after the first paint and follows edits', async () => {
     const tab = createTab('# one');
     const hook = mount(tab);

@@ -14,8 +14,8 @@ import { useActiveTab, useActiveTabId } from '../workspace/tabStore';
 import { sliceContext } from '../workspace/sliceContext';
 import type { DocumentTab } from '../workspace/documentTab';
 import { useDebouncedValue } from './DebouncedValue';
-import { scheduleHighlighterLoad } from './highlighter';
-import { wantsHighlighter, warmConversionWorker } from './MarkdownRenderer';
+import { pageConversionWorker } from './conversionWorkerClient';
+import { highlighterVersion, scheduleHighlighterLoad, wantsHighlighter } from './highlighter';
 import { noteTyping } from './slicedWork';
 import { useRenderedHtml } from './useRenderedHtml';
 
@@ -79,7 +79,8 @@ export function usePreviewText({ activeTab, activeTabId, shown }: PreviewTextInp
     const last = lastSeen.current;
     if (last.tabId === activeTabId && last.content !== activeContent) {
       noteTyping();
-      if (rendering) warmConversionWorker();
+      // The worker is ended while the page idles: the next preview then need not wait for a new one.
+      if (rendering) pageConversionWorker()?.warm(highlighterVersion() > 0);
     }
     lastSeen.current = { tabId: activeTabId, content: activeContent };
   }, [activeContent, activeTabId, rendering]);

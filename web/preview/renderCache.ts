@@ -119,3 +119,8 @@ export class RenderCache {
 
 /** The page's one cache, shared by every tab and by the on-demand renders of exports and copies. */
 export const renderCache = new RenderCache();
+
+/** The cached HTML of `text` while it is fresh ('' for the empty text); undefined otherwise. */
+export function cachedMarkdown(text: string): string | undefined {
+  return text === '' ? '' : renderCache.lookup(text, Date.now());
+}

@@ -1,6 +1,7 @@
 import { useEffect, useMemo, useRef, useState } from 'react';
-import { cachedMarkdown, rememberPartial } from './MarkdownRenderer';
 import { MAX_PREVIEW_CHARS, renderPreviewHtmlInSteps, TOO_LARGE_HTML } from './previewHtml';
+import { cachedMarkdown } from './renderCache';
+import { rememberPartial } from './shownConversions';
 import { afterPaint, runAfterPaint } from './slicedWork';
 
 interface Settled {

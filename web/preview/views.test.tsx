@@ -1,6 +1,6 @@
-import { act, fireEvent, render, screen } from '@testing-library/react';
+import { act, fireEvent, render, screen, waitFor } from '@testing-library/react';
 import { createRef } from 'react';
-import { describe, expect, it, vi } from 'vitest';
+import { beforeAll, describe, expect, it, vi } from 'vitest';
 import { registerCommands } from '../commands/registry';
 import { oneValueFor, ProvideSlices } from '../workspace/sliceContext';
 import { TabStoreContext } from '../workspace/tabStore';
@@ -14,7 +14,9 @@ import { createTab, type DocumentTab } from '../workspace/documentTab';
 import { BLOCK_ATTRIBUTE } from './blockWindow';
 import { convertMarkdown } from './MarkdownRenderer';
 import { PreviewPane } from './PreviewPane';
+import { TOO_LARGE_HTML } from './previewHtml';
 import { lineGeometryOf } from './previewGeometry';
+import { loadedPreviewPipeline, loadPreviewPipeline } from './previewPipelineLoader';
 import { ReadingView, type ReadingViewForm } from './ReadingView';
 import type { RichCopySlot } from './richCopy';
 
@@ -46,7 +48,19 @@ function withContext(ui: React.ReactElement, values: ViewValues) {
   return context;
 }
 
+// The page loads the code that shows conversions with its converter, after its first frame.
+describe('a view before that code has loaded', () => {
+  it('shows the empty document at once and a notice given without converting once it has loaded', async () => {
+    expect(loadedPreviewPipeline()).toBeUndefined();
+    withContext(<PreviewPane />, { parsedHtml: TOO_LARGE_HTML });
+    const document = screen.getByTestId('rendered-document');
+    expect(document.innerHTML).toBe('');
+    await waitFor(() => expect(document.innerHTML).toBe(TOO_LARGE_HTML));
+  });
+});
+
 describe('RenderedDocument in the preview pane', () => {
+  beforeAll(loadPreviewPipeline);
   it('shows sanitised HTML in the preview-content block and hands its scroll container to previewRef', () => {
     const context = withContext(<PreviewPane />, { parsedHtml: '<h1>Title</h1>' });
     const document = screen.getByTestId('rendered-document');
@@ -69,6 +83,7 @@ describe('RenderedDocument in the preview pane', () => {
 });
 
 describe('ReadingView', () => {
+  beforeAll(loadPreviewPipeline);
   it.each<[ReadingViewForm, string | null, string, string]>([
     ['readOnly', 'notes.md', '阅读模式 · notes.md', '开始编辑'],
     ['readOnly', null, '阅读模式 · 未命名文档', '开始编辑'],
@@ -141,6 +156,7 @@ describe('rich-copy button', () => {
 });
 
 describe('a long document in the views', () => {
+  beforeAll(loadPreviewPipeline);
   const note = Array.from({ length: 5000 }, (_, i) => `## Chapter ${i}\n\nText of chapter ${i}.`).join(
     '\n\n',
   );
