@@ -7,6 +7,12 @@ export default defineConfig({
   root: 'web',
   base: './',
   plugins: [react()],
+  resolve: {
+    // The browser build html2canvas names is a UMD wrapper, which takes the bundler's CommonJS
+    // helpers; imported from a chunk other than the entry, those become a script of their own that
+    // the entry then fetches before it can run. Its module build needs none.
+    alias: [{ find: /^html2canvas$/, replacement: 'html2canvas/dist/html2canvas.esm.js' }],
+  },
   // The preview's conversion worker loads the highlighter on demand, which needs module chunks.
   worker: { format: 'es' },
   build: {

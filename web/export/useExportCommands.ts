@@ -6,7 +6,8 @@ import { useRegisteredCommands, type Command } from '../commands/registry';
 import type { DocumentTab } from '../workspace/documentTab';
 import type { ShowToast } from '../workspace/useToast';
 import { useLatest } from '../workspace/useLatest';
-import { createExportOperations, type ExportHost, type ExportOperations } from './exportOperations';
+import type { ExportHost, ExportOperations } from './exportOperations';
+import { lazyExportOperations } from './lazyExportOperations';
 import { PREVIEW_COPY_TITLE } from '../preview/richCopy';
 
 export interface ExportSlice {
@@ -59,7 +60,7 @@ export function useExportCommands({ host, ...callbacks }: ExportWiring): { slice
   const live = useLatest(callbacks);
   // One set of operations for the life of the page; what they read is read when they run.
   const [ops] = useState(() =>
-    createExportOperations({
+    lazyExportOperations({
       host,
       activeTab: () => activeTabOf(live.current),
       tabById: (id) => tabOf(live.current, id),

@@ -1,0 +1,23 @@
+// What the export and copy operations tell the user.
+export const TEXTS = {
+  printInitFailed: '打印初始化失败',
+  printConversionFailed: '文档转换失败，无法打印',
+  pdfHint: '使用打印对话框另存为 PDF',
+  cancelled: '已取消导出',
+  imageWorking: '正在生成图片...',
+  imageDone: '图片已导出',
+  imageFailed: '图片导出失败，请重试',
+  imageTooLong: '文档过长，无法导出为一张图片',
+  htmlDone: 'HTML 已导出',
+  htmlFailed: '导出 HTML 失败，请重试',
+  htmlCopied: 'HTML 代码已复制到剪贴板',
+  copyFailedRetry: '复制失败，请重试',
+  sourceEmpty: '内容为空',
+  copied: '已复制',
+  copyFailedPermission: '复制失败：若弹出「权限提示」请点「允许」',
+  richEmpty: '预览内容为空',
+  richSourceOnly: '已复制 HTML 源码（无法提取富文本）',
+  richSourceFailed: '复制失败，请检查剪贴板权限',
+  richCopied: '已复制预览内容（保留格式）',
+  richPlainOnly: '已复制预览内容为纯文本',
+} as const;
