@@ -67,3 +67,30 @@ for (const { what, lines } of [
     ),
   );
 }
+
+// The text area is created holding the note's first lines, with the caret at their start: the
+// first key lands at the top of the view, not at the end of the lines the text area first held.
+test(
+  'a note opened with the program takes the first key at its top',
+  appTest(
+    () => {
+      const dir = mkdtempSync(join(tmpdir(), 'quillmere-first-key-'));
+      const file = join(dir, 'note.md');
+      writeFileSync(file, Array.from({ length: 300 }, (_, i) => `line ${i}`).join('\n'));
+      return { args: [file], dir };
+    },
+    async (app, _t, { dir }) => {
+      try {
+        const page = editor(app);
+        await page.waitUntilShown();
+        await app.waitFor(async () => (await page.highlightedLine(0)) === 'line 0', 'the note');
+        assert.deepEqual(await page.caret(), [0, 0]);
+        await page.press('X');
+        await app.waitFor(async () => (await page.highlightedLine(0)) === 'Xline 0', 'the key on line 0');
+        assert.equal((await page.value()).split('\n').filter((line) => line.startsWith('X')).length, 1);
+      } finally {
+        rmSync(dir, { recursive: true, force: true });
+      }
+    },
+  ),
+);

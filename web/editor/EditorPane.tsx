@@ -10,18 +10,12 @@ import { RICH_COPY_COMMAND } from '../preview/richCopy';
 import { EditorHeader } from './EditorHeader';
 import { EditorSurface } from './EditorSurface';
 import type { MarkedRangeSource } from './markedRange';
+import { choosePaneView } from './paneView';
 import { editor as editorColours } from '../ui/colours';
 import { useCopyFlag } from '../ui/useCopyFlag';
 import { runCommandForOutcome, useCommand } from '../commands/registry';
 import { PreviewContext } from '../preview/previewSlice';
 import { ResizeContext, SettingsContext } from '../workspace/workspaceContexts';
-
-export type PaneView = 'readingMode' | 'readOnly' | 'split';
-
-export function choosePaneView(readingMode: boolean, readOnly: boolean): PaneView {
-  if (readingMode) return 'readingMode';
-  return readOnly ? 'readOnly' : 'split';
-}
 
 const SPLIT_HANDLE_CLASS = `shrink-0 cursor-col-resize hover:bg-blue-500 ${editorColours.splitHandle}`;
 

@@ -364,6 +364,7 @@ export function EditorSurface({ markedRange }: EditorSurfaceProps) {
         <textarea
           ref={areaRef}
           data-testid="editor-textarea"
+          defaultValue={text.firstText}
           data-plain={plain || undefined}
           {...EDITOR_KEY_SCOPE}
           className={TEXT_AREA_CLASS}

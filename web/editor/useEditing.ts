@@ -8,7 +8,7 @@ import { useLatest } from '../workspace/useLatest';
 import type { PopupAnchor } from '../ui/menuPosition';
 import { checkTabUnsaved, type DocumentTab } from '../workspace/documentTab';
 import { activeTabOf, tabDisplayName, type TabStore } from '../workspace/tabStore';
-import { choosePaneView } from './EditorPane';
+import { choosePaneView } from './paneView';
 import { caretLine, COMPLETION_ITEMS, type CompletionItem } from './markdownInsertions';
 import type { EditorActions } from './editorCommands';
 import type { EditorTextHandle } from './editorTextHandle';

@@ -3,6 +3,7 @@
 // events are passed through.
 
 import { useEffect, useLayoutEffect, useState, type MutableRefObject, type RefObject } from 'react';
+import { holdLines } from './columnWindow';
 import type { EditorTextHandle } from './editorTextHandle';
 import { SliceKeeper, shownColumn, type SliceState, type TextNow } from './sliceKeeper';
 import { clampRange, sliceAround } from './sliceSelection';
@@ -21,6 +22,8 @@ export interface TextSliceInput extends Omit<SliceState, 'slice' | 'column'> {
 }
 
 export interface TextSlice {
+  /** What the text area holds when it is created: the first slice's text. */
+  firstText: string;
   slice: LineRange;
   /** The first column of the window of columns the text area holds, or null when it holds whole
    * lines; the highlighted layer draws the same columns. */
@@ -49,6 +52,11 @@ export function useTextSlice({ areaRef, drawn, modelAhead, ...input }: TextSlice
   const [column, setColumn] = useState(0);
   const state: SliceState = { ...input, slice, column };
   const [keeper] = useState(() => new SliceKeeper({ slice: setWanted, column: setColumn }, state));
+  // The element is created holding its first slice, as a text area created with its text, the
+  // caret at the start: the page's first layout then lays out the text, and the first commit's
+  // effects find it written, instead of filling an empty element and laying it out again with the
+  // caret at the end of the slice, which the slice would then grow to follow.
+  const [firstText] = useState(() => holdLines(model.displayLines, slice, column).text);
 
   // Declared first, so the keeper has its element from the first render's effects on.
   useLayoutEffect(() => {
@@ -76,6 +84,7 @@ export function useTextSlice({ areaRef, drawn, modelAhead, ...input }: TextSlice
   }, [areaRef, keeper]);
 
   return {
+    firstText,
     slice,
     column: shownColumn(model, slice, column),
     handle: keeper.handle,
