@@ -26,9 +26,11 @@ export default defineConfig({
     chunkSizeWarningLimit: 2000,
     rollupOptions: {
       output: {
-        // React and the Markdown parser stay in the entry chunk: the page's first load then fetches
-        // one script, instead of the entry and, once it is parsed, the chunks it imports, each one
-        // more request answered on the host's main thread while the window waits for its text.
+        // Whatever the first frame needs stays in the entry chunk, which imports no other: the
+        // page's first load then fetches one script, instead of the entry and, once it is parsed,
+        // the chunks it imports, each one more request answered on the host's main thread while
+        // the window waits for its text. What runs only after the first frame (the preview's
+        // converter and sanitiser, the exports) is imported where it is first needed.
         manualChunks(id: string) {
           if (!id.includes('node_modules')) return undefined;
           if (id.includes('node_modules/html2canvas/')) return 'ui-vendor';
